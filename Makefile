@@ -1,0 +1,34 @@
+# kurum: the two commands that matter are `make run` and `make test`.
+PRESET   ?= debug
+BUILD    := build/$(PRESET)
+WORKDIR  ?= $(HOME)/.local/share/kurum
+JOBS     ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench workdir clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) -DKURUM_WERROR=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+workdir:
+	@scripts/prepare-workdir "$(WORKDIR)"
+
+run: build workdir
+	$(BUILD)/kurum --workdir "$(WORKDIR)"
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,148 @@
+#pragma once
+// The program's public globals: one object, members named as the forms and routines know
+// them. A member without a start-up default is a QVariant that stays invalid ("unset")
+// until its owner sets it, so that no reader takes it for a number, a text or a date.
+// Lookup lists are held from index 0 here; the forms speak of them from 1.
+
+#include "platform/db/connection.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <memory>
+
+namespace core {
+
+struct Globals {
+    Globals();
+
+    // Status and login result.
+    QString hata = QStringLiteral("-");
+    QString hata1, hata2;
+    QString versiyon = QStringLiteral("Versiyon  200323a");
+
+    // Institution and season in force.
+    QString ak_kurum = QStringLiteral("ABCDE OKULLARI");
+    QString ak_kurumadres = QStringLiteral("İ");
+    int ak_sezon = 2023;
+    QVariant ak_kurum_a;   // institution number, set at login
+    QVariant ak_data;      // four-character data code
+    QVariant mf_adsoy;     // name of the person logged in
+    QVariant databasee;
+
+    // Student filters.
+    QString a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
+    QString ak_kosul_o = QStringLiteral("kes_sil_ad=0");
+    QString ak_kosul_a, ak_kosul_c, ak_kosul_a_s;  // condition texts with named parameters
+    QVariant a_kessilad, kon2;
+    QString kosul1 = QStringLiteral(".t."), kosul2 = QStringLiteral(".t."), kosul3 = QStringLiteral(".t.");
+
+    // SMS.
+    QString mesajkim = QStringLiteral("devam");
+    int smspanel = 1;
+    QVariant mskullan, mssifre, msbaslik;
+
+    // Login mode, lesson hours, exam model switches.
+    int kullanrenk = 0;
+    int maxsaat = 10;
+    std::array<std::array<QString, 3>, 20> _derssaat{};
+    int oniki = 0;
+    QString ifadeo = QStringLiteral("Okul"), ifadeb = QStringLiteral("Bölüm"), ifades = QStringLiteral("Sınıf");
+    QString sinavgelyer = QStringLiteral("prog");
+    int ak_konuno = 0, siravar = 0, br_ogt_id = 0, ilk = 0, ak_vid = 0;
+    QString ak_uid = QStringLiteral("1"), ak_uad = QStringLiteral("EĞİTİM ÜCRETİ");
+    QVariant gecici = QStringLiteral("*");
+    QString aktifform = QStringLiteral("--");
+    QString w = QStringLiteral("'");
+
+    // Permission flags (index 1..60 used; 0 unused) and the accounts constants.
+    QList<QVariant> matfen = QList<QVariant>(61);
+    QList<QVariant> muhsabit = QList<QVariant>(61);
+
+    // Hand-over slots.
+    QVariant degisken1, degisken2, degisken3, degisken4, degisken5;
+    QVariant ilktar, sontar, rapor, snfgrp, kart_no, gelyer, ara, degisiklik, yenile_17, hesapla,
+        gg_islem, g_kessilad, baslik, baslik1, baslik2, baslik3, baslik4, prbaslik1, prbaslik2, sqldosya,
+        _sqldosya, hyetki, sinifsay;
+    std::array<std::array<QVariant, 2>, 5> sorucevap{};
+    std::array<QVariant, 5> _mazeret{};
+
+    // Student, payer, class, lesson, teacher and slot in force.
+    QVariant ak_oid, ak_oad, ak_osin, ak_ono, ak_ookul, ak_osev, ak_otc, ak_otel, ak_vad, ak_vtc, ak_vtel,
+        ak_vadr;
+    QVariant a_sinif_a, a_sinif_n, a_ders_a, a_ders_n, a_ogretmen_a, a_ogretmen_n, a_ogrenci_a, ak_gun,
+        ak_saat1, ak_saat2, ak_buton;
+
+    // Exam model and exam in force (filled by the exam routines).
+    QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_test, aktifsinav, aktiftar, aktifacik,
+        aktifsinif, maxtest, maxders, maxpuan, havuz_ad, son_pdf, son_pdfyer, tumcevapa, tumcevapb,
+        ak_ders_kod, ak_ders_ad, ak_konu_kod, ak_konu_ad, ak_soru, o_darumb, s_darumb;
+    QList<QVariant> r_puanlar = QList<QVariant>(10);
+
+    // Row writer inputs.
+    QList<QPair<QString, QVariant>> alanlar;
+    QVariant sql_yer;
+
+    // Server table names.
+    QString sql_ogrenci = QStringLiteral("wwogrenciler");
+    QString sql_sinif = QStringLiteral("wwsinif1");
+    QString sql_grup = QStringLiteral("wwgrup");
+    QString sql_ogretmen = QStringLiteral("wwogretmen");
+    QString sql_ders = QStringLiteral("wwders");
+    QString sql_demir = QStringLiteral("wwdemirbas");
+    QString sql_kart = QStringLiteral("wwhazirkart");
+    QString sql_gorusme = QStringLiteral("v_gorusme");
+    QString sql_muh = QStringLiteral("wwmuhasebe");
+    QString sql_gg = QStringLiteral("wwgg4");
+    QString sql_mplan = QStringLiteral("mplan2");
+    QString sql_fatura = QStringLiteral("wwfatura");
+    QString sql_mesaj34 = QStringLiteral("wwmesaj34");
+    QString sql_excel = QStringLiteral("wwexcels");
+    QString sql_devam = QStringLiteral("wwdevam");
+    QString sql_dersprog = QStringLiteral("wwdersprog");
+    QString sql_txt = QStringLiteral("wwtxtdosya");
+    QString sql_konu = QStringLiteral("konular0");
+    QString sql_pdf = QStringLiteral("wwpdf3");
+    QString sqlmusteri = QStringLiteral("wwdershane4");
+    QString sqlhareket = QStringLiteral("wwdershane_6");
+    QString sql_devam7 = QStringLiteral("....");
+    QString sql_odev = QStringLiteral("..");
+    QString sql_konusoru = QStringLiteral("..");
+    QVariant sql_sinav, sql_sele1, sql_sele2, sql_birebir, sql_birebirs, sql_sinav_12, sql_sele1_12,
+        sql_sele2_12;
+
+    // Connection pieces of the server connection string (kept apart from r_puanlar, which
+    // the exam model overwrites): connect call, driver, server, instance, user key, user id,
+    // password key, password, database. Index 1..9.
+    QStringList baglantiParca = QStringList(10);
+    std::unique_ptr<platform::Connection> baglanti;
+
+    // Lookup lists.
+    QStringList kayitgrup, odeme, devamsiz, gunler, aylar, r_sinavlar, adersler, islemler, durum, urunturu;
+    QList<QPair<QString, int>> ucretgrup;
+
+    // Colours.
+    QString renkgri = QStringLiteral("rgb(211,211,211)");
+    QString renkkirmizi = QStringLiteral("rgb(255,130,130)");
+    QString renkbeyaz = QStringLiteral("rgb(222,222,222)");
+    QString renkacmavi = QStringLiteral("rgb(0,255,255)");
+    QString renksari = QStringLiteral("rgb(255,255,0)");
+    int renkyesil = 12778867;
+
+    // Main window title (the shell shows it).
+    QString windowTitle;
+};
+
+Globals& g();
+// Back to the start-up defaults (closes the connection). Tests call it between cases.
+void resetGlobals();
+
+// Product title of the window before a login.
+QString productTitle();
+// "<title><previous season right-aligned in 10> - <season>" as the titles use it.
+QString seasonTitle(const QString& head, int season);
+
+}  // namespace core

@@ -1,0 +1,73 @@
+#pragma once
+// The connection to an institution database: the embedded SQLite file or a server reached
+// through ODBC. SQL text carries named parameters (":name"); values always travel bound.
+// Result codes follow the program's convention: positive on success, below 1 on failure.
+
+#include "platform/db/dialect.h"
+#include "platform/table/resultset.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// Named parameters in the order given; a name may be used more than once in the text.
+using Params = QList<QPair<QString, QVariant>>;
+
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Embedded database file (created when missing). WAL, synchronous=NORMAL, busy timeout.
+    static std::unique_ptr<Connection> openSqlite(const QString& file, QString* error = nullptr);
+    // Any ODBC connection string. `dialect` says what the far end speaks.
+    static std::unique_ptr<Connection> openOdbc(const QString& connectionString, DialectKind dialect,
+                                                QString* error = nullptr, int loginTimeoutSeconds = 10);
+
+    bool isOpen() const;
+    void close();
+    const Dialect& dialect() const { return dialect_; }
+    bool viaOdbc() const { return odbc_; }
+    QString lastError() const { return lastError_; }
+    int rowsAffected() const { return rowsAffected_; }
+
+    // Runs a statement; 1 on success, -1 on failure (message in lastError()).
+    int exec(const QString& sql, const Params& params = {});
+    // Runs a query into `out` (its columns replaced). Column types come from the declared
+    // table `hint`, then from any declared column of that name, then from the driver.
+    int query(const QString& sql, const Params& params, ResultSet& out,
+              const schema::Table* hint = nullptr);
+    // A single value (first column of first row); nullopt on failure or no row.
+    std::optional<QVariant> scalar(const QString& sql, const Params& params = {});
+    // Inserts one row and returns its new rec_no, taken from the insert itself.
+    std::optional<qint64> insertRow(const QString& table, const Params& values);
+    // True when the table can be read.
+    bool tableExists(const QString& table);
+    // Creates a declared table under its real name.
+    int createTable(const schema::Table& t, const QString& realName);
+
+    QSqlDatabase database() const;
+
+private:
+    Connection(const QString& name, DialectKind kind, bool odbc);
+    bool prepareAndRun(class QSqlQuery& q, const QString& sql, const Params& params);
+
+    QString name_;
+    Dialect dialect_;
+    bool odbc_ = false;
+    QString lastError_;
+    int rowsAffected_ = 0;
+};
+
+// Turns ":name" placeholders into positional ones (string literals left alone) and lists
+// the names in order of appearance. Exposed for tests.
+QString positionalSql(const QString& sql, QStringList* names);
+
+}  // namespace platform

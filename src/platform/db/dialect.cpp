@@ -1,0 +1,108 @@
+#include "platform/db/dialect.h"
+
+#include "platform/table/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace platform {
+
+QString Dialect::quote(const QString& identifier) const
+{
+    if (kind_ == DialectKind::SqlServer) return u'[' + identifier + u']';
+    return u'"' + identifier + u'"';
+}
+
+QString Dialect::columnType(const schema::Column& c) const
+{
+    using schema::SqlType;
+    const bool ms = kind_ == DialectKind::SqlServer;
+    switch (c.type) {
+    case SqlType::Identity:
+        return ms ? QStringLiteral("int IDENTITY(1,1) PRIMARY KEY")
+                  : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case SqlType::Int: return ms ? QStringLiteral("int") : QStringLiteral("INTEGER");
+    case SqlType::Varchar: return QStringLiteral("%1(%2)").arg(ms ? u"varchar" : u"VARCHAR").arg(c.size);
+    case SqlType::Numeric:
+        return QStringLiteral("%1(%2,%3)").arg(ms ? u"numeric" : u"NUMERIC").arg(c.size).arg(c.scale);
+    case SqlType::DateTime: return ms ? QStringLiteral("datetime") : QStringLiteral("DATETIME");
+    case SqlType::Text: return ms ? QStringLiteral("varchar(max)") : QStringLiteral("TEXT");
+    case SqlType::Image: return ms ? QStringLiteral("varbinary(max)") : QStringLiteral("BLOB");
+    case SqlType::Bit: return ms ? QStringLiteral("bit") : QStringLiteral("INTEGER");
+    }
+    return {};
+}
+
+QString Dialect::createTable(const schema::Table& t, const QString& realName) const
+{
+    using schema::SqlType;
+    QStringList cols;
+    for (const schema::Column& c : t.columns) {
+        QString def = quote(c.name) + u' ' + columnType(c);
+        if (kind_ == DialectKind::Sqlite) {
+            const QString q = quote(c.name);
+            if (c.type == SqlType::Varchar)
+                def += QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(q).arg(c.size);
+            else if (c.type == SqlType::Numeric) {
+                QString limit = QStringLiteral("1") + QString(c.size - c.scale, u'0');
+                def += QStringLiteral(" CHECK (%1 IS NULL OR (typeof(%1) IN ('integer','real') AND "
+                                      "abs(round(%1,%2)) < %3))")
+                           .arg(q).arg(c.scale).arg(limit);
+            } else if (c.type == SqlType::Int || c.type == SqlType::Bit)
+                def += QStringLiteral(" CHECK (%1 IS NULL OR typeof(%1) = 'integer')").arg(q);
+        }
+        cols << def;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(realName), cols.join(QStringLiteral(", ")));
+}
+
+QString Dialect::insertReturningKey(const QString& table, const QStringList& columns,
+                                    const QStringList& placeholders) const
+{
+    QStringList q;
+    for (const QString& c : columns) q << quote(c);
+    const QString cols = q.join(u',');
+    const QString vals = placeholders.join(u',');
+    if (kind_ == DialectKind::SqlServer)
+        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.rec_no VALUES (%3)")
+            .arg(quote(table), cols, vals);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), cols, vals);
+}
+
+QString Dialect::selectTop(int n, const QString& fieldsAndRest) const
+{
+    if (kind_ == DialectKind::SqlServer)
+        return QStringLiteral("SELECT TOP %1 %2").arg(n).arg(fieldsAndRest);
+    return QStringLiteral("SELECT %1 LIMIT %2").arg(fieldsAndRest).arg(n);
+}
+
+QString Dialect::probeTable(const QString& table) const
+{
+    return selectTop(1, QStringLiteral("rec_no FROM ") + quote(table));
+}
+
+QVariant Dialect::bindValue(const QVariant& v) const
+{
+    if (!v.isValid()) return QVariant(QMetaType::fromType<QString>());
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        if (v.isNull()) return QVariant(QMetaType::fromType<double>());
+        Decimal d = v.value<Decimal>();
+        if (d.raw() % Decimal::kOne == 0) return QVariant(qlonglong(d.wholePart()));
+        if (kind_ == DialectKind::SqlServer) return d.toString();
+        return d.toDouble();
+    }
+    if (kind_ == DialectKind::Sqlite) {
+        if (v.metaType().id() == QMetaType::QDateTime) {
+            if (v.isNull() || !v.toDateTime().isValid()) return QVariant(QMetaType::fromType<QString>());
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        }
+        if (v.metaType().id() == QMetaType::QDate) {
+            if (v.isNull() || !v.toDate().isValid()) return QVariant(QMetaType::fromType<QString>());
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"));
+        }
+        if (v.metaType().id() == QMetaType::Bool) return v.isNull() ? v : QVariant(v.toBool() ? 1 : 0);
+    }
+    return v;
+}
+
+}  // namespace platform

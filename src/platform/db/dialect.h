@@ -1,0 +1,42 @@
+#pragma once
+// What differs between the embedded SQLite database and SQL Server. SQL outside this
+// class is the common subset of the two.
+
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+enum class DialectKind { Sqlite, SqlServer };
+
+class Dialect {
+public:
+    explicit Dialect(DialectKind kind) : kind_(kind) {}
+    DialectKind kind() const { return kind_; }
+
+    QString quote(const QString& identifier) const;
+    QString columnType(const schema::Column& c) const;
+    // CREATE TABLE for a declared table under its real name. On SQLite the column widths and
+    // precisions are enforced by checks, so the embedded database refuses what the server
+    // would refuse.
+    QString createTable(const schema::Table& t, const QString& realName) const;
+    // An INSERT that hands back the new rec_no as the single column of its result
+    // (SQL Server); on SQLite the plain insert, followed by lastIdQuery().
+    QString insertReturningKey(const QString& table, const QStringList& columns,
+                               const QStringList& placeholders) const;
+    bool insertReturnsKeyInline() const { return kind_ == DialectKind::SqlServer; }
+    QString lastIdQuery() const { return QStringLiteral("SELECT last_insert_rowid()"); }
+    // SELECT with a row limit.
+    QString selectTop(int n, const QString& fieldsAndRest) const;
+    // A statement that runs without error exactly when the table exists.
+    QString probeTable(const QString& table) const;
+    // The value as the driver should receive it.
+    QVariant bindValue(const QVariant& v) const;
+
+private:
+    DialectKind kind_;
+};
+
+}  // namespace platform

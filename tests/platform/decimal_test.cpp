@@ -1,0 +1,38 @@
+#include "platform/table/decimal.h"
+
+#include <gtest/gtest.h>
+
+using platform::Decimal;
+
+TEST(Decimal, ParsesAndPrints)
+{
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"12", "12"}, {"-12.5", "-12.5"}, {"12,50", "12.5"}, {" 1250.75 ", "1250.75"},
+        {"0.29", "0.29"}, {"0.00005", "0.0001"}, {"-0.00005", "-0.0001"},
+    };
+    for (const auto& c : cases) {
+        auto d = Decimal::parse(QString::fromLatin1(c.in));
+        ASSERT_TRUE(d) << c.in;
+        EXPECT_EQ(d->toString(), QString::fromLatin1(c.out)) << c.in;
+    }
+    for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5"})
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Decimal, RoundsHalfAwayFromZeroAndStaysExact)
+{
+    EXPECT_EQ(Decimal::parse(u"2.345")->rounded(2).toString(2), QStringLiteral("2.35"));
+    EXPECT_EQ(Decimal::parse(u"-2.345")->rounded(2).toString(2), QStringLiteral("-2.35"));
+    EXPECT_EQ((*Decimal::parse(u"0.1") + *Decimal::parse(u"0.2")).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ((*Decimal::parse(u"1000") / Decimal::fromInt(3)).toString(2), QStringLiteral("333.33"));
+    EXPECT_EQ((*Decimal::parse(u"19.99") * Decimal::fromInt(3)).toString(), QStringLiteral("59.97"));
+    EXPECT_EQ((Decimal::fromInt(5) / Decimal()).toString(), QStringLiteral("0"));
+}
+
+TEST(Decimal, FitsColumnPrecision)
+{
+    EXPECT_TRUE(Decimal::parse(u"99999999.99")->fits(10, 2));
+    EXPECT_FALSE(Decimal::parse(u"100000000")->fits(10, 2));
+    EXPECT_FALSE(Decimal::parse(u"99999999.999")->fits(10, 2));  // rounds up past the limit
+    EXPECT_TRUE(Decimal::fromInt(-999).fits(3, 0));
+}
