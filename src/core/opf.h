@@ -1,0 +1,53 @@
+#pragma once
+// The shared routine library: row writer and reader, settings rows, season table names.
+
+#include "platform/db/connection.h"
+#include "platform/table/resultset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace opf {
+
+// Writes one row: g().alanlar holds (column, value) pairs, g().sql_yer 0 = insert, otherwise
+// the rec_no to update. An insert adds id16, darum_a and sezon. With a cursor name (a text)
+// the change is mirrored into that named result set. Outcome in g().hata: "0",
+// "Eksik veri girişi (101)", "SQL bağlantı hatası (102)" or "SQL bağlantı hatası (103)".
+// After a successful insert the new key is in lastInsertKey().
+void sql_yaz(const QString& table, const QVariant& cursor = QVariant(), bool required = false);
+qint64 lastInsertKey();
+
+// Reads `fields` (all when empty) of `table` into the named result set under the non-empty
+// conditions (AND-ed), ordered by `order` when given. Conditions name their values as
+// parameters: the common globals (:ak_kurum_a, :ak_sezon, :ak_oid, ...) are bound
+// automatically; `params` adds or overrides. Returns the result code; on failure g().hata
+// becomes the table name followed by " Dosyası açılamadı".
+int sql_oku(const QString& fields, const QString& table, const QString& cursor, const QString& order,
+            const QStringList& conditions, const platform::Params& params = {});
+
+// The parameters every condition text may use, taken from the globals.
+platform::Params globalParams();
+
+// A null column value of the current row as the empty value of its type.
+QVariant nulbak(const platform::ResultSet& rs, const QString& column);
+
+// Row identifier: day and month right-aligned in two, two-digit year, one character
+// 64..94, hh:mm:ss.
+QString id16();
+// Injectable clock and random source for id16 (tests).
+void setId16Sources(std::function<QDateTime()> clock, std::function<double()> random30);
+
+// Reads one settings kind of the institution into the named result set; writes the
+// kind's default row when there is none.
+void demirdenal(const QString& cursor, int kind);
+
+// Per-season table names, the season filters and the window title from g().ak_sezon.
+void sezonislem();
+
+// The connection in force (g().baglanti); nullptr when not connected.
+platform::Connection* db();
+
+}  // namespace opf

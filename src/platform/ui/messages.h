@@ -1,0 +1,35 @@
+#pragma once
+// Message boxes and the transient notice window. Every question and notice of the
+// program goes through here, so tests can answer them without a screen.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform::ui {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class MessageKind { Information, Warning, Question, Notice };
+
+struct Message {
+    MessageKind kind;
+    QString title;
+    QString text;
+    Buttons buttons;
+    int seconds;  // notices: time limit, 0 = until the next key or click
+};
+
+// Shows a message box and waits for the answer.
+Answer ask(QWidget* parent, const QString& title, const QString& text, Buttons buttons = Buttons::YesNo);
+void inform(QWidget* parent, const QString& title, const QString& text);
+void warn(QWidget* parent, const QString& title, const QString& text);
+// The notice window: closes after `seconds`, or with 0 at the next key press or click.
+void notice(QWidget* parent, const QString& text, int seconds = 0);
+
+// Test hook: when set, nothing is shown and the hook gives the answer.
+using InteractionHook = std::function<Answer(const Message&)>;
+void setInteractionHook(InteractionHook hook);
+
+}  // namespace platform::ui
