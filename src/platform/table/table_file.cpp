@@ -91,6 +91,14 @@ QString resolveTablePath(const QString& base, const QString& name)
     QStringList parts = n.split(u'/', Qt::SkipEmptyParts);
     if (parts.isEmpty()) return base;
     if (!parts.last().contains(u'.')) parts.last() += QLatin1String(kTableExtension);
+    return resolvePath(base, parts.join(u'/'));
+}
+
+QString resolvePath(const QString& base, const QString& name)
+{
+    QString n = name;
+    n.replace(u'\\', u'/');
+    const QStringList parts = n.split(u'/', Qt::SkipEmptyParts);
     QString path = base;
     for (const QString& part : parts) {
         QDir dir(path);

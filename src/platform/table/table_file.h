@@ -19,6 +19,8 @@ inline constexpr const char* kTableExtension = ".ktb";
 // regard to letter case against what exists; the extension is added when missing.
 // Components that do not exist keep the spelling given (separators normalised).
 QString resolveTablePath(const QString& base, const QString& name);
+// The same matching for any file or folder name, without adding an extension.
+QString resolvePath(const QString& base, const QString& name);
 bool tableFileExists(const QString& base, const QString& name);
 
 bool saveTableFile(const ResultSet& rs, const QString& path, QString* error = nullptr);

@@ -1,0 +1,46 @@
+#pragma once
+// The working folder and the installation settings: the few values an installation sets
+// and the database does not hold (server host, gateway address, access codes, ...). They live
+// in "kurum.ini" in the working folder. An empty server host means the embedded database.
+
+#include <QString>
+
+namespace core {
+
+struct InstallSettings {
+    // SQL server; empty host = embedded database in the working folder.
+    QString sqlHost;
+    QString sqlInstance = QStringLiteral("SQLEXPRESS");
+    int sqlPort = 0;                                   // 0 = the instance decides
+    QString odbcDriver = QStringLiteral("FreeTDS");
+    QString tdsVersion = QStringLiteral("7.4");
+    int loginTimeoutSeconds = 10;
+    // Key of the database-password derivation; never shown or logged.
+    QString dbLoginSecret;
+
+    // SMS gateway.
+    QString smsGatewayUrl;
+    QString smsDealerSuffix;
+    int smsTimeoutSeconds = 60;
+
+    // Vendor and access codes.
+    int vendorInstitution = 0;
+    QString constantsAccessCode;
+    QString controlAccessCode;
+    QString portalAddress;
+
+    // Loads from the working folder's kurum.ini; missing keys keep their defaults.
+    static InstallSettings load(const QString& workdir);
+    bool save(const QString& workdir) const;
+};
+
+InstallSettings& installSettings();
+
+// The program's working folder (absolute). Relative names of the forms start here.
+void setWorkdir(const QString& path);
+QString workdir();
+// A path under the working folder, given as the forms give it ("webyazici1\ovalu.jpg"):
+// backslashes and letter case of existing components do not matter.
+QString workPath(const QString& relative);
+
+}  // namespace core

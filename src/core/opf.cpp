@@ -1,0 +1,301 @@
+#include "core/opf.h"
+
+#include "core/globals.h"
+#include "core/notify.h"
+#include "platform/db/schema.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+
+using core::g;
+using platform::ColumnType;
+using platform::Params;
+using platform::ResultSet;
+
+namespace opf {
+
+namespace {
+
+std::function<QDateTime()>& clockSource()
+{
+    static std::function<QDateTime()> c = [] { return QDateTime::currentDateTime(); };
+    return c;
+}
+std::function<double()>& randomSource()
+{
+    static std::function<double()> r = [] { return QRandomGenerator::global()->generateDouble() * 30.0; };
+    return r;
+}
+qint64& lastKey()
+{
+    static qint64 k = 0;
+    return k;
+}
+
+// What a null value of the column becomes: 0 for numbers, NULL for date-times (the server
+// would turn a blank into 1900-01-01), a single blank for anything else.
+QVariant nullReplacement(const QString& column, const platform::schema::Table* table, const ResultSet* mirror)
+{
+    using platform::schema::SqlType;
+    if (mirror) {
+        int c = mirror->columnIndex(column);
+        if (c >= 0 && mirror->column(c).isNumeric()) return QVariant(0);
+    }
+    if (table) {
+        if (const auto* col = table->column(column)) {
+            switch (col->type) {
+            case SqlType::Numeric: case SqlType::Int: case SqlType::Bit: case SqlType::Identity:
+                return QVariant(0);
+            case SqlType::DateTime: case SqlType::Image:
+                return QVariant();
+            default: break;
+            }
+        }
+    }
+    return QStringLiteral(" ");
+}
+
+// Text columns keep dates as day/month/four-digit-year text.
+QVariant storedValue(const QVariant& v, const QString& column, const platform::schema::Table* table)
+{
+    using platform::schema::SqlType;
+    if (!table || v.metaType().id() != QMetaType::QDate) return v;
+    const auto* col = table->column(column);
+    if (!col || col->type != SqlType::Varchar) return v;
+    QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("  /  /    ");
+}
+
+void mirrorInto(ResultSet& rs, int row)
+{
+    for (const auto& [name, value] : g().alanlar) {
+        int c = rs.columnIndex(name);
+        if (c >= 0) rs.setValue(row, c, value);
+    }
+}
+
+}  // namespace
+
+platform::Connection* db() { return g().baglanti.get(); }
+
+QString id16()
+{
+    const QDateTime now = clockSource()();
+    const double r = randomSource()();
+    int code = 64 + int(std::floor(r + 0.5));
+    if (code > 94) code = 94;
+    if (code < 64) code = 64;
+    const QDate d = now.date();
+    return QString::number(d.day()).rightJustified(2) + QString::number(d.month()).rightJustified(2) +
+           QString::number(d.year() % 100).rightJustified(2, u'0') + QChar(code) +
+           now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void setId16Sources(std::function<QDateTime()> clock, std::function<double()> random30)
+{
+    clockSource() = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
+    randomSource() = random30 ? std::move(random30)
+                              : [] { return QRandomGenerator::global()->generateDouble() * 30.0; };
+}
+
+qint64 lastInsertKey() { return lastKey(); }
+
+void sql_yaz(const QString& table, const QVariant& cursor, bool required)
+{
+    g().hata = QStringLiteral("0");
+    auto& alanlar = g().alanlar;
+    if (required) {
+        QString first = alanlar.isEmpty() ? QString() : alanlar.first().second.toString().trimmed();
+        if (first.size() < 2) {
+            g().hata = QStringLiteral("Eksik veri girişi (101)");
+            return;
+        }
+    }
+    ResultSet* mirror = nullptr;
+    if (cursor.metaType().id() == QMetaType::QString && !cursor.toString().isEmpty())
+        mirror = &platform::cursor(cursor.toString());
+    const platform::schema::Table* decl = platform::schema::find(table);
+
+    for (auto& [name, value] : alanlar) {
+        if (!value.isValid() || value.isNull()) value = nullReplacement(name, decl, mirror);
+        value = storedValue(value, name, decl);
+    }
+
+    platform::Connection* c = db();
+    const qint64 key = g().sql_yer.toLongLong();
+    if (key == 0) {
+        const QString newId = id16();
+        Params values = alanlar;
+        values.append({QStringLiteral("id16"), newId});
+        values.append({QStringLiteral("darum_a"), g().ak_kurum_a});
+        values.append({QStringLiteral("sezon"), g().ak_sezon});
+        std::optional<qint64> recNo = c ? c->insertRow(table, values) : std::nullopt;
+        if (!recNo) {
+            g().hata = QStringLiteral("SQL bağlantı hatası (102)");
+            return;
+        }
+        lastKey() = *recNo;
+        if (mirror) {
+            int row = mirror->appendRow();
+            mirrorInto(*mirror, row);
+            int ci = mirror->columnIndex(u"id16");
+            if (ci >= 0) mirror->setValue(row, ci, newId);
+            ci = mirror->columnIndex(u"rec_no");
+            if (ci >= 0) mirror->setValue(row, ci, *recNo);
+            mirror->setCurrent(row);
+        }
+        return;
+    }
+
+    if (!c) {
+        g().hata = QStringLiteral("SQL bağlantı hatası (103)");
+        return;
+    }
+    QStringList sets;
+    Params params;
+    for (int i = 0; i < alanlar.size(); ++i) {
+        const QString p = QStringLiteral("p%1").arg(i);
+        sets << c->dialect().quote(alanlar[i].first) + QStringLiteral(" = :") + p;
+        params.append({p, alanlar[i].second});
+    }
+    params.append({QStringLiteral("sql_yer_key"), key});
+    int rc = -1;
+    if (!sets.isEmpty())
+        rc = c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = :sql_yer_key")
+                         .arg(c->dialect().quote(table), sets.join(QStringLiteral(", "))),
+                     params);
+    if (rc < 1) {
+        g().hata = QStringLiteral("SQL bağlantı hatası (103)");
+        return;
+    }
+    if (mirror && mirror->current() >= 0 && mirror->current() < mirror->rowCount())
+        mirrorInto(*mirror, mirror->current());
+}
+
+Params globalParams()
+{
+    const auto& G = g();
+    return Params{
+        {QStringLiteral("ak_kurum_a"), G.ak_kurum_a},
+        {QStringLiteral("ak_sezon"), G.ak_sezon},
+        {QStringLiteral("ak_oid"), G.ak_oid},
+        {QStringLiteral("ak_sinav_id"), G.ak_sinav_id},
+        {QStringLiteral("a_sinif_a"), G.a_sinif_a},
+        {QStringLiteral("a_ogretmen_a"), G.a_ogretmen_a},
+        {QStringLiteral("a_ders_a"), G.a_ders_a},
+        {QStringLiteral("ilktar"), G.ilktar},
+        {QStringLiteral("sontar"), G.sontar},
+        {QStringLiteral("sql_yer"), G.sql_yer},
+    };
+}
+
+int sql_oku(const QString& fields, const QString& table, const QString& cursorName, const QString& order,
+            const QStringList& conditions, const Params& params)
+{
+    platform::Connection* c = db();
+    QStringList conds;
+    for (const QString& cond : conditions)
+        if (!cond.trimmed().isEmpty()) conds << QStringLiteral("(") + cond + QStringLiteral(")");
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(fields.trimmed().isEmpty() ? QStringLiteral("*") : fields,
+                           c ? c->dialect().quote(table) : table);
+    if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    if (!order.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+    Params all = params;
+    all.append(globalParams());
+    int rc = c ? c->query(sql, all, platform::cursor(cursorName), platform::schema::find(table)) : -1;
+    if (rc < 1) g().hata = table + QStringLiteral(" Dosyası açılamadı");
+    return rc;
+}
+
+QVariant nulbak(const ResultSet& rs, const QString& column)
+{
+    int c = rs.columnIndex(column);
+    if (c < 0 || rs.current() < 0) return {};
+    const int row = rs.current();
+    if (!rs.isNull(row, c)) return rs.value(row, c);
+    switch (rs.column(c).type) {
+    case ColumnType::Numeric: case ColumnType::Integer: return QVariant::fromValue(platform::Decimal());
+    case ColumnType::Text: case ColumnType::Memo: return QString();
+    case ColumnType::DateTime: case ColumnType::Date: return QDate();
+    default: return rs.value(row, c);
+    }
+}
+
+void demirdenal(const QString& cursorName, int kind)
+{
+    g().hata = QStringLiteral("0");
+    const int rc = sql_oku(QString(), g().sql_demir, cursorName, QString(),
+                           {QStringLiteral("darum_a = :ak_kurum_a"), QStringLiteral("kes_sil_ad = :kind")},
+                           {{QStringLiteral("kind"), kind}});
+    if (rc < 1) {
+        // A failed read must never be taken for "no row": nothing is written.
+        core::showNotice(g().hata);
+        return;
+    }
+    ResultSet& rs = platform::cursor(cursorName);
+    if (rs.count() == 0) {
+        QList<QPair<QString, QVariant>> row;
+        auto put = [&](const QString& col, const QVariant& v) { row.append({col, v}); };
+        switch (kind) {
+        case 11:
+            put(QStringLiteral("uu1"), QString());
+            put(QStringLiteral("uu2"), QString());
+            for (int i = 21; i <= 30; ++i) put(QStringLiteral("uu%1").arg(i), QString());
+            break;
+        case 22:
+            for (int i = 0; i < 9; ++i) put(QStringLiteral("uu%1").arg(i + 1), g().ucretgrup[i].first);
+            for (int i = 0; i < 9; ++i)
+                put(QStringLiteral("uu%1").arg(i + 11), i == 0 ? 1 : g().ucretgrup[i].second);
+            break;
+        case 43:
+            put(QStringLiteral("uu1"), g().ak_kurum);
+            put(QStringLiteral("uu11"), 1);
+            put(QStringLiteral("uu12"), 1);
+            break;
+        case 101: case 102: case 103: case 104: case 105:
+            for (int i = 1; i <= 3; ++i) put(QStringLiteral("uu%1").arg(i), QStringLiteral("."));
+            break;
+        case 106:
+            for (int i = 1; i <= 4; ++i) put(QStringLiteral("uu%1").arg(i), QStringLiteral("."));
+            break;
+        default:
+            return;  // no default row for other kinds
+        }
+        put(QStringLiteral("kes_sil_ad"), kind);
+        g().alanlar = row;
+        g().sql_yer = 0;
+        sql_yaz(g().sql_demir, cursorName);
+        if (g().hata != u"0") g().hata = QStringLiteral("Kaydetme hatası");
+    }
+    if (g().hata == u"0" && kind == 22 && rs.hasCurrent()) {
+        for (int i = 0; i < 9; ++i) {
+            g().ucretgrup[i].first = rs.text(rs.current(), rs.columnIndex(QStringLiteral("uu%1").arg(i + 1))).trimmed();
+            g().ucretgrup[i].second =
+                int(rs.number(rs.current(), rs.columnIndex(QStringLiteral("uu%1").arg(i + 11))).wholePart());
+        }
+    }
+    if (g().hata != u"0") core::showNotice(g().hata);
+}
+
+void sezonislem()
+{
+    auto& G = g();
+    const QString y = QString::number(G.ak_sezon);
+    G.sql_sinav = QStringLiteral("sinavlar") + y;
+    G.sql_sele1 = QStringLiteral("sele_1_") + y;
+    G.sql_sele2 = QStringLiteral("sele2_") + y;
+    G.sql_devam7 = QStringLiteral("wwdev") + y;
+    G.sql_birebir = QStringLiteral("birebir0") + y;
+    G.sql_birebirs = QStringLiteral("birebirs_") + y;
+    G.sql_ders = QStringLiteral("wwders");
+    G.sql_konu = QStringLiteral("konular0");
+    G.windowTitle = core::seasonTitle(G.ak_kurum, G.ak_sezon) + QStringLiteral("    ") + G.versiyon;
+    G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    if (G.ak_sezon >= 2019 && G.ak_sezon <= 2025)
+        G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND sezon%1 = 1").arg(G.ak_sezon % 100, 2, 10, QChar(u'0'));
+    else
+        G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+}
+
+}  // namespace opf

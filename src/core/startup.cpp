@@ -1,0 +1,53 @@
+#include "core/startup.h"
+
+#include "core/globals.h"
+#include "platform/table/table_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core {
+
+namespace {
+
+// Copies through a temporary name so that a half-copied store is never left behind.
+bool copyFileAtomically(const QString& from, const QString& to)
+{
+    const QString tmp = to + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    if (!QFile::copy(from, tmp)) return false;
+    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::remove(to);
+    return QFile::rename(tmp, to);
+}
+
+}  // namespace
+
+StartupResult prepareWorkingFolder(const QString& workdir)
+{
+    QDir root(workdir);
+    root.mkpath(QStringLiteral("."));
+    if (!QFileInfo(platform::resolvePath(workdir, QStringLiteral("webyazici1"))).isDir())
+        root.mkpath(QStringLiteral("webyazici1"));
+    if (!QFileInfo(platform::resolvePath(workdir, QStringLiteral("optikform"))).isDir())
+        root.mkpath(QStringLiteral("optikform"));
+
+    const QString store = platform::resolveTablePath(workdir, QStringLiteral("webyazici1\\krn_io_1c_"));
+    const QString storeTemplate = platform::resolveTablePath(workdir, QStringLiteral("webyazici1\\krn_io_1b_"));
+    if (!QFileInfo(store).isFile() && QFileInfo(storeTemplate).isFile()) copyFileAtomically(storeTemplate, store);
+    if (!QFileInfo(store).isFile()) return StartupResult::MissingSetup;
+
+    const QString optical = platform::resolveTablePath(workdir, QStringLiteral("optikform\\aaaoptikkod"));
+    const QString opticalTemplate = platform::resolveTablePath(workdir, QStringLiteral("webyazici1\\aaaoptikkod"));
+    if (!QFileInfo(optical).isFile() && QFileInfo(opticalTemplate).isFile()) copyFileAtomically(opticalTemplate, optical);
+    return StartupResult::Ready;
+}
+
+void initGlobals()
+{
+    resetGlobals();
+    platform::CursorRegistry::instance().closeAll();
+}
+
+}  // namespace core
