@@ -133,4 +133,13 @@ Decimal Decimal::operator/(Decimal o) const
     return fromRaw(divRound(i128(raw_) * kOne, o.raw_));
 }
 
+// Lets a QVariant holding a Decimal answer toInt(), toLongLong(), toDouble() and toString().
+[[maybe_unused]] const bool convertersRegistered = [] {
+    QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.toString(); });
+    QMetaType::registerConverter<Decimal, int>([](const Decimal& d) { return int(d.rounded(0).wholePart()); });
+    QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal& d) { return qlonglong(d.rounded(0).wholePart()); });
+    QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
+    return true;
+}();
+
 }  // namespace platform

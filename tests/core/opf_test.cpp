@@ -1,0 +1,238 @@
+// The row writer and reader, settings rows and season names on a fresh embedded database,
+// natively and through ODBC.
+
+#include "core/globals.h"
+#include "core/notify.h"
+#include "core/opf.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+using core::g;
+using platform::Decimal;
+using platform::ResultSet;
+
+namespace {
+
+class OpfTest : public testenv::DbBothTest {
+protected:
+    void SetUp() override
+    {
+        DbBothTest::SetUp();
+        opf::setId16Sources([] { return QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3)); }, [] { return 1.0; });
+    }
+    void TearDown() override
+    {
+        opf::setId16Sources(nullptr, nullptr);
+        DbBothTest::TearDown();
+    }
+    void write(QList<QPair<QString, QVariant>> fields, qint64 key = 0, const QVariant& mirror = {}, bool required = false)
+    {
+        g().alanlar = fields;
+        g().sql_yer = key;
+        opf::sql_yaz(QStringLiteral("wwdemirbas"), mirror, required);
+    }
+    ResultSet readAll()
+    {
+        ResultSet rs;
+        EXPECT_EQ(conn().query(QStringLiteral("SELECT * FROM wwdemirbas ORDER BY rec_no"), {}, rs), 1);
+        return rs;
+    }
+};
+
+TEST_P(OpfTest, InsertStampsTheRowAndMirrorsIt)
+{
+    ASSERT_EQ(opf::sql_oku(QString(), QStringLiteral("wwdemirbas"), QStringLiteral("cur_d"), QString(),
+                           {QStringLiteral("1 = 0")}),
+              1);
+    write({{QStringLiteral("uu1"), QStringLiteral("Ali")}, {QStringLiteral("uu11"), QVariant::fromValue(*Decimal::parse(u"12.5"))},
+           {QStringLiteral("kes_sil_ad"), 20}},
+          0, QStringLiteral("cur_d"));
+    ASSERT_EQ(g().hata, QStringLiteral("0"));
+    ResultSet rs = readAll();
+    ASSERT_EQ(rs.count(), 1);
+    EXPECT_EQ(rs.field(u"id16").toString(), QStringLiteral(" 5 323A09:07:03"));
+    EXPECT_EQ(rs.field(u"darum_a").toInt(), 1);
+    EXPECT_EQ(rs.field(u"sezon").toInt(), 2023);
+    EXPECT_EQ(rs.text(0, rs.columnIndex(u"uu11")), QStringLiteral("12.50"));
+
+    ResultSet& mirror = platform::cursor(QStringLiteral("cur_d"));
+    ASSERT_EQ(mirror.count(), 1);
+    EXPECT_EQ(mirror.field(u"rec_no").toLongLong(), rs.field(u"rec_no").toLongLong());
+    EXPECT_EQ(mirror.field(u"id16").toString(), QStringLiteral(" 5 323A09:07:03"));
+    EXPECT_EQ(mirror.field(u"uu1").toString(), QStringLiteral("Ali"));
+    EXPECT_EQ(mirror.number(mirror.current(), mirror.columnIndex(u"darum_a")), Decimal());  // stamps are not mirrored
+    EXPECT_EQ(opf::lastInsertKey(), rs.field(u"rec_no").toLongLong());
+}
+
+TEST_P(OpfTest, TwoInsertsInOneSecondEachGetTheirOwnKey)
+{
+    ASSERT_EQ(opf::sql_oku(QString(), QStringLiteral("wwdemirbas"), QStringLiteral("cur_d"), QString(), {QStringLiteral("1 = 0")}), 1);
+    write({{QStringLiteral("uu1"), QStringLiteral("a")}}, 0, QStringLiteral("cur_d"));
+    write({{QStringLiteral("uu1"), QStringLiteral("b")}}, 0, QStringLiteral("cur_d"));
+    ResultSet& mirror = platform::cursor(QStringLiteral("cur_d"));
+    ASSERT_EQ(mirror.count(), 2);
+    const int rec = mirror.columnIndex(u"rec_no"), uu1 = mirror.columnIndex(u"uu1");
+    EXPECT_EQ(mirror.text(0, mirror.columnIndex(u"id16")), mirror.text(1, mirror.columnIndex(u"id16")));
+    EXPECT_NE(mirror.number(0, rec), mirror.number(1, rec));
+    EXPECT_EQ(mirror.text(1, uu1), QStringLiteral("b"));
+}
+
+TEST_P(OpfTest, OutcomesOfTheWriter)
+{
+    write({{QStringLiteral("uu1"), QStringLiteral("ilk")}});
+    const qint64 key = opf::lastInsertKey();
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QVariant>> fields;
+        qint64 key;
+        bool required;
+        const char* hata;
+    } cases[] = {
+        {"required value of one letter", {{QStringLiteral("uu1"), QStringLiteral(" a ")}}, 0, true, "Eksik veri girişi (101)"},
+        {"required value present", {{QStringLiteral("uu1"), QStringLiteral("ab")}}, 0, true, "0"},
+        {"insert too long", {{QStringLiteral("uu21"), QString(21, u'x')}}, 0, false, "SQL bağlantı hatası (102)"},
+        {"insert beyond precision", {{QStringLiteral("uu16"), 100000}}, 0, false, "SQL bağlantı hatası (102)"},
+        {"unknown column", {{QStringLiteral("yok"), 1}}, 0, false, "SQL bağlantı hatası (102)"},
+        {"update too long", {{QStringLiteral("uu1"), QString(51, u'x')}}, key, false, "SQL bağlantı hatası (103)"},
+        {"update of a missing row", {{QStringLiteral("uu1"), QStringLiteral("yok")}}, 99999, false, "0"},
+        {"update", {{QStringLiteral("uu1"), QStringLiteral("yeni")}}, key, false, "0"},
+    };
+    for (const auto& c : cases) {
+        write(c.fields, c.key, {}, c.required);
+        EXPECT_EQ(g().hata, QString::fromUtf8(c.hata)) << c.what;
+    }
+    ResultSet rs = readAll();
+    EXPECT_EQ(rs.count(), 2);  // "ilk" and the required "ab"; nothing half-written
+    EXPECT_EQ(rs.text(0, rs.columnIndex(u"uu1")), QStringLiteral("yeni"));
+}
+
+TEST_P(OpfTest, NullsBecomeZeroOrBlankAndUpdatesMirrorTheCurrentRow)
+{
+    write({{QStringLiteral("uu1"), QVariant()}, {QStringLiteral("uu11"), QVariant()}});
+    ASSERT_EQ(g().hata, QStringLiteral("0"));
+    ResultSet rs = readAll();
+    EXPECT_EQ(rs.field(u"uu1").toString(), QStringLiteral(" "));
+    EXPECT_EQ(rs.number(0, rs.columnIndex(u"uu11")), Decimal());
+    EXPECT_FALSE(rs.isNull(0, rs.columnIndex(u"uu11")));
+
+    ASSERT_EQ(opf::sql_oku(QStringLiteral("rec_no, uu1"), QStringLiteral("wwdemirbas"), QStringLiteral("cur_d"), QString(), {}), 1);
+    ResultSet& mirror = platform::cursor(QStringLiteral("cur_d"));
+    write({{QStringLiteral("uu1"), QStringLiteral("değişti")}}, 99999, QStringLiteral("cur_d"));
+    EXPECT_EQ(g().hata, QStringLiteral("0"));
+    EXPECT_EQ(mirror.field(u"uu1").toString(), QStringLiteral("değişti"));  // the mirror follows even so
+    EXPECT_EQ(readAll().field(u"uu1").toString(), QStringLiteral(" "));
+}
+
+TEST_P(OpfTest, ReaderFiltersOrdersAndReportsFailure)
+{
+    for (int kind : {20, 10, 20}) {
+        write({{QStringLiteral("uu1"), QStringLiteral("k%1").arg(kind)}, {QStringLiteral("kes_sil_ad"), kind}});
+    }
+    g().ak_kurum_a = 2;
+    write({{QStringLiteral("uu1"), QStringLiteral("other")}, {QStringLiteral("kes_sil_ad"), 20}});
+    g().ak_kurum_a = 1;
+    ASSERT_EQ(opf::sql_oku(QStringLiteral("uu1, kes_sil_ad"), QStringLiteral("wwdemirbas"), QStringLiteral("cur_k"),
+                           QStringLiteral("kes_sil_ad DESC"),
+                           {g().ak_kosul_a, QString(), QStringLiteral("kes_sil_ad >= :en_az")},
+                           {{QStringLiteral("en_az"), 15}}),
+              1);
+    EXPECT_EQ(platform::cursor(QStringLiteral("cur_k")).count(), 2);
+
+    g().hata = QStringLiteral("0");
+    EXPECT_LT(opf::sql_oku(QString(), QStringLiteral("wwgg4_yok"), QStringLiteral("cur_x"), QString(), {}), 1);
+    EXPECT_EQ(g().hata, QStringLiteral("wwgg4_yok Dosyası açılamadı"));
+}
+
+TEST_P(OpfTest, SettingsRowsGetTheirDefaultOnce)
+{
+    opf::demirdenal(QStringLiteral("cur_101"), 101);
+    opf::demirdenal(QStringLiteral("cur_101"), 101);
+    EXPECT_EQ(g().hata, QStringLiteral("0"));
+    ResultSet rs = readAll();
+    ASSERT_EQ(rs.count(), 1);
+    EXPECT_EQ(rs.field(u"kes_sil_ad").toInt(), 101);
+    EXPECT_EQ(rs.field(u"uu2").toString(), QStringLiteral("."));
+    EXPECT_EQ(platform::cursor(QStringLiteral("cur_101")).count(), 1);
+}
+
+TEST_P(OpfTest, FeeGroupsComeFromTheirRow)
+{
+    g().ucretgrup[0].second = 0;
+    g().ucretgrup[2].second = 1;
+    opf::demirdenal(QStringLiteral("cur_22"), 22);
+    ResultSet rs = readAll();
+    ASSERT_EQ(rs.count(), 1);
+    EXPECT_EQ(rs.number(0, rs.columnIndex(u"uu11")), Decimal::fromInt(1));  // group 1 always enabled
+    EXPECT_EQ(rs.number(0, rs.columnIndex(u"uu13")), Decimal::fromInt(1));
+    EXPECT_EQ(g().ucretgrup[0].second, 1);
+
+    ASSERT_EQ(conn().exec(QStringLiteral("UPDATE wwdemirbas SET uu2 = 'YAZ OKULU', uu12 = 1")), 1);
+    opf::demirdenal(QStringLiteral("cur_22"), 22);
+    EXPECT_EQ(g().ucretgrup[1].first, QStringLiteral("YAZ OKULU"));
+    EXPECT_EQ(g().ucretgrup[1].second, 1);
+}
+
+TEST_P(OpfTest, FailedSettingsReadWritesNothing)
+{
+    ASSERT_EQ(conn().exec(QStringLiteral("ALTER TABLE wwdemirbas RENAME TO wwdemirbas_x")), 1);
+    opf::demirdenal(QStringLiteral("cur_11"), 11);
+    EXPECT_EQ(g().hata, QStringLiteral("wwdemirbas Dosyası açılamadı"));
+    EXPECT_EQ(core::lastNotice(), QStringLiteral("wwdemirbas Dosyası açılamadı"));
+    ASSERT_EQ(conn().exec(QStringLiteral("ALTER TABLE wwdemirbas_x RENAME TO wwdemirbas")), 1);
+    EXPECT_EQ(readAll().count(), 0);
+}
+
+KURUM_BOTH_DRIVERS(OpfTest);
+
+TEST(Id16, LayoutOfTheIdentifier)
+{
+    struct Case { QDateTime at; double random; const char* id; } cases[] = {
+        {QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3)), 1.0, " 5 323A09:07:03"},
+        {QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59)), 0.4, "251224@23:59:59"},
+        {QDateTime(QDate(2001, 10, 1), QTime(0, 0, 0)), 29.6, " 11001^00:00:00"},
+        {QDateTime(QDate(2023, 1, 31), QTime(12, 0, 0)), 0.5, "31 123A12:00:00"},
+    };
+    for (const auto& c : cases) {
+        opf::setId16Sources([&] { return c.at; }, [&] { return c.random; });
+        EXPECT_EQ(opf::id16(), QString::fromLatin1(c.id));
+        EXPECT_EQ(opf::id16().size(), 15);
+    }
+    opf::setId16Sources(nullptr, nullptr);
+}
+
+TEST(SeasonNames, FromTheActiveSeason)
+{
+    core::resetGlobals();
+    auto& G = g();
+    G.ak_kurum = QStringLiteral("DENEME");
+    G.ak_sezon = 2023;
+    opf::sezonislem();
+    EXPECT_EQ(G.sql_devam7, QStringLiteral("wwdev2023"));
+    EXPECT_EQ(G.sql_sele1.toString(), QStringLiteral("sele_1_2023"));
+    EXPECT_EQ(G.sql_birebir.toString(), QStringLiteral("birebir02023"));
+    EXPECT_EQ(G.ak_kosul_a_s, QStringLiteral("darum_a = :ak_kurum_a AND sezon23 = 1"));
+    EXPECT_EQ(G.windowTitle, QStringLiteral("DENEME      2022 - 2023    Versiyon  200323a"));
+    G.sql_sinav_12 = QStringLiteral("sinavlar_122023");
+    G.ak_sezon = 2026;
+    opf::sezonislem();
+    opf::sezonislem();
+    EXPECT_EQ(G.ak_kosul_a_s, QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon"));
+    EXPECT_EQ(G.sql_sinav.toString(), QStringLiteral("sinavlar2026"));
+    EXPECT_EQ(G.sql_sinav_12.toString(), QStringLiteral("sinavlar_122023"));  // left to the main form
+    core::resetGlobals();
+}
+
+TEST(Nulbak, EmptyValueOfTheColumnType)
+{
+    ResultSet rs({platform::ColumnDef::numeric(QStringLiteral("n"), 5), platform::ColumnDef::text(QStringLiteral("t"), 5),
+                  platform::ColumnDef::dateTime(QStringLiteral("z")), platform::ColumnDef::logical(QStringLiteral("l"))});
+    int r = rs.appendRow();
+    for (int c = 0; c < 4; ++c) rs.setNull(r, c);
+    EXPECT_EQ(opf::nulbak(rs, QStringLiteral("n")).value<Decimal>(), Decimal());
+    EXPECT_EQ(opf::nulbak(rs, QStringLiteral("t")).toString(), QString());
+    EXPECT_EQ(opf::nulbak(rs, QStringLiteral("z")).metaType().id(), QMetaType::QDate);
+    EXPECT_TRUE(opf::nulbak(rs, QStringLiteral("l")).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The database layer on the embedded driver and through ODBC (the road SQL Server takes).
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+schema::Table sampleTable()
+{
+    return schema::Table{QStringLiteral("tst_conn"), false,
+                         {schema::identity(QStringLiteral("rec_no")), schema::varchar(QStringLiteral("ad"), 5),
+                          schema::numeric(QStringLiteral("tutar"), 6, 2), schema::numeric(QStringLiteral("adet"), 3),
+                          schema::datetime(QStringLiteral("zaman")), schema::integer(QStringLiteral("sayi"))},
+                         QStringLiteral("tests")};
+}
+
+class ConnectionTest : public ::testing::TestWithParam<testenv::Driver> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        c = testenv::openDatabase(QDir(dir.path()).filePath(QStringLiteral("c.db")), GetParam());
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->createTable(sampleTable(), QStringLiteral("tst_conn")), 1) << c->lastError().toStdString();
+    }
+    std::optional<qint64> insert(const QVariant& ad, const QVariant& tutar, const QVariant& adet = 1)
+    {
+        return c->insertRow(QStringLiteral("tst_conn"), {{QStringLiteral("ad"), ad},
+                                                         {QStringLiteral("tutar"), tutar},
+                                                         {QStringLiteral("adet"), adet}});
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> c;
+};
+
+TEST_P(ConnectionTest, InsertHandsBackConsecutiveKeys)
+{
+    auto a = insert(QStringLiteral("Ali"), QVariant::fromValue(*Decimal::parse(u"12.5")));
+    auto b = insert(QStringLiteral("Ayşe"), QVariant::fromValue(*Decimal::parse(u"3")));
+    ASSERT_TRUE(a && b) << c->lastError().toStdString();
+    EXPECT_EQ(*b, *a + 1);
+}
+
+TEST_P(ConnectionTest, RefusesWhatTheServerWouldRefuse)
+{
+    struct Case { const char* what; QVariant ad; QVariant tutar; QVariant adet; bool ok; } cases[] = {
+        {"fits", QStringLiteral("Çiğdem").left(5), QVariant::fromValue(*Decimal::parse(u"9999.99")), 999, true},
+        {"text too long", QStringLiteral("Çiğdem"), QVariant::fromValue(Decimal()), 1, false},
+        {"number beyond precision", QStringLiteral("a"), QVariant::fromValue(*Decimal::parse(u"10000")), 1, false},
+        {"rounds past precision", QStringLiteral("a"), QVariant::fromValue(*Decimal::parse(u"9999.995")), 1, false},
+        {"whole number too wide", QStringLiteral("a"), QVariant::fromValue(Decimal()), 1000, false},
+        {"text in a number column", QStringLiteral("a"), QStringLiteral("abc"), 1, false},
+    };
+    for (const auto& cs : cases)
+        EXPECT_EQ(insert(cs.ad, cs.tutar, cs.adet).has_value(), cs.ok) << cs.what;
+}
+
+TEST_P(ConnectionTest, ReadsTypedColumnsKeepingNullApartFromEmpty)
+{
+    ASSERT_TRUE(c->insertRow(QStringLiteral("tst_conn"),
+                             {{QStringLiteral("ad"), QString()}, {QStringLiteral("tutar"), QVariant::fromValue(*Decimal::parse(u"0.29"))},
+                              {QStringLiteral("zaman"), QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3))}}));
+    ASSERT_TRUE(c->insertRow(QStringLiteral("tst_conn"), {{QStringLiteral("ad"), QStringLiteral("")},
+                                                          {QStringLiteral("tutar"), 0}}));
+    ResultSet rs;
+    const auto decl = sampleTable();
+    ASSERT_EQ(c->query(QStringLiteral("SELECT * FROM tst_conn WHERE adet IS NULL OR adet = :n ORDER BY rec_no"),
+                       {{QStringLiteral("n"), 7}}, rs, &decl),
+              1);
+    ASSERT_EQ(rs.count(), 2);
+    const int ad = rs.columnIndex(u"ad"), tutar = rs.columnIndex(u"tutar"), zaman = rs.columnIndex(u"zaman");
+    EXPECT_TRUE(rs.isNull(0, ad));
+    EXPECT_FALSE(rs.isNull(1, ad));
+    EXPECT_EQ(rs.text(0, tutar), QStringLiteral("0.29"));
+    EXPECT_EQ(rs.number(0, tutar), *Decimal::parse(u"0.29"));
+    EXPECT_EQ(rs.dateTime(0, zaman), QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3)));
+    EXPECT_TRUE(rs.isNull(1, zaman));
+}
+
+TEST_P(ConnectionTest, FailuresKeepTheDriverMessage)
+{
+    EXPECT_LT(c->exec(QStringLiteral("SELECT * FROM yok_boyle")), 1);
+    EXPECT_FALSE(c->lastError().isEmpty());
+    EXPECT_FALSE(c->tableExists(QStringLiteral("yok_boyle")));
+    EXPECT_TRUE(c->tableExists(QStringLiteral("tst_conn")));
+    EXPECT_LT(c->exec(QStringLiteral("SELECT :eksik")), 1);  // a parameter nobody gave
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ConnectionTest,
+                         ::testing::Values(testenv::Driver::Native, testenv::Driver::Odbc),
+                         [](const auto& info) { return std::string(testenv::driverName(info.param)); });
+
+TEST(PositionalSql, ReplacesNamesOutsideLiterals)
+{
+    QStringList names;
+    EXPECT_EQ(positionalSql(QStringLiteral("a = :x AND b = ':y' AND c = :x_2 AND d::int AND [e:f] = :z"), &names),
+              QStringLiteral("a = ? AND b = ':y' AND c = ? AND d::int AND [e:f] = ?"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("x"), QStringLiteral("x_2"), QStringLiteral("z")}));
+}
+
+TEST(Dialect, ServerStatementsAsText)
+{
+    Dialect ms(DialectKind::SqlServer);
+    const auto t = sampleTable();
+    EXPECT_EQ(ms.createTable(t, QStringLiteral("tst_conn")),
+              QStringLiteral("CREATE TABLE [tst_conn] ([rec_no] int IDENTITY(1,1) PRIMARY KEY, [ad] varchar(5), "
+                             "[tutar] numeric(6,2), [adet] numeric(3,0), [zaman] datetime, [sayi] int)"));
+    EXPECT_EQ(ms.insertReturningKey(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("b")},
+                                    {QStringLiteral(":v0"), QStringLiteral(":v1")}),
+              QStringLiteral("INSERT INTO [t] ([a],[b]) OUTPUT INSERTED.rec_no VALUES (:v0,:v1)"));
+    EXPECT_EQ(ms.selectTop(1, QStringLiteral("rec_no FROM [t]")), QStringLiteral("SELECT TOP 1 rec_no FROM [t]"));
+    EXPECT_EQ(ms.bindValue(QVariant::fromValue(*Decimal::parse(u"12.50"))).toString(), QStringLiteral("12.5"));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "platform/table/resultset.h"
+#include "platform/table/table_file.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+ResultSet students()
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("adi"), 30), ColumnDef::numeric(QStringLiteral("borc"), 10, 2),
+                  ColumnDef::date(QStringLiteral("dogum")), ColumnDef::logical(QStringLiteral("secim"))});
+    for (const char* n : {"Zeynep", "Çağla", "ilker", "Ömer", "Işık", "Can", "İpek", "Şule"}) {
+        int r = rs.appendRow();
+        rs.setValue(r, 0, QString::fromUtf8(n));
+    }
+    return rs;
+}
+
+QStringList names(const ResultSet& rs)
+{
+    QStringList out;
+    for (int row : rs.view()) out << rs.text(row, 0);
+    return out;
+}
+
+TEST(ResultSet, TurkishOrderAndRemovedRowsHidden)
+{
+    ResultSet rs = students();
+    rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("adi")});
+    ASSERT_TRUE(rs.setOrder(QStringLiteral("ad")));
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Can,Çağla,Işık,ilker,İpek,Ömer,Şule,Zeynep"));
+    rs.removeRow(1);
+    EXPECT_EQ(rs.count(), 7);
+    EXPECT_FALSE(names(rs).contains(QStringLiteral("Çağla")));
+    rs.setFilter([](const ResultSet& r, int row) { return r.text(row, 0).size() <= 4; });
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Can,Işık,İpek,Ömer,Şule"));
+    ASSERT_TRUE(rs.goFirst());
+    EXPECT_EQ(rs.field(u"adi").toString(), QStringLiteral("Can"));
+    EXPECT_FALSE(rs.setOrder(QStringLiteral("yok")));
+}
+
+TEST(ResultSet, SeekFindsThePrefixInTheCurrentOrder)
+{
+    ResultSet rs = students();
+    rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("adi")});
+    rs.setOrder(QStringLiteral("ad"));
+    struct Case { const char* prefix; const char* found; } cases[] = {
+        {"ç", "Çağla"}, {"I", "Işık"}, {"i", "ilker"}, {"İP", "İpek"}, {"ş", "Şule"}, {"ze", "Zeynep"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rs.seek(QString::fromUtf8(c.prefix))) << c.prefix;
+        EXPECT_EQ(rs.field(u"adi").toString(), QString::fromUtf8(c.found)) << c.prefix;
+    }
+    rs.setCurrent(0);
+    EXPECT_FALSE(rs.seek(u"x"));
+    EXPECT_EQ(rs.current(), 0);  // no match keeps the row
+}
+
+TEST(ResultSet, NullApartFromEmptyAndValuesTakeTheColumnType)
+{
+    ResultSet rs = students();
+    int r = rs.appendRow();
+    EXPECT_FALSE(rs.isNull(r, 0));
+    rs.setValue(r, 0, QVariant());
+    EXPECT_TRUE(rs.isNull(r, 0));
+    rs.setValue(r, 1, QStringLiteral("12,345"));
+    EXPECT_EQ(rs.text(r, 1), QStringLiteral("12.35"));
+    rs.setValue(r, 2, QStringLiteral("05/03/2023"));
+    EXPECT_EQ(rs.date(r, 2), QDate(2023, 3, 5));
+    rs.setValue(r, 2, QStringLiteral("  /  /    "));
+    EXPECT_FALSE(rs.date(r, 2).isValid());
+    EXPECT_FALSE(rs.isNull(r, 2));
+}
+
+TEST(TableFile, RoundTripKeepsTypesNullsAndRemovals)
+{
+    QTemporaryDir dir;
+    ResultSet rs = students();
+    rs.setValue(0, 1, QVariant::fromValue(*Decimal::parse(u"1250.75")));
+    rs.setValue(0, 2, QDate(2010, 2, 28));
+    rs.setValue(0, 3, true);
+    rs.setNull(1, 1);
+    rs.removeRow(2);
+    QDir(dir.path()).mkpath(QStringLiteral("WebYazici1"));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("WebYazici1/Liste.ktb"));
+    ASSERT_TRUE(saveTableFile(rs, path));
+    EXPECT_EQ(resolveTablePath(dir.path(), QStringLiteral("webyazici1\\liste")), path);
+
+    auto back = loadTableFile(resolveTablePath(dir.path(), QStringLiteral("webyazici1\\LISTE")));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->columns(), rs.columns());
+    EXPECT_EQ(back->rowCount(), rs.rowCount());
+    EXPECT_EQ(back->count(), rs.count());
+    EXPECT_EQ(back->text(0, 1), QStringLiteral("1250.75"));
+    EXPECT_EQ(back->date(0, 2), QDate(2010, 2, 28));
+    EXPECT_TRUE(back->logical(0, 3));
+    EXPECT_TRUE(back->isNull(1, 1));
+    EXPECT_EQ(back->text(1, 0), QStringLiteral("Çağla"));
+}
+
+TEST(TableFile, UnsafeNamesFromData)
+{
+    for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "c:x"})
+        EXPECT_FALSE(isSafeFileName(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(isSafeFileName(QStringLiteral("1234.jpg")));
+}
+
+}  // namespace
