@@ -1,0 +1,137 @@
+#include "platform/ui/resultset_model.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace platform::ui {
+
+ResultSetModel::ResultSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ResultSetModel::setResultSet(ResultSet* rs, const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    rs_ = rs;
+    cols_ = columns;
+    if (rs_ && cols_.isEmpty())
+        for (const ColumnDef& d : rs_->columns()) cols_ << GridColumn{d.name, d.name};
+    colIndex_.clear();
+    for (const GridColumn& c : cols_) colIndex_ << (rs_ ? rs_->columnIndex(c.column) : -1);
+    endResetModel();
+}
+
+void ResultSetModel::refresh()
+{
+    beginResetModel();
+    if (rs_) {
+        colIndex_.clear();
+        for (const GridColumn& c : cols_) colIndex_ << rs_->columnIndex(c.column);
+    }
+    endResetModel();
+}
+
+int ResultSetModel::rowOf(int gridRow) const
+{
+    if (!rs_ || gridRow < 0 || gridRow >= rs_->count()) return -1;
+    return rs_->rowAt(gridRow);
+}
+
+int ResultSetModel::gridRowOf(int row) const { return rs_ ? rs_->positionOf(row) : -1; }
+
+int ResultSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !rs_ ? 0 : rs_->count();
+}
+
+int ResultSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cols_.size()); }
+
+QVariant ResultSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!rs_ || !index.isValid()) return {};
+    const int row = rowOf(index.row());
+    const int col = colIndex_.value(index.column(), -1);
+    if (row < 0) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        if (col < 0) return {};
+        if (rs_->column(col).type == ColumnType::Logical) return {};
+        return rs_->text(row, col);
+    case Qt::EditRole:
+        return col < 0 ? QVariant() : rs_->value(row, col);
+    case Qt::CheckStateRole:
+        if (col >= 0 && rs_->column(col).type == ColumnType::Logical)
+            return rs_->logical(row, col) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = cols_[index.column()].align;
+        if (col >= 0 && rs_->column(col).isNumeric() && a == (Qt::AlignLeft | Qt::AlignVCenter))
+            a = Qt::AlignRight | Qt::AlignVCenter;
+        return QVariant::fromValue(a);
+    }
+    case Qt::BackgroundRole:
+        if (colour_) {
+            QColor c = colour_(*rs_, row);
+            if (c.isValid()) return c;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ResultSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!rs_ || !index.isValid() || !cols_[index.column()].editable) return false;
+    const int row = rowOf(index.row());
+    const int col = colIndex_.value(index.column(), -1);
+    if (row < 0 || col < 0) return false;
+    if (role == Qt::CheckStateRole) rs_->setValue(row, col, value.toInt() == Qt::Checked);
+    else if (role == Qt::EditRole) rs_->setValue(row, col, value);
+    else return false;
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+QVariant ResultSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return section < cols_.size() ? cols_[section].caption : QVariant();
+    return section + 1;
+}
+
+Qt::ItemFlags ResultSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !cols_[index.column()].editable) return f;
+    const int col = colIndex_.value(index.column(), -1);
+    if (col >= 0 && rs_ && rs_->column(col).type == ColumnType::Logical) return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
+}
+
+void setupGrid(QTableView* view, ResultSetModel* model)
+{
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->verticalHeader()->hide();
+    for (int i = 0; i < model->gridColumns().size(); ++i)
+        if (model->gridColumns()[i].width > 0) view->setColumnWidth(i, model->gridColumns()[i].width);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [model](const QModelIndex& current, const QModelIndex&) {
+                         if (!model->resultSet() || !current.isValid()) return;
+                         const int row = model->rowOf(current.row());
+                         if (row >= 0) model->resultSet()->setCurrent(row);
+                     });
+}
+
+void syncCurrent(QTableView* view, ResultSetModel* model)
+{
+    if (!model->resultSet()) return;
+    const int g = model->gridRowOf(model->resultSet()->current());
+    if (g < 0) return;
+    view->selectRow(g);
+    view->scrollTo(model->index(g, 0));
+}
+
+}  // namespace platform::ui
