@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -131,6 +132,35 @@ struct Globals {
     QString renkacmavi = QStringLiteral("rgb(0,255,255)");
     QString renksari = QStringLiteral("rgb(255,255,0)");
     int renkyesil = 12778867;
+
+    // Report-layout helpers: the 52 spreadsheet column letters (filled by the spreadsheet
+    // template form), the 140 cells of a weekly table and the cell counter of kutudeger.
+    QStringList exc_alan;
+    QStringList kutu;
+    int kutucuk = 0;
+
+    // Main form and its menu (declared again when the main form loads).
+    QString xmenu = QStringLiteral(".");   // six-digit code of the entry being named or run
+    bool Enter = false;                    // false: the menu only names an entry; true: runs it
+    QVariant pasif;                        // list row the mouse entered last ("Text1".."Text10")
+    int aktif1 = 9, aktif2 = 0, aktif3 = 0;
+    QString ak_menu = QStringLiteral("shpe1");
+    int maxmenu = 16;
+    QStringList tummenu;                   // heading texts, index 0 = heading 1
+    QVariant ogrencitur;                   // "kayitli", "aday" or "silinmis"
+    QVariant ak_kurum_e;                   // negated institution number
+    QVariant sinifdegisti;                 // tells the student picker to close
+    // Ledger context of the accounting screens (lives until the program ends).
+    QVariant kessilad_ana, kessilad_alt, kessilad_i, kessilad_p, kessilad_c, kessilad_b, islemtur, ak_cari,
+        ak_carino, ak_ana, ak_anano, ak_alt, ak_altno, ak_banka, ak_bankano, ak_pers, ak_persno, ak_kasa,
+        ak_kasano;
+
+    // Student register (filled when the register opens; its popups read them).
+    QVariant sc_sql_yer;          // rec_no of the register settings row (kind 37)
+    qint64 siradakino = -1;       // next automatic student number; below 0 = typed by hand
+    QDate devraportar;            // attendance-report start date; invalid = empty date
+    QVariant ogr_sql_yer;         // rec_no of the student a popup works on; 0 = new student
+    QString suz_alan, suz_baslik, suz_deger;  // value filter of the page "Filtreler"
 
     // Main window title (the shell shows it).
     QString windowTitle;

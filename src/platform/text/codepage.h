@@ -1,0 +1,17 @@
+#pragma once
+// Code page 1254 (Windows Turkish): optical-reader files and fixed-width exports.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+// Characters that code page 1254 cannot hold become '?'; `lossless` says whether any did.
+QByteArray encode1254(QStringView text, bool* lossless = nullptr);
+// Every byte has a character: the five unassigned codes of 0x80..0x9F read as the control
+// character of the same number, as the system converter reads them.
+QString decode1254(QByteArrayView bytes);
+
+}  // namespace platform
