@@ -62,6 +62,7 @@ struct Globals {
     // Permission flags (index 1..60 used; 0 unused) and the accounts constants.
     QList<QVariant> matfen = QList<QVariant>(61);
     QList<QVariant> muhsabit = QList<QVariant>(61);
+    int subeadet = 0;  // branch slots in use; their display names in muhsabit 1..subeadet
 
     // Hand-over slots.
     QVariant degisken1, degisken2, degisken3, degisken4, degisken5;
