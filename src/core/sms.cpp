@@ -344,7 +344,8 @@ SmsSendReport sendBatch()
             G.alanlar = {{wb->column, value}};
             G.sql_yer = sqlyer;
             sql_yaz(wb->table);
-            if (G.hata != u"0") ++report.writeBackFailures;
+            // An update that found no row has not stored the reply either.
+            if (G.hata != u"0" || (db() && db()->rowsAffected() < 1)) ++report.writeBackFailures;
         }
     }
 
