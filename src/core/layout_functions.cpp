@@ -1,0 +1,45 @@
+#include "core/layout_functions.h"
+
+#include "core/text_routines.h"
+#include "platform/report/functions.h"
+
+namespace core {
+
+namespace {
+
+QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args[i] : QVariant(); }
+
+// A whole number as a layout hands it over (a double), rounded as a number text would be.
+qint64 whole(const QVariant& v) { return platform::Decimal::fromVariant(v).rounded(0).wholePart(); }
+
+}  // namespace
+
+void registerLayoutFunctions()
+{
+    using platform::report::registerFunction;
+    using A = const QVariantList&;
+    registerFunction(QStringLiteral("TELNOYAP"), [](A a) -> QVariant { return opf::TELNOYAP(arg(a, 0)); });
+    registerFunction(QStringLiteral("turkceharf"), [](A a) -> QVariant { return opf::turkceharf(arg(a, 0).toString()); });
+    registerFunction(QStringLiteral("sayilar"), [](A a) -> QVariant { return opf::sayilar(whole(arg(a, 0))); });
+    registerFunction(QStringLiteral("HESS"),
+                     [](A a) -> QVariant { return opf::HESS(arg(a, 0).toString(), int(whole(arg(a, 1)))); });
+    registerFunction(QStringLiteral("TURKCE"),
+                     [](A a) -> QVariant { return opf::TURKCE(platform::Decimal::fromVariant(arg(a, 0))); });
+    registerFunction(QStringLiteral("tarihformat"), [](A a) -> QVariant { return opf::tarihformat(arg(a, 0)); });
+    registerFunction(QStringLiteral("ex_alan_donustur"),
+                     [](A a) { return opf::ex_alan_donustur(arg(a, 0), arg(a, 1).toString()); });
+    registerFunction(QStringLiteral("kutudeger"), [](A) -> QVariant { return opf::kutudeger(); });
+    registerFunction(QStringLiteral("etutgrup"), [](A) -> QVariant {
+        const platform::ResultSet* rows = platform::report::currentSource();
+        return rows ? opf::etutgrup(*rows, platform::report::currentRow()) : QString();
+    });
+    registerFunction(QStringLiteral("resimbul"), [](A a) {
+        return opf::resimbul(int(whole(arg(a, 0))), platform::report::currentField(u"rec_no"));
+    });
+}
+
+namespace {
+[[maybe_unused]] const bool registered = (registerLayoutFunctions(), true);
+}
+
+}  // namespace core
