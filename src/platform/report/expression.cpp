@@ -1,0 +1,425 @@
+#include "platform/report/expression.h"
+
+#include "platform/table/decimal.h"
+#include "platform/text/turkish.h"
+
+#include <QDateTime>
+#include <QJSEngine>
+#include <QObject>
+#include <cmath>
+#include <exception>
+
+namespace platform::report {
+
+class ExpressionEngine::Bridge : public QObject {
+    Q_OBJECT
+public:
+    explicit Bridge(ExpressionEngine* owner) : owner_(owner) {}
+    Q_INVOKABLE QVariant call(int index, const QVariantList& args) { return owner_->callFunction(index, args); }
+
+private:
+    ExpressionEngine* owner_;
+};
+
+namespace {
+
+struct Token {
+    QString ident;
+    bool member = false;  // follows a "."
+    QString owner;        // the identifier before the "." when there is one
+};
+
+bool identStart(QChar c) { return c.isLetter() || c == u'_' || c == u'$'; }
+bool identPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// The identifiers of an expression, strings, numbers and comments skipped.
+std::vector<Token> scan(const QString& s)
+{
+    std::vector<Token> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    QChar prevChar;      // last significant non-identifier character
+    QString prevIdent;   // last identifier, when it was the last significant token
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'/') {
+            while (i < n && s[i] != u'\n') ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(s[i] == u'*' && s[i + 1] == u'/')) ++i;
+            i += 2;
+            continue;
+        }
+        if (c == u'"' || c == u'\'' || c == u'`') {
+            ++i;
+            while (i < n && s[i] != c) {
+                if (s[i] == u'\\') ++i;
+                ++i;
+            }
+            ++i;
+            prevChar = u'0';
+            prevIdent.clear();
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'.' || s[i] == u'_')) ++i;
+            prevChar = u'0';
+            prevIdent.clear();
+            continue;
+        }
+        if (identStart(c)) {
+            const qsizetype start = i;
+            while (i < n && identPart(s[i])) ++i;
+            Token t;
+            t.ident = s.mid(start, i - start);
+            t.member = prevChar == u'.';
+            if (t.member) t.owner = prevIdent;
+            out.push_back(t);
+            prevIdent = t.member ? QString() : t.ident;
+            prevChar = QChar();
+            continue;
+        }
+        if (c != u'.') prevIdent.clear();
+        prevChar = c;
+        ++i;
+    }
+    return out;
+}
+
+QString lower(const QString& s) { return s.toLower(); }
+
+}  // namespace
+
+ExpressionEngine::ExpressionEngine() : engine_(std::make_unique<QJSEngine>()), bridge_(std::make_unique<Bridge>(this))
+{
+    global_ = engine_->globalObject();
+    QJSValue bridge = engine_->newQObject(bridge_.get());
+    // The engine must not take the bridge over: it lives as long as this object.
+    QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
+    QJSValue factory = engine_->evaluate(QStringLiteral(
+        "(function(b){ return function(id){ return function(){"
+        " return b.call(id, Array.prototype.slice.call(arguments)); }; }; })"));
+    wrapFactory_ = factory.call({bridge});
+}
+
+ExpressionEngine::~ExpressionEngine()
+{
+    exprs_.clear();
+    global_ = QJSValue();
+    wrapFactory_ = QJSValue();
+    aliasObject_ = QJSValue();
+    engine_.reset();
+}
+
+void ExpressionEngine::setSource(const ResultSet* source, const QString& alias)
+{
+    source_ = source;
+    alias_ = alias.trimmed();
+}
+
+void ExpressionEngine::setVariable(const QString& name, const QVariant& value)
+{
+    variables_[lower(name.trimmed())] = value;
+    // A variable already bound keeps in step.
+    for (const auto& [spelling, b] : bound_)
+        if (b.kind == Kind::Variable && lower(spelling) == lower(name.trimmed())) global_.setProperty(spelling, toJs(value));
+}
+
+void ExpressionEngine::setFunction(const QString& name, Function fn)
+{
+    functions_.push_back(std::move(fn));
+    localFunctions_[lower(name.trimmed())] = int(functions_.size()) - 1;
+}
+
+int ExpressionEngine::addLayoutVariable(const QString& name)
+{
+    layoutNames_.push_back(lower(name.trimmed()));
+    layoutValues_.emplace_back();
+    layoutSpellings_.emplace_back();
+    return int(layoutNames_.size()) - 1;
+}
+
+bool ExpressionEngine::bind(const QString& spelling, bool member, const QString& owner)
+{
+    if (member) {
+        if (!source_ || alias_.isEmpty() || owner.compare(alias_, Qt::CaseInsensitive) != 0) return false;
+        const QString key = owner + u'.' + spelling;
+        if (bound_.count(key)) return true;
+        const int col = source_->columnIndex(spelling);
+        if (col < 0) return false;
+        if (aliasObject_.isUndefined()) {
+            aliasObject_ = engine_->newObject();
+            global_.setProperty(owner, aliasObject_);
+        }
+        memberBindings_.emplace_back(spelling, col);
+        bound_[key] = {Kind::AliasMember, col, spelling};
+        aliasObject_.setProperty(spelling, cell(row_, col));
+        return true;
+    }
+    if (bound_.count(spelling)) return true;
+    const QString key = lower(spelling);
+    if (key == u"_pageno") {
+        pageNoSpellings_.push_back(spelling);
+        bound_[spelling] = {Kind::PageNo, -1, {}};
+        global_.setProperty(spelling, 0);
+        return true;
+    }
+    if (key == u"_pagetotal") {
+        pageTotalSpellings_.push_back(spelling);
+        bound_[spelling] = {Kind::PageTotal, -1, {}};
+        global_.setProperty(spelling, 0);
+        return true;
+    }
+    for (size_t i = 0; i < layoutNames_.size(); ++i) {
+        if (layoutNames_[i] == key) {
+            layoutSpellings_[i].push_back(spelling);
+            bound_[spelling] = {Kind::LayoutVariable, int(i), {}};
+            global_.setProperty(spelling, toJs(layoutValues_[i]));
+            return true;
+        }
+    }
+    if (source_) {
+        const int col = source_->columnIndex(spelling);
+        if (col >= 0) {
+            columnBindings_.emplace_back(spelling, col);
+            bound_[spelling] = {Kind::Column, col, {}};
+            global_.setProperty(spelling, cell(row_, col));
+            return true;
+        }
+    }
+    if (auto it = variables_.find(key); it != variables_.end()) {
+        bound_[spelling] = {Kind::Variable, -1, {}};
+        global_.setProperty(spelling, toJs(it->second));
+        return true;
+    }
+    int fn = -1;
+    if (auto it = localFunctions_.find(key); it != localFunctions_.end()) {
+        fn = it->second;
+    } else if (Function f = function(spelling)) {
+        functions_.push_back(std::move(f));
+        fn = int(functions_.size()) - 1;
+    }
+    if (fn >= 0) {
+        bound_[spelling] = {Kind::Function, fn, {}};
+        global_.setProperty(spelling, wrapFactory_.call({fn}));
+        return true;
+    }
+    if (const GlobalResolver& resolve = globalResolver()) {
+        if (auto v = resolve(spelling)) {
+            globalBindings_.emplace_back(spelling, spelling);
+            bound_[spelling] = {Kind::Global, -1, spelling};
+            global_.setProperty(spelling, toJs(*v));
+            return true;
+        }
+    }
+    return false;
+}
+
+int ExpressionEngine::compile(const QString& expression, QString* error)
+{
+    const QString text = expression.trimmed();
+    const std::vector<Token> tokens = scan(text);
+    for (const Token& t : tokens) bind(t.ident, t.member, t.owner);
+
+    QJSValue fn = engine_->evaluate(QStringLiteral("(function(){ return (%1\n); })").arg(text));
+    if (engine_->hasError() || fn.isError() || !fn.isCallable()) {
+        const QJSValue err = engine_->hasError() ? engine_->catchError() : fn;
+        if (error) *error = QStringLiteral("Rapor ifadesi hatalı: %1 (%2)").arg(text, err.toString());
+        return -1;
+    }
+    Compiled c{text, fn, -1};
+    // A lone column name (or alias.column) prints with its column's own format.
+    if (tokens.size() == 1 && !tokens[0].member && text == tokens[0].ident) {
+        auto it = bound_.find(tokens[0].ident);
+        if (it != bound_.end() && it->second.kind == Kind::Column) c.plainColumn = it->second.index;
+    } else if (tokens.size() == 2 && tokens[1].member && text == tokens[0].ident + u'.' + tokens[1].ident) {
+        auto it = bound_.find(tokens[0].ident + u'.' + tokens[1].ident);
+        if (it != bound_.end()) c.plainColumn = it->second.index;
+    }
+    exprs_.push_back(std::move(c));
+    return int(exprs_.size()) - 1;
+}
+
+int ExpressionEngine::plainColumn(int id) const { return id >= 0 ? exprs_[size_t(id)].plainColumn : -1; }
+
+bool ExpressionEngine::usesName(const QString& name) const
+{
+    for (const auto& [spelling, b] : bound_) {
+        (void)b;
+        if (spelling.compare(name, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QJSValue ExpressionEngine::toJs(const QVariant& v)
+{
+    if (!v.isValid()) return QJSValue(QJSValue::NullValue);
+    const QMetaType t = v.metaType();
+    if (t == QMetaType::fromType<QString>()) return QJSValue(v.toString());
+    if (v.isNull()) return QJSValue(QJSValue::NullValue);
+    if (t == QMetaType::fromType<Decimal>()) return QJSValue(v.value<Decimal>().toDouble());
+    switch (t.id()) {
+    case QMetaType::Bool: return QJSValue(v.toBool());
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::Short:
+        return QJSValue(v.toDouble());
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? engine_->toScriptValue(QDateTime(d, QTime(0, 0))) : QJSValue(QJSValue::NullValue);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        return d.isValid() ? engine_->toScriptValue(d) : QJSValue(QJSValue::NullValue);
+    }
+    case QMetaType::QByteArray: return QJSValue(QJSValue::NullValue);
+    default: return engine_->toScriptValue(v);
+    }
+}
+
+QJSValue ExpressionEngine::cell(int row, int col)
+{
+    const ColumnType t = source_->column(col).type;
+    // A null text reads as an empty text, so that joined texts show no "null".
+    if (t == ColumnType::Text || t == ColumnType::Memo)
+        return row >= 0 ? QJSValue(source_->text(row, col)) : QJSValue(QString());
+    if (row < 0 || source_->isNull(row, col)) return QJSValue(QJSValue::NullValue);
+    if (t == ColumnType::Numeric || t == ColumnType::Integer) return QJSValue(source_->number(row, col).toDouble());
+    if (t == ColumnType::Logical) return QJSValue(source_->logical(row, col));
+    return toJs(source_->value(row, col));
+}
+
+void ExpressionEngine::setRow(int row)
+{
+    const bool have = source_ && row >= 0 && row < source_->rowCount();
+    row_ = have ? row : -1;
+    for (const auto& [spelling, col] : columnBindings_) global_.setProperty(spelling, cell(row_, col));
+    for (const auto& [member, col] : memberBindings_) aliasObject_.setProperty(member, cell(row_, col));
+    if (!globalBindings_.empty()) {
+        if (const GlobalResolver& resolve = globalResolver()) {
+            for (const auto& [spelling, name] : globalBindings_) {
+                auto v = resolve(name);
+                global_.setProperty(spelling, v ? toJs(*v) : QJSValue(QJSValue::NullValue));
+            }
+        }
+    }
+}
+
+void ExpressionEngine::setPageNumber(int page)
+{
+    for (const QString& s : pageNoSpellings_) global_.setProperty(s, page);
+}
+
+void ExpressionEngine::setPageTotal(const QJSValue& v)
+{
+    for (const QString& s : pageTotalSpellings_) global_.setProperty(s, v);
+}
+
+void ExpressionEngine::setLayoutVariable(int slot, const QVariant& value)
+{
+    layoutValues_[size_t(slot)] = value;
+    if (layoutSpellings_[size_t(slot)].empty()) return;
+    const QJSValue js = toJs(value);
+    for (const QString& s : layoutSpellings_[size_t(slot)]) global_.setProperty(s, js);
+}
+
+bool ExpressionEngine::evaluate(int id, QJSValue* result, QString* error)
+{
+    QJSValue r = exprs_[size_t(id)].fn.call();
+    if (engine_->hasError() || r.isError()) {
+        const QJSValue err = engine_->hasError() ? engine_->catchError() : r;
+        if (error) *error = QStringLiteral("Rapor ifadesi çalıştırılamadı: %1 (%2)").arg(exprs_[size_t(id)].text, err.toString());
+        return false;
+    }
+    *result = r;
+    return true;
+}
+
+QVariant ExpressionEngine::callFunction(int index, const QVariantList& args)
+{
+    if (index < 0 || size_t(index) >= functions_.size()) return {};
+    QVariant out;
+    try {
+        out = functions_[size_t(index)](args);
+    } catch (const std::exception& e) {
+        engine_->throwError(QString::fromUtf8(e.what()));
+        return {};
+    } catch (...) {
+        engine_->throwError(QStringLiteral("işlev hatası"));
+        return {};
+    }
+    if (out.metaType() == QMetaType::fromType<Decimal>()) return out.value<Decimal>().toDouble();
+    if (out.metaType() == QMetaType::fromType<QDate>()) {
+        const QDate d = out.toDate();
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+    }
+    return out;
+}
+
+QString formatNumber(double v, const QString& picture, int defaultDecimals)
+{
+    QString pic = picture.trimmed();
+    bool blankZero = false;
+    if (pic.startsWith(u'@')) {
+        const qsizetype sp = pic.indexOf(u' ');
+        const QString codes = sp < 0 ? pic.mid(1) : pic.mid(1, sp - 1);
+        blankZero = codes.contains(u'Z', Qt::CaseInsensitive);
+        pic = sp < 0 ? QString() : pic.mid(sp + 1).trimmed();
+    }
+    if (!std::isfinite(v)) return {};
+    if (blankZero && v == 0) return {};
+    int decimals = defaultDecimals;
+    bool group = false;
+    if (!pic.isEmpty()) {
+        const qsizetype dot = pic.indexOf(u'.');
+        decimals = dot < 0 ? 0 : int(pic.size() - dot - 1);
+        group = pic.contains(u',');
+    }
+    QString out;
+    if (decimals < 0) {
+        // As the number is, to four places at most.
+        Decimal d = Decimal::fromDouble(v);
+        out = d.toString(-1);
+    } else {
+        out = Decimal::fromDouble(v).toString(qMin(decimals, 4));
+    }
+    if (group) {
+        const bool neg = out.startsWith(u'-');
+        QString digits = neg ? out.mid(1) : out;
+        const qsizetype dot = digits.indexOf(u'.');
+        QString whole = dot < 0 ? digits : digits.left(dot);
+        const QString frac = dot < 0 ? QString() : digits.mid(dot);
+        for (qsizetype p = whole.size() - 3; p > 0; p -= 3) whole.insert(p, u',');
+        out = (neg ? QStringLiteral("-") : QString()) + whole + frac;
+    }
+    return out;
+}
+
+QString formatValue(const QJSValue& v, const QString& picture)
+{
+    const QString pic = picture.trimmed();
+    QString out;
+    if (v.isUndefined() || v.isNull()) return {};
+    if (v.isNumber()) return formatNumber(v.toNumber(), pic);
+    if (v.isBool()) out = v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    else if (v.isDate()) {
+        const QDateTime d = v.toDateTime().toLocalTime();
+        if (!d.isValid()) return {};
+        out = d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                      : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    } else {
+        out = v.toString();
+    }
+    if (pic.startsWith(u'@')) {
+        const qsizetype sp = pic.indexOf(u' ');
+        const QString codes = sp < 0 ? pic.mid(1) : pic.mid(1, sp - 1);
+        if (codes.contains(u'!')) out = trUpper(out);
+    }
+    return out;
+}
+
+}  // namespace platform::report
+
+#include "expression.moc"

@@ -1,0 +1,864 @@
+#include "platform/report/renderer.h"
+
+#include "platform/report/expression.h"
+#include "platform/table/table_file.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QJSEngine>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform::report {
+
+namespace {
+
+constexpr double kEps = 0.5;
+constexpr double kRefDpi = 720.0;
+constexpr double kUnitsPerPx = kUnitsPerInch / kRefDpi;
+const QChar kPageTotalMark(0xE000);
+
+struct RenderError {
+    QString message;
+};
+
+// Fonts are measured on one device, so that every output breaks lines alike.
+QPaintDevice* measureDevice()
+{
+    static QImage image = [] {
+        QImage i(4, 4, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(qRound(kRefDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kRefDpi / 0.0254));
+        return i;
+    }();
+    return &image;
+}
+
+struct Metrics {
+    QFont font;
+    QFontMetricsF fm;
+    double ascent;      // units
+    double lineHeight;  // units
+    Metrics(const QFont& f)
+        : font(f), fm(f, measureDevice()), ascent(fm.ascent() * kUnitsPerPx), lineHeight(fm.height() * kUnitsPerPx)
+    {
+    }
+    double width(const QString& s) const { return fm.horizontalAdvance(s) * kUnitsPerPx; }
+};
+
+struct Item {
+    Object o;
+    double rel = 0;   // offset from the band's top
+    int expr = -1;
+    int when = -1;
+    int font = -1;    // document font = metrics index
+    int acc = -1;     // accumulator of a total field
+    int plainColumn = -1;
+    QColor color, fill;
+};
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    double start = 0;
+    double height = 0;
+    int when = -1;
+    int groupExpr = -1;
+    bool newPage = false;
+    std::vector<Item> items;
+};
+
+struct Accumulator {
+    TotalType type = TotalType::None;
+    int reset = kResetReport;
+    int expr = -1;
+    int plainColumn = -1;
+    int variable = -1;     // layout-variable slot, or -1 for a total field
+    Decimal sum;
+    qint64 count = 0;
+    std::optional<Decimal> low, high;
+    QVariant value;        // variable without a total: the row's value
+};
+
+struct Line {
+    QString text;
+    double x = 0;         // offset in the item
+    double width = 0;
+};
+
+struct Deferred {
+    int page;
+    size_t op;
+    double left, width;
+    Align align;
+    int font;
+};
+
+QString stripRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace()) --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+}  // namespace
+
+struct Renderer::Run {
+    Renderer& r;
+    ExpressionEngine js;
+    Document& doc;
+    std::vector<Metrics> metrics;
+    std::vector<Band> bands;
+    Band* title = nullptr;
+    Band* pageHeader = nullptr;
+    Band* pageFooter = nullptr;
+    Band* summary = nullptr;
+    std::vector<Band*> details;
+    std::vector<Band*> groupHeaders, groupFooters;   // by level
+    std::vector<Accumulator> accs;
+    std::vector<int> variables;                     // accumulators of layout variables, in record order
+    QHash<QString, QImage> images;
+    std::vector<Deferred> deferred;
+    bool pageTotal = false;
+
+    QSizeF paper;
+    double left = 0, top = 0;
+    double y = 0;
+    double footerTop = 0;
+    int pageNo = 0;
+    bool pageHasBody = false;
+    int lastPrinted = -1;
+    int currentRow = -1;
+
+    explicit Run(Renderer& owner) : r(owner), doc(owner.doc_) {}
+
+    // ---- compiling -------------------------------------------------------------------
+    int compile(const QString& expr)
+    {
+        if (expr.trimmed().isEmpty()) return -1;
+        QString err;
+        const int id = js.compile(expr, &err);
+        if (id < 0) throw RenderError{err};
+        return id;
+    }
+
+    int fontFor(const Object& o)
+    {
+        FontSpec spec{fontFamilyFor(o.fontFace), o.fontSize > 0 ? o.fontSize : 10.0, o.fontStyle};
+        const int idx = doc.fontIndex(spec);
+        while (int(metrics.size()) <= idx) metrics.emplace_back(reportFont(doc.fonts()[metrics.size()]));
+        return idx;
+    }
+
+    void compileLayout()
+    {
+        const Layout& layout = r.layout_;
+        paper = layout.paperSize();
+        doc = Document(paper);
+        left = layout.leftMargin();
+        top = layout.topMargin();
+
+        js.setSource(r.source_, r.sourceName_);
+        for (const auto& [name, value] : r.variables_) js.setVariable(name, value);
+        for (const auto& [name, fn] : r.functions_) js.setFunction(name, fn);
+
+        const QList<Object> objects = layout.objects();
+        // Bands first, stacked in record order; layout variables get their slots.
+        double stack = 0;
+        for (const Object& o : objects) {
+            if (o.type == ObjectType::Band) {
+                Band b;
+                b.kind = BandKind(o.code);
+                b.start = stack;
+                b.height = qMax(0.0, o.height);
+                b.newPage = o.newPage;
+                stack += b.height;
+                bands.push_back(std::move(b));
+            } else if (o.type == ObjectType::Variable && !o.name.isEmpty()) {
+                Accumulator a;
+                a.type = o.totalType;
+                a.reset = o.resetTotal;
+                a.variable = js.addLayoutVariable(o.name);
+                accs.push_back(a);
+                variables.push_back(int(accs.size()) - 1);
+            }
+        }
+        // Now the expressions (every name is known).
+        size_t bandIndex = 0, varIndex = 0;
+        for (const Object& o : objects) {
+            switch (o.type) {
+            case ObjectType::Band: {
+                Band& b = bands[bandIndex++];
+                b.when = compile(o.printWhen);
+                if (b.kind == BandKind::GroupHeader) b.groupExpr = compile(o.expr);
+                break;
+            }
+            case ObjectType::Variable: {
+                if (o.name.isEmpty()) break;
+                Accumulator& a = accs[size_t(variables[varIndex++])];
+                a.expr = compile(o.expr);
+                a.plainColumn = js.plainColumn(a.expr);
+                break;
+            }
+            case ObjectType::Label: case ObjectType::Field: case ObjectType::Line: case ObjectType::Box:
+            case ObjectType::Picture: {
+                Band* owner = nullptr;
+                for (Band& b : bands)
+                    if (o.vpos >= b.start - kEps && o.vpos < b.start + b.height - kEps) { owner = &b; break; }
+                if (!owner) {
+                    for (Band& b : bands)
+                        if (b.start <= o.vpos + kEps) owner = &b;
+                }
+                if (!owner) break;
+                Item it;
+                it.o = o;
+                it.rel = qMax(0.0, o.vpos - owner->start);
+                it.when = compile(o.printWhen);
+                if (o.type == ObjectType::Field || o.type == ObjectType::Picture) it.expr = compile(o.expr);
+                it.plainColumn = js.plainColumn(it.expr);
+                if (o.type == ObjectType::Field || o.type == ObjectType::Label) it.font = fontFor(o);
+                it.color = parseColor(o.penColor, Qt::black);
+                it.fill = o.fillPattern == 1 ? parseColor(o.fillColor, Qt::black) : QColor();
+                if (o.type == ObjectType::Field && o.totalType != TotalType::None) {
+                    Accumulator a;
+                    a.type = o.totalType;
+                    a.reset = o.resetTotal;
+                    a.expr = it.expr;
+                    a.plainColumn = it.plainColumn;
+                    accs.push_back(a);
+                    it.acc = int(accs.size()) - 1;
+                }
+                owner->items.push_back(std::move(it));
+                break;
+            }
+            case ObjectType::Layout: break;
+            }
+        }
+        // Band roles.
+        for (Band& b : bands) {
+            switch (b.kind) {
+            case BandKind::Title: if (!title) title = &b; break;
+            case BandKind::PageHeader: if (!pageHeader) pageHeader = &b; break;
+            case BandKind::PageFooter: if (!pageFooter) pageFooter = &b; break;
+            case BandKind::Summary: if (!summary) summary = &b; break;
+            case BandKind::Detail: details.push_back(&b); break;
+            case BandKind::GroupHeader: groupHeaders.push_back(&b); break;
+            case BandKind::GroupFooter: groupFooters.push_back(&b); break;
+            }
+        }
+        if (groupFooters.size() > groupHeaders.size())
+            throw RenderError{QStringLiteral("Rapor dosyasında grup başı olmayan grup sonu bandı var.")};
+        // Footers pair with headers from the innermost out.
+        std::vector<Band*> footers(groupHeaders.size(), nullptr);
+        for (size_t j = 0; j < groupFooters.size(); ++j) footers[groupHeaders.size() - 1 - j] = groupFooters[j];
+        groupFooters = footers;
+        for (const Accumulator& a : accs)
+            if (a.variable >= 0 && a.type != TotalType::None) js.setLayoutVariable(a.variable, totalValue(a));
+        pageTotal = js.usesName(QStringLiteral("_pagetotal"));
+        if (pageTotal) js.setPageTotal(QJSValue(QString(kPageTotalMark)));
+    }
+
+    // ---- evaluation ------------------------------------------------------------------
+    QJSValue eval(int id)
+    {
+        QJSValue v;
+        QString err;
+        if (!js.evaluate(id, &v, &err)) throw RenderError{err};
+        return v;
+    }
+
+    bool printWhen(int id)
+    {
+        if (id < 0) return true;
+        QJSValue v = eval(id);
+        if (v.isString()) {
+            const QString s = v.toString().trimmed();
+            return !s.isEmpty() && s.compare(u".F.", Qt::CaseInsensitive) != 0 && s != u"0";
+        }
+        return v.toBool();
+    }
+
+    void setRow(int row)
+    {
+        currentRow = row;
+        js.setRow(row);
+        detail::setCurrent(row >= 0 ? r.source_ : nullptr, row);
+        if (r.cursor_ && row >= 0) r.cursor_->setCurrent(row);
+    }
+
+    QString groupKey(int level)
+    {
+        QJSValue v = eval(groupHeaders[size_t(level)]->groupExpr);
+        if (v.isNumber()) return QString::number(v.toNumber(), 'g', 17);
+        if (v.isDate()) return v.toDateTime().toString(Qt::ISODateWithMs);
+        return v.toString();
+    }
+
+    // ---- totals ----------------------------------------------------------------------
+    void updateAccumulators()
+    {
+        for (Accumulator& a : accs) {
+            if (a.type == TotalType::None) {
+                if (a.variable >= 0 && a.expr >= 0) {
+                    a.value = eval(a.expr).toVariant();
+                    js.setLayoutVariable(a.variable, a.value);
+                }
+                continue;
+            }
+            ++a.count;
+            std::optional<Decimal> v;
+            if (a.plainColumn >= 0 && r.source_) {
+                if (currentRow >= 0 && !r.source_->isNull(currentRow, a.plainColumn))
+                    v = r.source_->number(currentRow, a.plainColumn);
+            } else if (a.expr >= 0 && a.type != TotalType::Count) {
+                QJSValue j = eval(a.expr);
+                if (j.isNumber()) v = Decimal::fromDouble(j.toNumber());
+                else if (j.isBool()) v = Decimal::fromInt(j.toBool() ? 1 : 0);
+                else if (j.isString()) v = Decimal::parse(j.toString());
+            }
+            if (v) {
+                a.sum += *v;
+                if (!a.low || *v < *a.low) a.low = v;
+                if (!a.high || *v > *a.high) a.high = v;
+            }
+            if (a.variable >= 0) js.setLayoutVariable(a.variable, totalValue(a));
+        }
+    }
+
+    static QVariant totalValue(const Accumulator& a)
+    {
+        switch (a.type) {
+        case TotalType::Count: return double(a.count);
+        case TotalType::Sum: return a.sum.toDouble();
+        case TotalType::Average: return a.count ? (a.sum / Decimal::fromInt(a.count)).toDouble() : 0.0;
+        case TotalType::Lowest: return a.low ? a.low->toDouble() : QVariant();
+        case TotalType::Highest: return a.high ? a.high->toDouble() : QVariant();
+        case TotalType::None: return a.value;
+        }
+        return {};
+    }
+
+    QString totalText(const Accumulator& a, const QString& picture)
+    {
+        int decimals = -1;
+        if (a.plainColumn >= 0 && r.source_) decimals = r.source_->column(a.plainColumn).scale;
+        switch (a.type) {
+        case TotalType::Count: return formatNumber(double(a.count), picture, 0);
+        case TotalType::Sum: return formatNumber(a.sum.toDouble(), picture, decimals);
+        case TotalType::Average:
+            return formatNumber(a.count ? (a.sum / Decimal::fromInt(a.count)).toDouble() : 0.0, picture, decimals);
+        case TotalType::Lowest: return a.low ? formatNumber(a.low->toDouble(), picture, decimals) : QString();
+        case TotalType::Highest: return a.high ? formatNumber(a.high->toDouble(), picture, decimals) : QString();
+        case TotalType::None: break;
+        }
+        return {};
+    }
+
+    void resetAccumulators(int reset)
+    {
+        for (Accumulator& a : accs) {
+            const int level = a.reset <= 0 ? kResetReport : a.reset;
+            if (level != reset) continue;
+            a.sum = Decimal();
+            a.count = 0;
+            a.low.reset();
+            a.high.reset();
+            if (a.variable >= 0 && a.type != TotalType::None) js.setLayoutVariable(a.variable, totalValue(a));
+        }
+    }
+
+    // ---- text ------------------------------------------------------------------------
+    void breakText(const QString& text, const Item& it, bool number, std::vector<Line>& out)
+    {
+        out.clear();
+        const Metrics& m = metrics[size_t(it.font)];
+        const double width = it.o.width;
+        size_t maxLines = size_t(-1);
+        if (!it.o.stretch) maxLines = size_t(qMax(1.0, std::floor((it.o.height + kEps) / m.lineHeight)));
+        auto add = [&](const QString& s) {
+            Line l;
+            l.text = stripRight(s);
+            l.width = m.width(l.text);
+            switch (it.o.align) {
+            case Align::Left: l.x = 0; break;
+            case Align::Right: l.x = width - l.width; break;
+            case Align::Center: l.x = (width - l.width) / 2; break;
+            }
+            out.push_back(std::move(l));
+        };
+        const bool multi = text.contains(u'\n') || text.contains(u'\r');
+        if (!multi && (number || m.width(text) <= width + kEps)) {
+            add(text);
+            return;
+        }
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(u'\r', u'\n');
+        const QStringList paras = t.split(u'\n');
+        const double widthPx = width / kUnitsPerPx;
+        for (const QString& para : paras) {
+            if (out.size() >= maxLines) break;
+            if (m.width(para) <= width + kEps) {
+                add(para);
+                continue;
+            }
+            QTextLayout tl(para, m.font, measureDevice());
+            QTextOption opt;
+            opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            tl.setTextOption(opt);
+            tl.beginLayout();
+            for (;;) {
+                QTextLine line = tl.createLine();
+                if (!line.isValid()) break;
+                line.setLineWidth(widthPx);
+                if (out.size() < maxLines) add(para.mid(line.textStart(), line.textLength()));
+            }
+            tl.endLayout();
+        }
+        if (out.size() > maxLines) out.resize(maxLines);
+    }
+
+    // ---- bands -----------------------------------------------------------------------
+    struct Pending {
+        const Item* item;
+        bool visible = false;
+        std::vector<Line> lines;
+        double growth = 0;
+        QString picture;
+    };
+    std::vector<Pending> pending;
+
+    // Lays a band out at y = 0; returns its height.
+    double layoutBand(const Band& b, std::vector<Op>& ops)
+    {
+        ops.clear();
+        pending.resize(b.items.size());
+        double height = b.height;
+        // Values and stretch.
+        for (size_t i = 0; i < b.items.size(); ++i) {
+            const Item& it = b.items[i];
+            Pending& p = pending[i];
+            p.item = &it;
+            p.growth = 0;
+            p.lines.clear();
+            p.picture.clear();
+            p.visible = printWhen(it.when);
+            if (!p.visible) continue;
+            if (it.o.type == ObjectType::Label) {
+                breakText(it.o.expr, it, false, p.lines);
+            } else if (it.o.type == ObjectType::Field) {
+                QString text;
+                bool number = false;
+                if (it.acc >= 0) {
+                    text = totalText(accs[size_t(it.acc)], it.o.picture);
+                    number = true;
+                } else if (it.plainColumn >= 0 && currentRow >= 0 && r.source_ &&
+                           r.source_->column(it.plainColumn).isNumeric()) {
+                    number = true;
+                    if (!r.source_->isNull(currentRow, it.plainColumn)) {
+                        const ColumnDef& d = r.source_->column(it.plainColumn);
+                        text = formatNumber(r.source_->number(currentRow, it.plainColumn).toDouble(), it.o.picture,
+                                            d.type == ColumnType::Integer ? 0 : d.scale);
+                    }
+                } else if (it.expr >= 0) {
+                    const QJSValue v = eval(it.expr);
+                    number = v.isNumber();
+                    text = formatValue(v, it.o.picture);
+                }
+                if (!text.isEmpty()) breakText(text, it, number, p.lines);
+                if (it.o.stretch && !p.lines.empty()) {
+                    const double need = double(p.lines.size()) * metrics[size_t(it.font)].lineHeight;
+                    p.growth = qMax(0.0, need - it.o.height);
+                }
+            } else if (it.o.type == ObjectType::Picture) {
+                if (it.expr >= 0) {
+                    const QJSValue v = eval(it.expr);
+                    if (v.isString()) p.picture = v.toString().trimmed();
+                } else {
+                    p.picture = it.o.picture;
+                }
+            }
+        }
+        // Floating objects move down by the growth of the stretched fields above them.
+        auto shiftOf = [&](const Item& it) {
+            double shift = 0;
+            if (!it.o.floating) return shift;
+            for (const Pending& q : pending)
+                if (q.visible && q.growth > 0 && q.item->rel + q.item->o.height <= it.rel + kEps)
+                    shift = qMax(shift, q.growth);
+            return shift;
+        };
+        for (const Pending& p : pending) {
+            if (!p.visible) continue;
+            const double bottom = p.item->rel + shiftOf(*p.item) + p.item->o.height + p.growth;
+            if (p.growth > 0 || p.item->o.floating) height = qMax(height, bottom);
+        }
+        const double bandGrowth = height - b.height;
+        // Drawing operations.
+        for (const Pending& p : pending) {
+            if (!p.visible) continue;
+            const Item& it = *p.item;
+            const double x = left + it.o.hpos;
+            const double yy = it.rel + shiftOf(it);
+            switch (it.o.type) {
+            case ObjectType::Label: case ObjectType::Field: {
+                const Metrics& m = metrics[size_t(it.font)];
+                double ly = yy;
+                for (const Line& l : p.lines) {
+                    if (!l.text.isEmpty()) {
+                        Op op;
+                        op.kind = Op::Text;
+                        op.font = it.font;
+                        op.pos = QPointF(x + l.x, ly + m.ascent);
+                        op.color = it.color.isValid() ? it.color : QColor(Qt::black);
+                        op.text = l.text;
+                        if (pageTotal && op.text.contains(kPageTotalMark))
+                            deferred.push_back({0, ops.size(), x, it.o.width, it.o.align, it.font});
+                        ops.push_back(std::move(op));
+                    }
+                    ly += m.lineHeight;
+                }
+                break;
+            }
+            case ObjectType::Line: {
+                Op op;
+                op.kind = Op::Line;
+                op.color = it.color;
+                op.penWidth = (it.o.penSize > 0 ? it.o.penSize : 0.5) * kUnitsPerPoint;
+                const double h = it.o.height + (it.o.stretch ? bandGrowth : 0);
+                if (it.o.width >= it.o.height) {
+                    op.pos = QPointF(x, yy + it.o.height / 2);
+                    op.end = QPointF(x + it.o.width, yy + it.o.height / 2);
+                } else {
+                    op.pos = QPointF(x + it.o.width / 2, yy);
+                    op.end = QPointF(x + it.o.width / 2, yy + h);
+                }
+                ops.push_back(std::move(op));
+                break;
+            }
+            case ObjectType::Box: {
+                Op op;
+                op.kind = Op::Box;
+                op.color = it.color;
+                op.fill = it.fill;
+                op.penWidth = (it.o.penSize > 0 ? it.o.penSize : 0.5) * kUnitsPerPoint;
+                op.curvature = it.o.curvature;
+                op.rect = QRectF(x, yy, it.o.width, it.o.height + (it.o.stretch ? bandGrowth : 0));
+                ops.push_back(std::move(op));
+                break;
+            }
+            case ObjectType::Picture: {
+                const QImage img = image(p.picture);
+                if (img.isNull()) break;
+                Op op;
+                op.kind = Op::Image;
+                op.rect = QRectF(x, yy, it.o.width, it.o.height);
+                op.keepAspect = !it.o.stretch;
+                op.image = img;
+                ops.push_back(std::move(op));
+                break;
+            }
+            default: break;
+            }
+        }
+        return height;
+    }
+
+    QImage image(const QString& name)
+    {
+        if (name.isEmpty()) return {};
+        auto it = images.constFind(name);
+        if (it != images.constEnd()) return *it;
+        QString path = name;
+        path.replace(u'\\', u'/');
+        if (!QFileInfo(path).isAbsolute() && !r.basePath_.isEmpty()) path = resolvePath(r.basePath_, name);
+        QImage img;
+        if (QFileInfo(path).isFile()) img.load(path);
+        images.insert(name, img);
+        return img;
+    }
+
+    void commit(std::vector<Op>& ops, double at)
+    {
+        const size_t base = doc.lastPage().size();
+        for (Op& op : ops) {
+            op.pos.ry() += at;
+            op.end.ry() += at;
+            op.rect.translate(0, at);
+            doc.add(std::move(op));
+        }
+        // Deferred page totals recorded during layout point into `ops`; make them page ops.
+        for (Deferred& d : deferred)
+            if (d.page == 0) {
+                d.page = pageNo;
+                d.op += base;
+            }
+        ops.clear();
+    }
+
+    void dropUncommittedDeferred()
+    {
+        deferred.erase(std::remove_if(deferred.begin(), deferred.end(), [](const Deferred& d) { return d.page == 0; }),
+                       deferred.end());
+    }
+
+    std::vector<Op> scratch;
+
+    // Places a band at the page's current position without a fit check.
+    void place(const Band* b)
+    {
+        if (!b || !printWhen(b->when)) return;
+        const double h = layoutBand(*b, scratch);
+        commit(scratch, y);
+        y += h;
+    }
+
+    void beginPage()
+    {
+        doc.addPage();
+        ++pageNo;
+        js.setPageNumber(pageNo);
+        y = top;
+        footerTop = paper.height() - top - (pageFooter ? pageFooter->height : 0);
+        pageHasBody = false;
+        if (pageNo == 1 && title) {
+            if (title->newPage) {
+                place(title);
+                doc.addPage();
+                ++pageNo;
+                js.setPageNumber(pageNo);
+                y = top;
+            } else {
+                place(title);
+            }
+        }
+        place(pageHeader);
+    }
+
+    void endPage()
+    {
+        if (pageFooter) {
+            const int row = currentRow;
+            if (lastPrinted >= 0 && lastPrinted != row) setRow(lastPrinted);
+            y = footerTop;
+            place(pageFooter);
+            if (currentRow != row) setRow(row);
+        }
+        resetAccumulators(kResetPage);
+    }
+
+    void newPage()
+    {
+        endPage();
+        beginPage();
+    }
+
+    // Prints a body band at the current position, on the next page when it does not fit.
+    void print(const Band* b, bool updatesTotals)
+    {
+        if (!b) {
+            if (updatesTotals) updateAccumulators();
+            if (currentRow >= 0) lastPrinted = currentRow;
+            return;
+        }
+        std::vector<Accumulator> saved;
+        if (updatesTotals) {
+            saved = accs;
+            updateAccumulators();
+        }
+        if (!printWhen(b->when)) return;
+        if (b->newPage && pageHasBody) {
+            if (updatesTotals) restore(saved);
+            newPage();
+            if (updatesTotals) updateAccumulators();
+        }
+        double h = layoutBand(*b, scratch);
+        if (y + h > footerTop + kEps && pageHasBody) {
+            dropUncommittedDeferred();
+            if (updatesTotals) restore(saved);
+            newPage();
+            if (updatesTotals) updateAccumulators();
+            h = layoutBand(*b, scratch);
+        }
+        commit(scratch, y);
+        y += h;
+        pageHasBody = true;
+        if (currentRow >= 0) lastPrinted = currentRow;
+    }
+
+    void restore(const std::vector<Accumulator>& saved)
+    {
+        accs = saved;
+        for (const Accumulator& a : accs)
+            if (a.variable >= 0) js.setLayoutVariable(a.variable, totalValue(a));
+    }
+
+    void resolvePageTotals()
+    {
+        const QString total = QString::number(pageNo);
+        for (const Deferred& d : deferred) {
+            if (d.page <= 0) continue;
+            Op& op = doc.pageOps(d.page - 1)[d.op];
+            op.text.replace(kPageTotalMark, total);
+            const double w = metrics[size_t(d.font)].width(op.text);
+            switch (d.align) {
+            case Align::Left: break;
+            case Align::Right: op.pos.setX(d.left + d.width - w); break;
+            case Align::Center: op.pos.setX(d.left + (d.width - w) / 2); break;
+            }
+        }
+    }
+
+    void execute()
+    {
+        compileLayout();
+        std::vector<int> rows;
+        if (r.source_) rows = r.source_->view();
+        const int total = int(rows.size());
+        const int levels = int(groupHeaders.size());
+
+        setRow(rows.empty() ? -1 : rows.front());
+        beginPage();
+        std::vector<QString> keys(static_cast<size_t>(levels));
+        for (int i = 0; i < total; ++i) {
+            if (r.progress_ && !r.progress_(i, total)) throw RenderError{QStringLiteral("Rapor iptal edildi.")};
+            const int row = rows[size_t(i)];
+            setRow(row);
+            int changed = levels;
+            std::vector<QString> now(static_cast<size_t>(levels));
+            for (int l = 0; l < levels; ++l) now[size_t(l)] = groupKey(l);
+            if (i == 0) {
+                changed = 0;
+            } else {
+                for (int l = 0; l < levels; ++l)
+                    if (now[size_t(l)] != keys[size_t(l)]) { changed = l; break; }
+            }
+            if (i > 0 && changed < levels) {
+                setRow(rows[size_t(i - 1)]);
+                for (int l = levels - 1; l >= changed; --l) {
+                    print(groupFooters[size_t(l)], false);
+                    resetAccumulators(resetGroup(l));
+                }
+                setRow(row);
+            }
+            for (int l = changed; l < levels; ++l) print(groupHeaders[size_t(l)], false);
+            keys = std::move(now);
+            if (details.empty()) {
+                print(nullptr, true);
+            } else {
+                for (size_t d = 0; d < details.size(); ++d) print(details[d], d == 0);
+            }
+        }
+        if (total > 0) {
+            for (int l = levels - 1; l >= 0; --l) {
+                print(groupFooters[size_t(l)], false);
+                resetAccumulators(resetGroup(l));
+            }
+        }
+        print(summary, false);
+        endPage();
+        if (pageTotal) resolvePageTotals();
+        if (r.progress_ && !r.progress_(total, total)) throw RenderError{QStringLiteral("Rapor iptal edildi.")};
+    }
+};
+
+Renderer::Renderer(Layout layout) : layout_(std::move(layout)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setDataSource(const ResultSet& rows, const QString& name)
+{
+    source_ = &rows;
+    cursor_ = nullptr;
+    sourceName_ = name;
+    ran_ = false;
+}
+
+void Renderer::setDataSource(const QString& cursorName)
+{
+    cursor_ = &cursor(cursorName);
+    source_ = cursor_;
+    sourceName_ = cursorName;
+    ran_ = false;
+}
+
+void Renderer::setVariable(const QString& name, const QVariant& value)
+{
+    for (auto& [n, v] : variables_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) { v = value; ran_ = false; return; }
+    variables_.emplace_back(name, value);
+    ran_ = false;
+}
+
+void Renderer::registerFunction(const QString& name, Function fn)
+{
+    functions_.emplace_back(name, std::move(fn));
+    ran_ = false;
+}
+
+void Renderer::setBasePath(const QString& dir) { basePath_ = dir; ran_ = false; }
+
+void Renderer::setTitle(const QString& title) { title_ = title; }
+
+void Renderer::setProgress(Progress progress) { progress_ = std::move(progress); }
+
+bool Renderer::fail(QString* error, const QString& message)
+{
+    error_ = message;
+    if (error) *error = message;
+    return false;
+}
+
+bool Renderer::run(QString* error)
+{
+    ran_ = false;
+    error_.clear();
+    const int savedCurrent = cursor_ ? cursor_->current() : -1;
+    bool ok = true;
+    QString message;
+    try {
+        Run run(*this);
+        run.execute();
+    } catch (const RenderError& e) {
+        ok = false;
+        message = e.message;
+    }
+    detail::setCurrent(nullptr, -1);
+    if (cursor_) cursor_->setCurrent(savedCurrent);
+    if (!ok) {
+        doc_ = Document(layout_.paperSize());
+        return fail(error, message);
+    }
+    ran_ = true;
+    return true;
+}
+
+bool Renderer::renderToPdf(const QString& path, QString* error)
+{
+    if (!ran_ && !run(error)) return false;
+    QString why;
+    if (!doc_.writePdf(path, &why, title_, progress_)) return fail(error, why);
+    return true;
+}
+
+bool Renderer::render(QPainter& painter, int page, const QRectF& pageRect, QString* error)
+{
+    if (!ran_ && !run(error)) return false;
+    if (page < 0 || page >= doc_.pageCount()) return fail(error, QStringLiteral("Raporda böyle bir sayfa yok."));
+    doc_.paintPage(painter, page, pageRect);
+    return true;
+}
+
+bool Renderer::renderAll(QPagedPaintDevice& device, QString* error)
+{
+    if (!ran_ && !run(error)) return false;
+    QString why;
+    if (!doc_.paintAll(device, &why, progress_)) return fail(error, why);
+    return true;
+}
+
+}  // namespace platform::report

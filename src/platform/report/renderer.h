@@ -1,0 +1,92 @@
+#pragma once
+// The banded report writer: lays a layout out over the rows of a result set (its view: rows
+// not removed, passing the filter, in the current order) into pages, then paints them onto a
+// PDF file, a printer (src/platform/ui/printer_choice.h), a preview
+// (src/platform/ui/report_preview.h) or any QPainter.
+//
+//   auto layout = Layout::open(workdir, "webyazici1\\sinifliste", &err);
+//   Renderer r(*layout);
+//   r.setDataSource("sill");                 // the named result set, or a ResultSet&
+//   r.setVariable("kesinyer", title);
+//   if (!r.renderToPdf(path, &err)) ...      // err is a Turkish message
+//
+// Band order on a page: title (first page), page header, group headers, detail rows, group
+// footers, summary (last page), page footer at the foot of every page. A band that does not
+// fit above the page footer goes to the next page. Headers are evaluated on the first row of
+// their group, footers on the last; the page footer on the last row printed on the page.
+
+#include "platform/report/document.h"
+#include "platform/report/functions.h"
+#include "platform/report/layout.h"
+#include "platform/table/resultset.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace platform::report {
+
+class Renderer {
+public:
+    explicit Renderer(Layout layout);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The rows to print; `name` lets expressions write `name.column` too. The result set must
+    // outlive the run.
+    void setDataSource(const ResultSet& rows, const QString& name = {});
+    // A named result set (platform::cursor): its current row follows the printed row while
+    // the report runs (functions that read the cursor see the row being printed) and is put
+    // back afterwards.
+    void setDataSource(const QString& cursorName);
+    void setVariable(const QString& name, const QVariant& value);
+    // A function for this run only; it hides a process-wide one of the same name.
+    void registerFunction(const QString& name, Function fn);
+    // Folder where relative picture names start (the working folder).
+    void setBasePath(const QString& dir);
+    // Title of the PDF file.
+    void setTitle(const QString& title);
+    // Called as rows are laid out and pages written; returning false cancels the run.
+    using Progress = std::function<bool(int done, int total)>;
+    void setProgress(Progress progress);
+
+    // Lays the report out. False with a Turkish message on an expression error or a cancel.
+    bool run(QString* error = nullptr);
+    bool hasRun() const { return ran_; }
+    const Document& document() const { return doc_; }
+    int pageCount() const { return doc_.pageCount(); }
+
+    // Runs when it has not run yet, then writes the PDF (write-then-rename).
+    bool renderToPdf(const QString& path, QString* error = nullptr);
+    // Runs when needed, then paints page `page` (from 0) into `pageRect` of the painter.
+    bool render(QPainter& painter, int page, const QRectF& pageRect, QString* error = nullptr);
+    // Runs when needed, then paints every page on a paged device whose painter origin is the
+    // paper's corner (a QPdfWriter without margins, a full-page QPrinter).
+    bool renderAll(QPagedPaintDevice& device, QString* error = nullptr);
+
+    QString lastError() const { return error_; }
+
+private:
+    struct Run;
+    bool fail(QString* error, const QString& message);
+
+    Layout layout_;
+    const ResultSet* source_ = nullptr;
+    ResultSet* cursor_ = nullptr;
+    QString sourceName_;
+    std::vector<std::pair<QString, QVariant>> variables_;
+    std::vector<std::pair<QString, Function>> functions_;
+    QString basePath_;
+    QString title_;
+    Progress progress_;
+    Document doc_;
+    bool ran_ = false;
+    QString error_;
+};
+
+}  // namespace platform::report

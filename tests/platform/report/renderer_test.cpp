@@ -1,0 +1,468 @@
+#include "platform/report/renderer.h"
+
+#include "platform/report/expression.h"
+#include "platform/report/functions.h"
+#include "platform/report/layout.h"
+#include "platform/report/pdf_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::report;
+
+namespace {
+
+constexpr double in = kUnitsPerInch;
+
+ResultSet students()
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("sinif"), 5), ColumnDef::text(QStringLiteral("isim"), 30),
+                  ColumnDef::numeric(QStringLiteral("puan"), 6, 2)});
+    auto add = [&](const char* sinif, const QString& isim, const char* puan) {
+        int r = rs.appendRow();
+        rs.setValue(r, 0, QString::fromLatin1(sinif));
+        rs.setValue(r, 1, isim);
+        rs.setValue(r, 2, QVariant::fromValue(*Decimal::parse(QString::fromLatin1(puan))));
+        return r;
+    };
+    add("9-B", QStringLiteral("Şule Güneş"), "410.75");
+    add("9-A", QStringLiteral("Ayşe Yılmaz"), "450.50");
+    const int removed = add("9-A", QStringLiteral("SİLİNMİŞ KAYIT"), "999");
+    add("9-B", QStringLiteral("İsmail Işık"), "300");
+    add("9-A", QStringLiteral("Çağrı Öztürk"), "380.25");
+    add("10-A", QStringLiteral("GİZLİ ÖĞRENCİ"), "100");
+    rs.removeRow(removed);
+    rs.setFilter([](const ResultSet& s, int row) { return !s.text(row, 1).startsWith(u"GİZLİ"); });
+    rs.defineOrder(QStringLiteral("sinif"), {QStringLiteral("sinif"), QStringLiteral("isim")});
+    rs.setOrder(QStringLiteral("sinif"));
+    return rs;
+}
+
+// A class list: title, page header with page numbers, a group on the class with a count and a
+// sum, detail rows with a print-when mark, a page footer with the page's sum, a summary.
+Layout classList(double detailHeight = 0.25 * in)
+{
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    double y = 0;
+    auto band = [&](BandKind k, double h, const QString& e = {}) {
+        l.append(Object::band(k, h, e));
+        const double s = y;
+        y += h;
+        return s;
+    };
+    const double t = band(BandKind::Title, 0.5 * in);
+    l.append(Object::label(QStringLiteral("KURUM SINIF LİSTESİ"), 0, t, 4 * in, 0.3 * in));
+    const double ph = band(BandKind::PageHeader, 0.4 * in);
+    Object pn = Object::field(QStringLiteral("'Sayfa ' + _pageno + ' / ' + _pagetotal"), 5 * in, ph, 2 * in, 0.25 * in);
+    pn.align = Align::Right;
+    l.append(pn);
+    l.append(Object::label(QStringLiteral("Adı Soyadı"), 0, ph, 2 * in, 0.25 * in));
+    const double gh = band(BandKind::GroupHeader, 0.35 * in, QStringLiteral("sinif"));
+    Object g = Object::field(QStringLiteral("'Sınıf: ' + sinif.trim()"), 0, gh, 3 * in, 0.3 * in);
+    g.fontStyle = FontStyle::Bold;
+    l.append(g);
+    const double d = band(BandKind::Detail, detailHeight);
+    l.append(Object::field(QStringLiteral("isim"), 0.2 * in, d, 3 * in, 0.22 * in));
+    Object p = Object::field(QStringLiteral("puan"), 3.5 * in, d, 1 * in, 0.22 * in);
+    p.align = Align::Right;
+    l.append(p);
+    Object mark = Object::label(QStringLiteral("BAŞARILI"), 5 * in, d, 1.5 * in, 0.22 * in);
+    mark.printWhen = QStringLiteral("puan >= 400");
+    l.append(mark);
+    const double gf = band(BandKind::GroupFooter, 0.35 * in);
+    Object cnt = Object::field(QStringLiteral("isim"), 0.2 * in, gf, 1 * in, 0.25 * in);
+    cnt.totalType = TotalType::Count;
+    cnt.resetTotal = resetGroup(0);
+    l.append(cnt);
+    l.append(Object::label(QStringLiteral("öğrenci, toplam"), 1.3 * in, gf, 2 * in, 0.25 * in));
+    Object sum = Object::field(QStringLiteral("puan"), 3.5 * in, gf, 1 * in, 0.25 * in);
+    sum.align = Align::Right;
+    sum.totalType = TotalType::Sum;
+    sum.resetTotal = resetGroup(0);
+    sum.picture = QStringLiteral("9,999.99");
+    l.append(sum);
+    const double pf = band(BandKind::PageFooter, 0.4 * in);
+    l.append(Object::label(QStringLiteral("Sayfa toplamı:"), 0, pf, 2 * in, 0.25 * in));
+    Object ps = Object::field(QStringLiteral("puan"), 3.5 * in, pf, 1 * in, 0.25 * in);
+    ps.align = Align::Right;
+    ps.totalType = TotalType::Sum;
+    ps.resetTotal = kResetPage;
+    ps.picture = QStringLiteral("99999.99");
+    l.append(ps);
+    const double sm = band(BandKind::Summary, 0.4 * in);
+    l.append(Object::variable(QStringLiteral("ortalama"), QStringLiteral("puan"), TotalType::Average, kResetReport));
+    l.append(Object::field(QStringLiteral("'Genel ortalama: ' + ortalama.toFixed(2)"), 0, sm, 4 * in, 0.25 * in));
+    return l;
+}
+
+QString squeeze(const QString& s)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return QString(s).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
+QStringList squeezedLines(const QString& page)
+{
+    QStringList out;
+    for (const QString& l : testutil::lines(page)) out << squeeze(l);
+    return out;
+}
+
+class ReportRenderer : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const QString& name) { return dir.filePath(name); }
+};
+
+TEST_F(ReportRenderer, BandsGroupsTotalsAndPrintWhen)
+{
+    ResultSet rs = students();
+    Renderer r(classList());
+    r.setDataSource(rs);
+    QString err;
+    ASSERT_TRUE(r.renderToPdf(file(QStringLiteral("liste.pdf")), &err)) << err.toStdString();
+    ASSERT_EQ(r.pageCount(), 1);
+    const QStringList pages = testutil::pdfPages(file(QStringLiteral("liste.pdf")), true);
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList expected = {
+        QStringLiteral("KURUM SINIF LİSTESİ"),
+        QStringLiteral("Adı Soyadı Sayfa 1 / 1"),
+        QStringLiteral("Sınıf: 9-A"),
+        QStringLiteral("Ayşe Yılmaz 450.50 BAŞARILI"),
+        QStringLiteral("Çağrı Öztürk 380.25"),
+        QStringLiteral("2 öğrenci, toplam 830.75"),
+        QStringLiteral("Sınıf: 9-B"),
+        QStringLiteral("İsmail Işık 300.00"),
+        QStringLiteral("Şule Güneş 410.75 BAŞARILI"),
+        QStringLiteral("2 öğrenci, toplam 710.75"),
+        QStringLiteral("Genel ortalama: 385.38"),
+        QStringLiteral("Sayfa toplamı: 1541.50"),
+    };
+    EXPECT_EQ(squeezedLines(pages[0]), expected);
+}
+
+TEST_F(ReportRenderer, PageBreaksRepeatHeadersAndKeepPageTotalsRight)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("sinif"), 5), ColumnDef::text(QStringLiteral("isim"), 30),
+                  ColumnDef::numeric(QStringLiteral("puan"), 6, 2)});
+    for (int i = 1; i <= 130; ++i) {
+        int r = rs.appendRow();
+        rs.setValue(r, 0, i <= 70 ? QStringLiteral("11-A") : QStringLiteral("11-B"));
+        rs.setValue(r, 1, QStringLiteral("Öğrenci %1").arg(i, 3, 10, QChar(u'0')));
+        rs.setValue(r, 2, QVariant::fromValue(Decimal::fromInt(i)));
+    }
+    Renderer r(classList());
+    r.setDataSource(rs);
+    QString err;
+    ASSERT_TRUE(r.renderToPdf(file(QStringLiteral("uzun.pdf")), &err)) << err.toStdString();
+    const QStringList pages = testutil::pdfPages(file(QStringLiteral("uzun.pdf")), true);
+    ASSERT_GE(pages.size(), 3);
+    ASSERT_EQ(pages.size(), r.pageCount());
+
+    static const QRegularExpression row(QStringLiteral("^Öğrenci (\\d{3}) (\\d+)\\.00$"));
+    int next = 1;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList ls = squeezedLines(pages[p]);
+        EXPECT_TRUE(ls.contains(QStringLiteral("Adı Soyadı Sayfa %1 / %2").arg(p + 1).arg(pages.size()))) << p;
+        EXPECT_EQ(ls.contains(QStringLiteral("KURUM SINIF LİSTESİ")), p == 0);
+        int pageSum = 0;
+        for (const QString& l : ls) {
+            auto m = row.match(l);
+            if (!m.hasMatch()) continue;
+            EXPECT_EQ(m.captured(1).toInt(), next) << "page " << p;
+            pageSum += m.captured(2).toInt();
+            ++next;
+        }
+        EXPECT_TRUE(ls.contains(QStringLiteral("Sayfa toplamı: %1.00").arg(pageSum))) << p << " " << pageSum;
+    }
+    EXPECT_EQ(next, 131);
+    const QString all = squeeze(testutil::pdfText(file(QStringLiteral("uzun.pdf")), true));
+    EXPECT_TRUE(all.contains(QStringLiteral("70 öğrenci, toplam 2,485.00")));
+    EXPECT_TRUE(all.contains(QStringLiteral("60 öğrenci, toplam 6,030.00")));
+}
+
+TEST_F(ReportRenderer, GroupHeaderOnNewPageStartsEachGroupOnItsOwnPage)
+{
+    Layout l = classList();
+    ResultSet& t = l.table();
+    for (int row = 0; row < t.rowCount(); ++row) {
+        Object o = l.object(row);
+        if (o.type == ObjectType::Band && o.code == int(BandKind::GroupHeader)) {
+            o.newPage = true;
+            l.setObject(row, o);
+        }
+    }
+    ResultSet rs = students();
+    Renderer r(l);
+    r.setDataSource(rs);
+    ASSERT_TRUE(r.run());
+    ASSERT_EQ(r.pageCount(), 2);
+    EXPECT_TRUE(r.document().pageText(0).contains(QStringLiteral("Sınıf: 9-A")));
+    EXPECT_FALSE(r.document().pageText(0).contains(QStringLiteral("Sınıf: 9-B")));
+    EXPECT_TRUE(r.document().pageText(1).contains(QStringLiteral("Sınıf: 9-B")));
+    EXPECT_TRUE(r.document().pageText(1).contains(QStringLiteral("Sayfa 2 / 2")));
+}
+
+TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
+{
+    registerFunction(QStringLiteral("ikiKati"), [](const QVariantList& a) {
+        return QVariant::fromValue(Decimal::fromVariant(a.value(0)) * Decimal::fromInt(2));
+    });
+    registerFunction(QStringLiteral("SATIRISIM"), [](const QVariantList&) {
+        // Reads the row being printed, both ways a routine may do it.
+        return QVariant(currentField(u"isim").toString().trimmed() + u'|' +
+                        cursor(QStringLiteral("sill")).field(u"isim").toString().trimmed());
+    });
+    setGlobalResolver([](const QString& name) -> std::optional<QVariant> {
+        if (name.compare(u"ak_kurum", Qt::CaseInsensitive) == 0) return QVariant(QStringLiteral("ÖRNEK DERSHANESİ"));
+        return std::nullopt;
+    });
+
+    ResultSet& sill = cursor(QStringLiteral("sill"));
+    sill = students();
+    sill.goFirst();
+    const int before = sill.current();
+
+    Layout l;
+    l.append(Object::band(BandKind::PageHeader, 0.5 * in));
+    l.append(Object::field(QStringLiteral("AK_KURUM + ' / ' + kesinyer"), 0, 0, 5 * in, 0.3 * in));
+    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    l.append(Object::field(QStringLiteral("satirisim() + ' = ' + IKIKATI(PUAN).toFixed(2) + ' ' + yerel('x')"),
+                           0, 0.5 * in, 6 * in, 0.25 * in));
+    Renderer r(l);
+    r.setDataSource(QStringLiteral("sill"));
+    r.setVariable(QStringLiteral("kesinyer"), QStringLiteral("2022 - 2023"));
+    r.registerFunction(QStringLiteral("YEREL"), [](const QVariantList& a) { return a.value(0).toString() + u'!'; });
+    QString err;
+    ASSERT_TRUE(r.run(&err)) << err.toStdString();
+    const QString text = r.document().pageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("ÖRNEK DERSHANESİ / 2022 - 2023")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ayşe Yılmaz|Ayşe Yılmaz = 901.00 x!")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Şule Güneş|Şule Güneş = 821.50 x!")));
+    EXPECT_EQ(sill.current(), before);
+    EXPECT_EQ(currentSource(), nullptr);
+
+    // A function that fails stops the report with its message.
+    registerFunction(QStringLiteral("ikiKati"), [](const QVariantList&) -> QVariant {
+        throw std::runtime_error("hesap hatası");
+    });
+    Renderer bad(l);
+    bad.setDataSource(QStringLiteral("sill"));
+    bad.setVariable(QStringLiteral("kesinyer"), QString());
+    bad.registerFunction(QStringLiteral("YEREL"), [](const QVariantList&) { return QVariant(); });
+    EXPECT_FALSE(bad.run(&err));
+    EXPECT_TRUE(err.contains(QStringLiteral("hesap hatası"))) << err.toStdString();
+
+    unregisterFunction(QStringLiteral("ikiKati"));
+    unregisterFunction(QStringLiteral("SATIRISIM"));
+    setGlobalResolver({});
+    CursorRegistry::instance().closeAll();
+}
+
+TEST_F(ReportRenderer, TurkishLettersAndLigatureLettersStaySearchableWithTheFontEmbedded)
+{
+    const QString text = QStringLiteral("fiyat fişi ffl Şişli İĞDIR ığdır ÇÖÜ çöü");
+    Layout l;
+    l.append(Object::band(BandKind::Detail, 1 * in));
+    Object f = Object::field(QStringLiteral("metin"), 0.5 * in, 0, 7 * in, 0.4 * in);
+    f.fontSize = 14;
+    l.append(f);
+    ResultSet rs({ColumnDef::memo(QStringLiteral("metin"))});
+    rs.setValue(rs.appendRow(), 0, text);
+    Renderer r(l);
+    r.setDataSource(rs);
+    const QString pdf = file(QStringLiteral("tr.pdf"));
+    ASSERT_TRUE(r.renderToPdf(pdf));
+    EXPECT_EQ(testutil::pdfText(pdf).trimmed(), text);
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString out = QString::fromUtf8(fonts.readAllStandardOutput());
+    // name, type, encoding, emb, sub, uni, object id: every font is embedded.
+    const QStringList rows = out.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty()) << out.toStdString();
+    for (const QString& row : rows) {
+        EXPECT_TRUE(row.startsWith(QStringLiteral("DejaVuSans"))) << row.toStdString();
+        const QStringList cells = row.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(cells.size(), 7);
+        EXPECT_EQ(cells[cells.size() - 5], QStringLiteral("yes")) << row.toStdString();
+    }
+}
+
+TEST_F(ReportRenderer, StretchedTextGrowsItsBandAndPushesFloatingObjectsDown)
+{
+    Layout l;
+    l.append(Object::band(BandKind::Detail, 0.6 * in));
+    Object memo = Object::field(QStringLiteral("aciklama"), 0, 0, 1.5 * in, 0.2 * in);
+    memo.stretch = true;
+    l.append(memo);
+    Object below = Object::label(QStringLiteral("ALT"), 0, 0.3 * in, 1 * in, 0.2 * in);
+    below.floating = true;
+    l.append(below);
+    Object fixed = Object::label(QStringLiteral("SABİT"), 2 * in, 0.3 * in, 1 * in, 0.2 * in);
+    l.append(fixed);
+    Object frame = Object::line(3.5 * in, 0, 0, 0.6 * in);
+    frame.stretch = true;
+    l.append(frame);
+    ResultSet rs({ColumnDef::memo(QStringLiteral("aciklama"))});
+    rs.setValue(rs.appendRow(), 0, QStringLiteral("kısa"));
+    rs.setValue(rs.appendRow(), 0,
+                QStringLiteral("Bu açıklama bir satıra sığmayacak kadar uzun olduğu için birkaç satıra bölünür "
+                               "ve bandı büyütür."));
+    rs.setValue(rs.appendRow(), 0, QStringLiteral("son"));
+    Renderer r(l);
+    r.setDataSource(rs);
+    ASSERT_TRUE(r.run());
+    const auto& ops = r.document().page(0);
+    auto ysOf = [&](const QString& t) {
+        std::vector<double> ys;
+        for (const Op& op : ops)
+            if (op.kind == Op::Text && op.text == t) ys.push_back(op.pos.y());
+        return ys;
+    };
+    const auto alt = ysOf(QStringLiteral("ALT")), sabit = ysOf(QStringLiteral("SABİT"));
+    ASSERT_EQ(alt.size(), 3u);
+    ASSERT_EQ(sabit.size(), 3u);
+    int lines = 0;
+    for (const Op& op : ops)
+        if (op.kind == Op::Text && op.text != QStringLiteral("ALT") && op.text != QStringLiteral("SABİT") &&
+            op.text != QStringLiteral("kısa") && op.text != QStringLiteral("son"))
+            ++lines;
+    ASSERT_GE(lines, 4);
+    EXPECT_NEAR(sabit[1] - sabit[0], 0.6 * in, 1);             // the short text leaves its band as designed
+    const double shift = (alt[1] - alt[0]) - (sabit[1] - sabit[0]);
+    EXPECT_GT(shift, 0.3 * in);                                  // the floating object moved down
+    const double tall = sabit[2] - sabit[1];                     // the long text's band
+    EXPECT_NEAR(tall, 0.5 * in + shift, 1);                      // grew to hold the moved object
+    EXPECT_NEAR(alt[2] - alt[1], tall - shift, 1);
+    std::vector<double> frames;
+    for (const Op& op : ops)
+        if (op.kind == Op::Line) frames.push_back(op.end.y() - op.pos.y());
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_NEAR(frames[1] - frames[0], tall - 0.6 * in, 1);     // a stretching line grows with its band
+}
+
+TEST_F(ReportRenderer, ExpressionErrorsFailWithAMessageAndWriteNothing)
+{
+    ResultSet rs = students();
+    const QString pdf = file(QStringLiteral("eski.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("eski içerik");
+    }
+    struct Case { const char* expr; const char* message; } cases[] = {
+        {"isim +", "Rapor ifadesi hatalı"},
+        {"olmayanSutun * 2", "Rapor ifadesi çalıştırılamadı"},
+    };
+    for (const Case& c : cases) {
+        Layout l;
+        l.append(Object::band(BandKind::Detail, 0.3 * in));
+        l.append(Object::field(QString::fromUtf8(c.expr), 0, 0, 3 * in, 0.25 * in));
+        Renderer r(l);
+        r.setDataSource(rs);
+        QString err;
+        EXPECT_FALSE(r.renderToPdf(pdf, &err)) << c.expr;
+        EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.message))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.expr).trimmed())) << err.toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("eski içerik"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("eski.pdf")});
+}
+
+TEST_F(ReportRenderer, ExpressionsReachNothingOutsideTheReport)
+{
+    Layout l;
+    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    l.append(Object::field(QStringLiteral("[typeof XMLHttpRequest, typeof Qt, typeof require, typeof print, "
+                                          "typeof console, typeof importScripts, typeof fetch].join(',')"),
+                           0, 0, 7 * in, 0.25 * in));
+    Renderer r(l);
+    ResultSet one({ColumnDef::text(QStringLiteral("a"), 1)});
+    one.appendRow();
+    r.setDataSource(one);
+    ASSERT_TRUE(r.run());
+    EXPECT_EQ(r.document().pageText(0), QStringLiteral("undefined,undefined,undefined,undefined,undefined,undefined,undefined"));
+}
+
+TEST_F(ReportRenderer, CancelStopsTheRunAndLeavesNoFile)
+{
+    ResultSet rs = students();
+    Renderer r(classList());
+    r.setDataSource(rs);
+    r.setProgress([](int done, int) { return done < 2; });
+    QString err;
+    EXPECT_FALSE(r.renderToPdf(file(QStringLiteral("iptal.pdf")), &err));
+    EXPECT_EQ(err, QStringLiteral("Rapor iptal edildi."));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("iptal.pdf"))));
+}
+
+TEST_F(ReportRenderer, EmptyDataPrintsTheFrameOfTheLayout)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("sinif"), 5), ColumnDef::text(QStringLiteral("isim"), 30),
+                  ColumnDef::numeric(QStringLiteral("puan"), 6, 2)});
+    Renderer r(classList());
+    r.setDataSource(rs);
+    QString err;
+    ASSERT_TRUE(r.run(&err)) << err.toStdString();
+    ASSERT_EQ(r.pageCount(), 1);
+    const QString text = r.document().pageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("KURUM SINIF LİSTESİ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sayfa 1 / 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sınıf:")));
+}
+
+TEST_F(ReportRenderer, LayoutFileIsFoundByBackslashNameInAnyLetterCase)
+{
+    QDir work(dir.path());
+    ASSERT_TRUE(work.mkpath(QStringLiteral("webyazici1")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KURUM_FIXTURES "/report/webyazici1/SinifListe.ktb"),
+                            work.filePath(QStringLiteral("webyazici1/SinifListe.ktb"))));
+    QString err;
+    auto l = Layout::open(dir.path(), QStringLiteral("WEBYAZICI1\\sinifliste"), &err);
+    ASSERT_TRUE(l) << err.toStdString();
+    ResultSet rs = students();
+    Renderer r(*l);
+    r.setDataSource(rs);
+    ASSERT_TRUE(r.run(&err)) << err.toStdString();
+    const QString text = r.document().pageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ayşe Yılmaz")));
+    EXPECT_TRUE(text.contains(QStringLiteral("830.75")));
+
+    // The layout is a table: a change made as a record is printed after saving and reopening.
+    const int col = l->table().columnIndex(u"EXPR");
+    for (int row = 0; row < l->table().rowCount(); ++row)
+        if (l->table().text(row, col) == u"KURUM SINIF LİSTESİ") l->table().setValue(row, col, QStringLiteral("YENİ BAŞLIK"));
+    ASSERT_TRUE(l->save(l->path(), &err)) << err.toStdString();
+    auto again = Layout::open(dir.path(), QStringLiteral("webyazici1/SINIFLISTE"), &err);
+    ASSERT_TRUE(again);
+    Renderer r2(*again);
+    r2.setDataSource(rs);
+    ASSERT_TRUE(r2.run());
+    EXPECT_TRUE(r2.document().pageText(0).contains(QStringLiteral("YENİ BAŞLIK")));
+
+    EXPECT_FALSE(Layout::open(dir.path(), QStringLiteral("webyazici1\\yok"), &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Rapor dosyası bulunamadı"))) << err.toStdString();
+}
+
+TEST(ReportFormat, PictureFormats)
+{
+    struct Case { double v; const char* pic; const char* out; } cases[] = {
+        {1234.5, "", "1234.5"},         {1234.5, "9999.99", "1234.50"}, {1234567.891, "9,999,999.99", "1,234,567.89"},
+        {-1234.5, "99,999", "-1,235"},  {0, "@Z 999.99", ""},           {0, "999.99", "0.00"},
+        {2.345, "9.99", "2.35"},        {12, "", "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.v, QString::fromLatin1(c.pic)), QString::fromLatin1(c.out)) << c.v << " " << c.pic;
+}
+
+}  // namespace
