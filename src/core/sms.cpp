@@ -204,6 +204,7 @@ int bos_mesaj34()
     ResultSet& batch = platform::cursor(kBatch);
     if (!c) {
         batch.setColumns({});
+        g().hata = g().sql_mesaj34 + QStringLiteral(" Dosyası açılamadı");
         return -1;
     }
     QStringList fields;
