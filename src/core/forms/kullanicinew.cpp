@@ -1,0 +1,116 @@
+#include "core/forms/kullanicinew.h"
+
+#include "core/globals.h"
+#include "core/install_settings.h"
+#include "core/login.h"
+#include "core/provision.h"
+#include "platform/ui/messages.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using core::g;
+
+namespace {
+
+[[maybe_unused]] const bool registered = platform::ui::registerForm(
+    QStringLiteral("kullanicinew"), [](QWidget* parent) { return new Form_kullanicinew(parent); });
+
+}  // namespace
+
+Form_kullanicinew::Form_kullanicinew(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("kullanicinew"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setEscCloses(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* product = new QLabel(QString::fromUtf16(core::kProductLabel), this);
+    QFont f = product->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    product->setFont(f);
+    product->setAlignment(Qt::AlignCenter);
+    layout->addWidget(product);
+    auto* version = new QLabel(g().versiyon, this);
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+
+    auto* form = new QFormLayout;
+    kod1_ = new QLineEdit(this);
+    kod1_->setObjectName(QStringLiteral("kurumKod1"));
+    kod1_->setMaxLength(8);
+    kod2_ = new QLineEdit(this);
+    kod2_->setObjectName(QStringLiteral("kurumKod2"));
+    kod2_->setMaxLength(10);
+    form->addRow(QStringLiteral("Kurum Kod - 1"), kod1_);
+    form->addRow(QStringLiteral("Kurum Kod - 2"), kod2_);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    auto* onayla = new QPushButton(QStringLiteral("Onayla"), this);
+    onayla->setObjectName(QStringLiteral("onayla"));
+    onayla->setDefault(true);
+    buttons->addWidget(onayla);
+    buttons->addWidget(makeCloseButton());
+    layout->addLayout(buttons);
+    connect(onayla, &QPushButton::clicked, this, &Form_kullanicinew::onayla);
+    kod1_->setFocus();
+}
+
+void Form_kullanicinew::onayla()
+{
+    auto& G = g();
+    const QString code = core::codeUpper(kod1_->text().trimmed());
+    const QString control = kod2_->text().trimmed();
+    const QString message = core::newBranchCheckMessage(code, control);
+    if (!message.isEmpty()) {
+        platform::ui::notice(this, message);
+        return;
+    }
+    core::BranchStore store;
+    if (!store.load()) {
+        platform::ui::notice(this, QStringLiteral("Ayar dosyası açılamadı"));
+        return;
+    }
+    const auto walk = store.walkFor(code);
+    if (!walk) {
+        platform::ui::notice(this, QString::fromUtf16(core::kMsgStoreFull));
+        return;
+    }
+
+    // Without a server the branch works on its embedded database, set up here when it is
+    // not there yet. A server database is provisioned by the vendor.
+    if (core::installSettings().sqlHost.trimmed().isEmpty()) {
+        const QString file = core::embeddedDatabaseFile(core::databaseName(code));
+        const int institution = core::institutionNumber(code);
+        switch (core::embeddedBranchState(file, institution)) {
+        case core::BranchDatabase::Unreadable:
+            platform::ui::notice(this, QStringLiteral("Şube veritabanı okunamadı: ") + QFileInfo(file).fileName());
+            return;
+        case core::BranchDatabase::Missing:
+        case core::BranchDatabase::NeedsBranch:
+            core::pendingBranch() = core::PendingBranch{code, file, institution, false};
+            openForm(QStringLiteral("subekur"));
+            if (!core::pendingBranch().done) return;  // nothing is written to the branch list
+            break;
+        case core::BranchDatabase::Ready:
+            break;
+        }
+    }
+
+    store.writeSlot(walk->record, code, control);
+    if (!store.save()) {
+        platform::ui::notice(this, QStringLiteral("Şube listesi kaydedilemedi"));
+        return;
+    }
+    for (int i = 0; i < walk->names.size() && i + 1 < G.muhsabit.size(); ++i) G.muhsabit[i + 1] = walk->names[i];
+    if (walk->count < G.muhsabit.size()) G.muhsabit[walk->count] = code;
+    G.subeadet = walk->count;
+    accept();
+}
