@@ -485,7 +485,6 @@ std::unique_ptr<platform::Connection> connectBranch()
     }
     const QString uid = G.baglantiParca[6];
     const QString pwd = G.baglantiParca[8];
-    G.baglantiParca[8].clear();  // the password is needed for this one attempt only
     if (pwd.isEmpty()) {
         // No derivation key in the installation settings: no password the server could know.
         G.hata = QString::fromUtf16(core::kMsgConnection);
@@ -537,6 +536,7 @@ void EKRANRENK(const QString& code, const QString& user, const QString& password
         G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
         fresh = connectBranch();
     }
+    G.baglantiParca[8].clear();  // the derived password serves this one attempt only
     if (G.hata == u"*") checkCredentials(first ? fresh.get() : G.baglanti.get(), first, code, user, password, giris);
     if (!first) return;
     const bool in = G.hata == u"*" || G.hata == u"+" || G.hata == u"-";

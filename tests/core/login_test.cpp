@@ -421,6 +421,7 @@ TEST_F(LoginTest, ReloginSwitchesToAnotherUserOnTheOpenConnection)
 {
     ASSERT_EQ(login(u8("ADMIN"), u8("GIZLI1")), u8("*"));
     platform::Connection* kept = g().baglanti.get();
+    core::installSettings().dbLoginSecret = QStringLiteral("anahtar");
     g().kullanrenk = 1;
     g().maxsaat = 10;
 
@@ -435,6 +436,7 @@ TEST_F(LoginTest, ReloginSwitchesToAnotherUserOnTheOpenConnection)
     EXPECT_EQ(g().matfen[1].toInt(), 1);
     EXPECT_EQ(g().matfen[16].toInt(), 2);
     EXPECT_EQ(g().baglanti.get(), kept);   // no new connection
+    EXPECT_TRUE(g().baglantiParca[8].isEmpty());  // the derived password is not kept
     EXPECT_EQ(g().maxsaat, 10);            // lesson times are not read again
     EXPECT_EQ(g().ak_kurum_a.toInt(), 1);
 }
