@@ -1,0 +1,84 @@
+#include "definitions/forms/00_dersler.h"
+
+#include "core/globals.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using core::g;
+
+namespace definitions::forms {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& text, const QString& name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* display(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+}  // namespace
+
+Form_00_dersler::Form_00_dersler(QWidget* parent) : DefinitionList(parent, kCurDers)
+{
+    setObjectName(QStringLiteral("00_dersler"));
+    platform::CursorRegistry::instance().closeAll();
+    loadLessons();
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(makeTitle(QStringLiteral("DERS TANIMLARI")));
+    top->addWidget(makeGrid({
+                       {QStringLiteral("dersadi"), QStringLiteral("Dersadi"), chars(20)},
+                       {QStringLiteral("derskisaad"), QStringLiteral("Derskisaad"), chars(12)},
+                   }),
+                   1);
+    auto* form = new QFormLayout;
+    top->addLayout(form);
+    name_ = display(this, QStringLiteral("goster_dersadi"));
+    shortName_ = display(this, QStringLiteral("goster_derskisaad"));
+    form->addRow(QStringLiteral("Ders Adı"), name_);
+    form->addRow(QStringLiteral("Kısa Ad"), shortName_);
+
+    auto* buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    auto* yeni = button(this, QStringLiteral("Yeni Ders Ekle"), QStringLiteral("yeni"));
+    auto* degistir = button(this, QStringLiteral("Ders Adı Değiştir"), QStringLiteral("degistir"));
+    buttons->addWidget(yeni);
+    buttons->addWidget(degistir);
+    buttons->addStretch(1);
+    buttons->addWidget(makeCloseButton());
+    connect(yeni, &QPushButton::clicked, this, [this] { openNew(QStringLiteral("00_dersler2")); });
+    connect(degistir, &QPushButton::clicked, this, [this] { openChange(QStringLiteral("00_dersler2")); });
+
+    resize(520, 520);
+    reshow();
+}
+
+void Form_00_dersler::refreshFields()
+{
+    name_->setText(currentText(QStringLiteral("dersadi")));
+    shortName_->setText(currentText(QStringLiteral("derskisaad")));
+}
+
+namespace {
+[[maybe_unused]] const bool registered =
+    platform::ui::registerForm(QStringLiteral("00_dersler"), [](QWidget* p) { return new Form_00_dersler(p); });
+}
+
+}  // namespace definitions::forms

@@ -1,0 +1,229 @@
+#include "definitions/forms/00_ogretmen2.h"
+
+#include "core/globals.h"
+#include "definitions/forms/definition_list.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using core::g;
+
+namespace definitions::forms {
+
+namespace {
+
+QLineEdit* textField(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QSpinBox* feeField(QWidget* parent, const QString& name)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(0, limits::kFeeMax);
+    return s;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, const QString& name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("00_ogretmen2"));
+    change_ = g().sql_yer.toLongLong() != 0;
+    const platform::ResultSet& rs = platform::cursor(kCurOgretmen);
+    if (change_ && !rs.hasCurrent()) change_ = false;
+
+    auto* top = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("baslik"));
+    QFont f = heading_->font();
+    f.setBold(true);
+    heading_->setFont(f);
+    top->addWidget(heading_);
+
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    name_ = textField(this, QStringLiteral("adisoyadi"), limits::kTeacherName);
+    left->addRow(QStringLiteral("Adı Soyadı"), name_);
+    identity_ = textField(this, QStringLiteral("ogkimno"), limits::kIdentityNo);
+    left->addRow(QStringLiteral("T.C. Kimlik No"), identity_);
+    const QStringList captions{QStringLiteral("Branş"), QStringLiteral("Branş 2"), QStringLiteral("Branş 3"),
+                               QStringLiteral("Branş 4")};
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(i == 0 ? QStringLiteral("brans") : QStringLiteral("brans%1").arg(i + 1));
+        box->addItems(g().adersler);
+        box->setCurrentIndex(-1);
+        box->setMaxVisibleItems(20);
+        branches_ << box;
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        auto* x = button(this, QStringLiteral("X"), box->objectName() + QStringLiteral("_x"));
+        x->setMaximumWidth(x->fontMetrics().horizontalAdvance(QStringLiteral("XX")) + 16);
+        connect(x, &QPushButton::clicked, box, [box] { box->setCurrentIndex(-1); });
+        row->addWidget(x);
+        left->addRow(captions[i], row);
+    }
+    sex_ = new QComboBox(this);
+    sex_->setObjectName(QStringLiteral("cins"));
+    sex_->addItems({QString(), QStringLiteral("ERKEK"), QStringLiteral("KIZ")});
+    left->addRow(QStringLiteral("Cinsiyeti"), sex_);
+    mobile_ = textField(this, QStringLiteral("ogrtel1"), limits::kMobile);
+    left->addRow(QStringLiteral("Cep Tel "), mobile_);
+    address1_ = textField(this, QStringLiteral("ogradr1"), limits::kAddress1);
+    left->addRow(QStringLiteral("Adres "), address1_);
+    address2_ = textField(this, QStringLiteral("ogradr2"), limits::kAddress2);
+    left->addRow(QStringLiteral("Adres "), address2_);
+    city_ = textField(this, QStringLiteral("ogradr3"), limits::kCity);
+    left->addRow(QStringLiteral("şehir"), city_);
+    mail_ = textField(this, QStringLiteral("ogrmail"), limits::kMail);
+    left->addRow(QStringLiteral("E-Mail"), mail_);
+    school_ = textField(this, QStringLiteral("gelokul"), limits::kSchool);
+    left->addRow(QStringLiteral("Geldiği Okul"), school_);
+
+    user_ = new QLineEdit(this);
+    user_->setObjectName(QStringLiteral("kullanici"));
+    user_->setReadOnly(true);
+    user_->setFocusPolicy(Qt::NoFocus);
+    right->addRow(QStringLiteral("Kullanıcı"), user_);
+    password_ = textField(this, QStringLiteral("darum_s"), limits::kPassword);
+    password_->setEchoMode(QLineEdit::Password);
+    // The stored password is kept as a hash: it is never put back into the box. An empty
+    // box on a change keeps the stored password.
+    if (change_) password_->setPlaceholderText(QStringLiteral("(değiştirmek için yeni şifre)"));
+    right->addRow(QStringLiteral("Şifre"), password_);
+    fee1_ = feeField(this, QStringLiteral("ucret1"));
+    right->addRow(QStringLiteral("Bireysel ders saati ücreti"), fee1_);
+    fee2_ = feeField(this, QStringLiteral("ucret2"));
+    right->addRow(QStringLiteral("Grup ders saati ücreti"), fee2_);
+    fee3_ = feeField(this, QStringLiteral("ucret3"));
+    right->addRow(QStringLiteral("Sınıf ders saati ücreti"), fee3_);
+
+    auto* levelBox = new QGroupBox(QStringLiteral("Etüt Alabilecek Öğrenci Sınıf Seviye"), this);
+    auto* grid = new QGridLayout(levelBox);
+    for (int i = 0; i < kLevelCount; ++i) {
+        auto* cb = new QCheckBox(i < 12 ? QStringLiteral(" %1").arg(i + 1) : QStringLiteral("Mezun"), levelBox);
+        cb->setObjectName(QStringLiteral("seviye%1").arg(i + 1));
+        grid->addWidget(cb, i / 5, i % 5);
+        levels_ << cb;
+    }
+    auto* all = button(levelBox, QStringLiteral("Tümü İşaretli"), QStringLiteral("tumu_isaretli"));
+    auto* none = button(levelBox, QStringLiteral("Tümü İşaretsiz"), QStringLiteral("tumu_isaretsiz"));
+    connect(all, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* c : levels_) c->setChecked(true);
+    });
+    connect(none, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* c : levels_) c->setChecked(false);
+    });
+    grid->addWidget(all, 3, 0, 1, 2);
+    grid->addWidget(none, 3, 2, 1, 2);
+    right->addRow(levelBox);
+
+    auto* buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    kaydet->setObjectName(QStringLiteral("kaydet"));
+    kaydet->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(kaydet);
+    buttons->addWidget(makeCloseButton());
+    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+
+    if (change_) {
+        const TeacherInput t = teacherFromRow(rs, rs.current());
+        fill(t);
+        const int key = rs.columnIndex(u"rec_no");
+        if (key >= 0 && !rs.isNull(rs.current(), key)) user_->setText(rs.text(rs.current(), key));
+        heading_->setText(QStringLiteral("ÖĞRETMEN BİLGİ DEĞİŞİKLİĞİ   ") + t.name.trimmed());
+    } else {
+        fill(newTeacher());
+        heading_->setText(QStringLiteral("YENİ ÖĞRETMEN KAYDI"));
+    }
+    setWindowTitle(heading_->text());
+}
+
+void Form_00_ogretmen2::fill(const TeacherInput& t)
+{
+    name_->setText(t.name);
+    identity_->setText(t.identityNo);
+    for (int i = 0; i < 4; ++i) branches_[i]->setCurrentIndex(t.branches[size_t(i)] - 1);
+    const int s = sex_->findText(t.sex);
+    if (s >= 0) sex_->setCurrentIndex(s);
+    else {
+        sex_->addItem(t.sex);
+        sex_->setCurrentIndex(sex_->count() - 1);
+    }
+    mobile_->setText(t.mobile);
+    address1_->setText(t.address1);
+    address2_->setText(t.address2);
+    city_->setText(t.city);
+    mail_->setText(t.mail);
+    school_->setText(t.school);
+    password_->clear();
+    fee1_->setValue(int(t.fee1));
+    fee2_->setValue(int(t.fee2));
+    fee3_->setValue(int(t.fee3));
+    for (int i = 0; i < kLevelCount; ++i) levels_[i]->setChecked(t.levels[size_t(i)]);
+}
+
+TeacherInput Form_00_ogretmen2::input() const
+{
+    TeacherInput t;
+    t.name = name_->text();
+    t.identityNo = identity_->text();
+    for (int i = 0; i < 4; ++i) t.branches[size_t(i)] = branches_[i]->currentIndex() + 1;
+    t.sex = sex_->currentText();
+    t.mobile = mobile_->text();
+    t.address1 = address1_->text();
+    t.address2 = address2_->text();
+    t.city = city_->text();
+    t.mail = mail_->text();
+    t.school = school_->text();
+    // A new teacher gets what was typed (nothing: no password); a change keeps the stored
+    // password unless a new one was typed.
+    const QString typed = password_->text().trimmed();
+    if (!change_ || !typed.isEmpty()) t.newPassword = typed;
+    t.fee1 = fee1_->value();
+    t.fee2 = fee2_->value();
+    t.fee3 = fee3_->value();
+    for (int i = 0; i < kLevelCount; ++i) t.levels[size_t(i)] = levels_[i]->isChecked();
+    return t;
+}
+
+void Form_00_ogretmen2::save()
+{
+    if (saveRow(this, g().sql_ogretmen, kCurOgretmen, teacherFields(input()))) accept();
+}
+
+namespace {
+[[maybe_unused]] const bool registered =
+    platform::ui::registerForm(QStringLiteral("00_ogretmen2"), [](QWidget* p) { return new Form_00_ogretmen2(p); });
+}
+
+}  // namespace definitions::forms
