@@ -122,6 +122,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    prepared_.clear();
     if (name_.isEmpty()) return;
     {
         QSqlDatabase db = database();
@@ -131,53 +132,70 @@ void Connection::close()
     name_.clear();
 }
 
-bool Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const Params& params)
+struct Connection::Prepared {
+    QSqlQuery query;
+    QStringList names;
+    explicit Prepared(const QSqlDatabase& db) : query(db) {}
+};
+
+QSqlQuery* Connection::run(const QString& sql, const Params& params)
 {
     lastError_.clear();
     rowsAffected_ = 0;
     if (!isOpen()) {
         lastError_ = QStringLiteral("bağlantı açık değil");
-        return false;
+        return nullptr;
     }
-    QStringList names;
-    const QString positional = positionalSql(sql, &names);
-    q.setForwardOnly(true);
-    if (!q.prepare(positional)) {
-        lastError_ = errorText(q.lastError());
-        return false;
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        // Prepared statements are kept by their text: the program runs the same few
+        // statements over and over, one row at a time.
+        if (prepared_.size() >= 128) prepared_.clear();
+        auto p = std::make_unique<Prepared>(database());
+        const QString positional = positionalSql(sql, &p->names);
+        p->query.setForwardOnly(true);
+        if (!p->query.prepare(positional)) {
+            lastError_ = errorText(p->query.lastError());
+            return nullptr;
+        }
+        it = prepared_.emplace(sql, std::move(p)).first;
     }
-    for (int i = 0; i < names.size(); ++i) {
+    Prepared& p = *it->second;
+    for (int i = 0; i < p.names.size(); ++i) {
         const QVariant* found = nullptr;
-        for (const auto& p : params) {
-            QStringView pn(p.first);
+        for (const auto& param : params) {
+            QStringView pn(param.first);
             if (pn.startsWith(u':')) pn = pn.mid(1);
-            if (pn.compare(names[i], Qt::CaseInsensitive) == 0) { found = &p.second; break; }
+            if (pn.compare(p.names[i], Qt::CaseInsensitive) == 0) { found = &param.second; break; }
         }
         if (!found) {
-            lastError_ = QStringLiteral("parametre eksik: %1").arg(names[i]);
-            return false;
+            lastError_ = QStringLiteral("parametre eksik: %1").arg(p.names[i]);
+            return nullptr;
         }
-        q.bindValue(i, dialect_.bindValue(*found));
+        p.query.bindValue(i, dialect_.bindValue(*found));
     }
-    if (!q.exec()) {
-        lastError_ = errorText(q.lastError());
-        return false;
+    if (!p.query.exec()) {
+        lastError_ = errorText(p.query.lastError());
+        p.query.finish();
+        return nullptr;
     }
-    rowsAffected_ = q.numRowsAffected();
-    return true;
+    rowsAffected_ = p.query.numRowsAffected();
+    return &p.query;
 }
 
 int Connection::exec(const QString& sql, const Params& params)
 {
-    QSqlQuery q(database());
-    return prepareAndRun(q, sql, params) ? 1 : -1;
+    QSqlQuery* q = run(sql, params);
+    if (!q) return -1;
+    q->finish();
+    return 1;
 }
 
 int Connection::query(const QString& sql, const Params& params, ResultSet& out, const schema::Table* hint)
 {
-    QSqlQuery q(database());
-    if (!prepareAndRun(q, sql, params)) return -1;
-    const QSqlRecord rec = q.record();
+    QSqlQuery* q = run(sql, params);
+    if (!q) return -1;
+    const QSqlRecord rec = q->record();
     QList<ColumnDef> defs;
     for (int i = 0; i < rec.count(); ++i) {
         const QString n = rec.fieldName(i);
@@ -192,20 +210,23 @@ int Connection::query(const QString& sql, const Params& params, ResultSet& out, 
         }
     }
     out.setColumns(defs);
-    while (q.next()) {
+    while (q->next()) {
         int row = out.appendRow();
-        for (int i = 0; i < defs.size(); ++i) out.setValue(row, i, q.value(i));
+        for (int i = 0; i < defs.size(); ++i) out.setValue(row, i, q->value(i));
     }
+    q->finish();
     out.goFirst();
     return 1;
 }
 
 std::optional<QVariant> Connection::scalar(const QString& sql, const Params& params)
 {
-    QSqlQuery q(database());
-    if (!prepareAndRun(q, sql, params)) return std::nullopt;
-    if (!q.next()) return std::nullopt;
-    return q.value(0);
+    QSqlQuery* q = run(sql, params);
+    if (!q) return std::nullopt;
+    std::optional<QVariant> v;
+    if (q->next()) v = q->value(0);
+    q->finish();
+    return v;
 }
 
 std::optional<qint64> Connection::insertRow(const QString& table, const Params& values)
@@ -219,27 +240,37 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
         bound.append({p, values[i].second});
     }
     const QString sql = dialect_.insertReturningKey(table, cols, marks);
-    QSqlQuery q(database());
-    if (!prepareAndRun(q, sql, bound)) return std::nullopt;
+    QSqlQuery* q = run(sql, bound);
+    if (!q) return std::nullopt;
     if (dialect_.insertReturnsKeyInline()) {
-        if (!q.next()) {
-            lastError_ = QStringLiteral("yeni kaydın anahtarı alınamadı");
-            return std::nullopt;
-        }
-        return q.value(0).toLongLong();
+        std::optional<qint64> key;
+        if (q->next()) key = q->value(0).toLongLong();
+        else lastError_ = QStringLiteral("yeni kaydın anahtarı alınamadı");
+        q->finish();
+        return key;
     }
-    QSqlQuery id(database());
-    if (!id.exec(dialect_.lastIdQuery()) || !id.next()) {
-        lastError_ = errorText(id.lastError());
-        return std::nullopt;
+    if (!odbc_) {
+        // The native driver hands back SQLite's last_insert_rowid() of this connection.
+        const QVariant id = q->lastInsertId();
+        q->finish();
+        if (id.isValid()) return id.toLongLong();
     }
-    return id.value(0).toLongLong();
+    q->finish();
+    QSqlQuery* id = run(dialect_.lastIdQuery(), {});
+    if (!id) return std::nullopt;
+    std::optional<qint64> key;
+    if (id->next()) key = id->value(0).toLongLong();
+    id->finish();
+    return key;
 }
 
 bool Connection::tableExists(const QString& table)
 {
     QSqlQuery q(database());
-    return prepareAndRun(q, dialect_.probeTable(table), {});
+    q.setForwardOnly(true);
+    const bool ok = q.exec(dialect_.probeTable(table));
+    if (!ok) lastError_ = errorText(q.lastError());
+    return ok;
 }
 
 int Connection::createTable(const schema::Table& t, const QString& realName)

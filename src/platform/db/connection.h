@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace platform {
 
@@ -57,13 +58,17 @@ public:
 
 private:
     Connection(const QString& name, DialectKind kind, bool odbc);
-    bool prepareAndRun(class QSqlQuery& q, const QString& sql, const Params& params);
+    // Runs a statement on a prepared query kept for its text; the caller reads its rows and
+    // then calls finish() on it.
+    class QSqlQuery* run(const QString& sql, const Params& params);
 
     QString name_;
     Dialect dialect_;
     bool odbc_ = false;
     QString lastError_;
     int rowsAffected_ = 0;
+    struct Prepared;
+    std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
 };
 
 // Turns ":name" placeholders into positional ones (string literals left alone) and lists
