@@ -79,7 +79,6 @@ public:
         marked_ = on;
         restyle();
     }
-    bool marked() const { return marked_; }
     std::function<void(int)> onEnter;
 
 protected:
@@ -540,12 +539,10 @@ void Form_00_aaa::setBackground(const QString& picture)
     const QString file = core::workPath(picture);
     QString css = QStringLiteral("QPushButton[objectName^=\"Shpe\"]:hover { border: 3px solid white; }");
     if (QFileInfo::exists(file)) {
-        background_ = picture;
         QString url = QFileInfo(file).absoluteFilePath();
         url.replace(u'"', QStringLiteral("\\\""));
         css += QStringLiteral(" QDialog#aaa { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }").arg(url);
     } else {
-        background_.clear();
         css += QStringLiteral(" QDialog#aaa { background: #e8eef5; }");
     }
     setStyleSheet(css);

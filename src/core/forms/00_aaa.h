@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class QToolButton;
 class QWidget;
 
 namespace core::menu {
@@ -82,5 +81,4 @@ private:
     QWidget* upperRow_ = nullptr;
     MenuList* list2_ = nullptr;
     MenuList* list3_ = nullptr;
-    QString background_;
 };

@@ -49,7 +49,6 @@ Form_00_kullan1::Form_00_kullan1(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("00_kullan1"));
     setWindowTitle(QStringLiteral(" KULLANICI TANIMLARI"));
-    setEscCloses(true);
     platform::CursorRegistry::instance().closeAll();
     const bool read = core::loadAccounts();
 
