@@ -324,7 +324,11 @@ bool softDelete(const QString& table, qint64 recNo, const QVariant& darumA)
 {
     platform::Connection* c = opf::db();
     if (!c) return false;
-    const qint64 negated = -platform::Decimal::fromVariant(darumA).wholePart();
+    // A row added while the list is open carries no darum_a in the list (the writer does not
+    // mirror its stamps; the appended row holds 0): it is the institution in force.
+    qint64 own = platform::Decimal::fromVariant(darumA).wholePart();
+    if (own == 0) own = platform::Decimal::fromVariant(g().ak_kurum_a).wholePart();
+    const qint64 negated = -own;
     return c->exec(QStringLiteral("UPDATE %1 SET darum_a = :darum_a WHERE rec_no = :rec_no").arg(c->dialect().quote(table)),
                    {{QStringLiteral("darum_a"), negated}, {QStringLiteral("rec_no"), recNo}}) > 0;
 }

@@ -145,7 +145,9 @@ int loadCards(int kind);
 
 // ---------------------------------------------------------------- shared
 
-// Marks a master row deleted: its darum_a becomes the negated value given (both bound).
+// Marks a master row deleted: its darum_a becomes the negated value given (both bound); a
+// missing or zero value (a row added since the list was read) stands for the institution in
+// force.
 bool softDelete(const QString& table, qint64 recNo, const QVariant& darumA);
 // After a deletion: the current row leaves the view and the following row becomes current
 // (none when it was the last).
