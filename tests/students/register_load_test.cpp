@@ -75,6 +75,7 @@ TEST_F(RegisterLoad, TheFourListsShowTheirStudents)
         {testrows::kCandidates, {"B ADAY"}},
         {testrows::kDeleted, {"C SİLİNMİŞ"}},
         {testrows::kDeletedForGood, {"D KESİN"}},
+        {QStringLiteral("darum_a = -(:ak_kurum_a) AND sezon = :ak_sezon"), {"D KESİN"}},  // as the menu writes it
     };
     for (const Case& k : cases) {
         g().ak_kosul_a_s = k.condition;
