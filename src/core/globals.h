@@ -151,7 +151,6 @@ struct Globals {
     QVariant ogrencitur;                   // "kayitli", "aday" or "silinmis"
     QVariant ak_kurum_e;                   // negated institution number
     QVariant sinifdegisti;                 // tells the student picker to close
-    QString aktif_yazici;                  // printer chosen for the run; empty = system default
     // Ledger context of the accounting screens (lives until the program ends).
     QVariant kessilad_ana, kessilad_alt, kessilad_i, kessilad_p, kessilad_c, kessilad_b, islemtur, ak_cari,
         ak_carino, ak_ana, ak_anano, ak_alt, ak_altno, ak_banka, ak_bankano, ak_pers, ak_persno, ak_kasa,

@@ -5,6 +5,7 @@
 #include "core/install_settings.h"
 #include "core/menu.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/printer_choice.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,8 +19,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTime>
@@ -39,11 +38,6 @@ constexpr int kUpperHeadings = 8;  // headings 1..8 above, 9..16 below
 std::function<QString(QWidget*)>& logoPicker()
 {
     static std::function<QString(QWidget*)> p;
-    return p;
-}
-std::function<std::optional<QString>(QWidget*, const QString&)>& printerPicker()
-{
-    static std::function<std::optional<QString>(QWidget*, const QString&)> p;
     return p;
 }
 
@@ -519,18 +513,8 @@ void Form_00_aaa::changeLogo()
 
 void Form_00_aaa::choosePrinter()
 {
-    auto& G = g();
-    std::optional<QString> chosen;
-    if (printerPicker()) {
-        chosen = printerPicker()(this, G.aktif_yazici);
-    } else {
-        QPrinter printer;
-        if (!G.aktif_yazici.isEmpty()) printer.setPrinterName(G.aktif_yazici);
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Aktif yazıcı değiştir"));
-        if (dialog.exec() == QDialog::Accepted) chosen = printer.printerName();
-    }
-    if (chosen) G.aktif_yazici = *chosen;
+    // The chosen printer holds for every later print of the run; a cancel changes nothing.
+    platform::ui::choosePrinter(this);
     activate();
 }
 
@@ -555,11 +539,6 @@ void Form_00_aaa::exitForm()
 }
 
 void Form_00_aaa::setLogoPicker(std::function<QString(QWidget*)> picker) { logoPicker() = std::move(picker); }
-
-void Form_00_aaa::setPrinterPicker(std::function<std::optional<QString>(QWidget*, const QString&)> picker)
-{
-    printerPicker() = std::move(picker);
-}
 
 namespace {
 [[maybe_unused]] const bool registered =

@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -44,9 +43,8 @@ public:
     QStringList listCaptions(int level) const;
     bool listVisible(int level) const;
 
-    // Test hooks: the logo file chooser and the printer chooser (nullopt = cancelled).
+    // Test hook: the logo file chooser (an empty text = cancelled).
     static void setLogoPicker(std::function<QString(QWidget*)> picker);
-    static void setPrinterPicker(std::function<std::optional<QString>(QWidget*, const QString& current)> picker);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -5,6 +5,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/printer_choice.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
@@ -58,7 +59,8 @@ protected:
         platform::ui::setFormHook({});
         platform::ui::setInteractionHook({});
         Form_00_aaa::setLogoPicker({});
-        Form_00_aaa::setPrinterPicker({});
+        platform::ui::setPrinterChoiceHook({});
+        platform::ui::setChosenPrinter(QString());
         testenv::DbTest::TearDown();
     }
     template <class T> T* child(QWidget* w, const char* name)
@@ -254,21 +256,20 @@ TEST_F(MainForm, LogoChangeCopiesTheChosenFileAndACancelledDialogChangesNothing)
 TEST_F(MainForm, PrinterChoiceHoldsForTheRunAndCancelKeepsIt)
 {
     Form_00_aaa f;
-    QString offered = u8("?");
-    Form_00_aaa::setPrinterPicker([&](QWidget*, const QString& current) -> std::optional<QString> {
-        offered = current;
+    int asked = 0;
+    platform::ui::setPrinterChoiceHook([&]() -> std::optional<QString> {
+        ++asked;
         return u8("Ofis Yazıcısı");
     });
     f.runEntry(u8("160700"));
-    EXPECT_EQ(offered, QString());
-    EXPECT_EQ(g().aktif_yazici, u8("Ofis Yazıcısı"));
-    Form_00_aaa::setPrinterPicker([&](QWidget*, const QString& current) -> std::optional<QString> {
-        offered = current;
+    EXPECT_EQ(platform::ui::chosenPrinter(), u8("Ofis Yazıcısı"));
+    platform::ui::setPrinterChoiceHook([&]() -> std::optional<QString> {
+        ++asked;
         return std::nullopt;
     });
     f.runEntry(u8("160700"));
-    EXPECT_EQ(offered, u8("Ofis Yazıcısı"));
-    EXPECT_EQ(g().aktif_yazici, u8("Ofis Yazıcısı"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(platform::ui::chosenPrinter(), u8("Ofis Yazıcısı"));
 }
 
 TEST_F(MainForm, ThemeSwatchSetsTheBackgroundPicture)
