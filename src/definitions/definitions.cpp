@@ -302,6 +302,12 @@ int loadLessons()
 
 // ---------------------------------------------------------------- definition cards
 
+int cardKindFromGlobals()
+{
+    const int kind = g().kart_no.toInt();
+    return kind >= 1 ? kind : kCardStudyHall;
+}
+
 Fields cardFields(const QString& name, qint64 capacity, int kind)
 {
     return {{QStringLiteral("sqlc1"), name.trimmed()},

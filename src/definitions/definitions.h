@@ -139,6 +139,8 @@ int loadLessons();
 // ---------------------------------------------------------------- definition cards
 
 inline constexpr int kCardStudyHall = 1;
+// The card kind in force: kart_no, or the study halls when it was never set.
+int cardKindFromGlobals();
 Fields cardFields(const QString& name, qint64 capacity, int kind);
 // The cards of the institution of this kind, in every season, by name.
 int loadCards(int kind);

@@ -226,6 +226,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
             accountChange_ << b;
             onEntry_ << e->text();
         }
+        grid->setColumnStretch(1, 1);
         accessCode_ = new QLineEdit(s);
         accessCode_->setObjectName(QStringLiteral("erisim_kodu"));
         accessCode_->setEchoMode(QLineEdit::Password);
@@ -243,6 +244,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
     buttons->addStretch(1);
     buttons->addWidget(makeCloseButton());
 
+    setMinimumWidth(860);
     showNumberBox();
     balance_->setText(opf::bakiyesor());
 }

@@ -65,9 +65,8 @@ Form_hazir_kartyeni::Form_hazir_kartyeni(QWidget* parent) : Form(parent)
 
 void Form_hazir_kartyeni::save()
 {
-    int kind = g().kart_no.toInt();
-    if (kind == 0) kind = kCardStudyHall;
-    if (saveRow(this, g().sql_kart, kCurKart, cardFields(name_->text(), capacity_->value(), kind))) accept();
+    if (saveRow(this, g().sql_kart, kCurKart, cardFields(name_->text(), capacity_->value(), cardKindFromGlobals())))
+        accept();
 }
 
 namespace {

@@ -3,10 +3,12 @@
 #include "core/opf.h"
 #include "core/passwords.h"
 #include "definitions/definitions.h"
+#include "definitions/forms/00_dersler.h"
 #include "definitions/forms/00_derssaat.h"
 #include "definitions/forms/00_ogretmen.h"
 #include "definitions/forms/00_sabit.h"
 #include "definitions/forms/00_sinif.h"
+#include "definitions/forms/hazir_kart.h"
 #include "definitions/teacher_list.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -266,6 +268,41 @@ TEST_F(DefinitionForms, TeacherDialogLevelsPasswordAndLimits)
     EXPECT_EQ(messages.back().title, u8("Öğretmen Kaydı Silme İşlemi"));
     EXPECT_EQ(messages.back().text, u8("Şükrü Öztürk Öğretmen kaydını tamamen silmek istiyor musunuz?"));
     EXPECT_EQ(value("SELECT darum_a FROM wwogretmen WHERE rec_no = :r", rec).toInt(), -1);
+}
+
+TEST_F(DefinitionForms, StudyHallsAndLessonsUseTheSamePattern)
+{
+    g().kart_no = 1;
+    definitions::forms::Form_hazir_kart halls;
+    drivers["hazir_kartyeni"] = [&](QDialog* d) {
+        EXPECT_EQ(child<QLabel>(d, "baslik")->text(), u8("YENİ KAYIT"));
+        testenv::typeText(child<QLineEdit>(d, "sqlc1"), u8("  Büyük Salon"));
+        click(d, "kaydet");  // capacity 0 is accepted
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    };
+    click(&halls, "yeni");
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sqlc1 FROM wwhazirkart"))->toString(), u8("Büyük Salon"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT kessilad FROM wwhazirkart"))->toInt(), 1);
+    EXPECT_EQ(child<QLineEdit>(&halls, "goster_sqlc1")->text(), u8("Büyük Salon"));
+    click(&halls, u8("sil"));
+    EXPECT_EQ(messages.back().title, u8("Kayıt Silme İşlemi"));
+    EXPECT_EQ(messages.back().text, u8("Büyük Salon kaydını tamamen silmek istiyor musunuz?"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT darum_a FROM wwhazirkart"))->toInt(), -1);
+
+    definitions::forms::Form_00_dersler lessons;
+    EXPECT_EQ(lessons.windowTitle(), u8("DERS TANIMLARI"));
+    EXPECT_EQ(lessons.findChild<QPushButton*>(QStringLiteral("sil")), nullptr);  // lessons are never deleted
+    drivers["00_dersler2"] = [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), u8("Ders tanımları"));
+        testenv::typeText(child<QLineEdit>(d, "dersadi"), u8("T"));
+        click(d, "kaydet");
+        EXPECT_EQ(lastText(), u8("Eksik veri girişi (101)"));
+        testenv::typeText(child<QLineEdit>(d, "dersadi"), u8("ÜRK DİLİ"));
+        click(d, "kaydet");
+    };
+    click(&lessons, "yeni");
+    EXPECT_EQ(child<QLineEdit>(&lessons, "goster_dersadi")->text(), u8("TÜRK DİLİ"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT derskisaad FROM wwders"))->toString().trimmed(), QString());
 }
 
 TEST_F(DefinitionForms, StartTimesEditorSavesAndRefreshesTheGlobals)
