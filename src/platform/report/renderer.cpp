@@ -131,6 +131,7 @@ struct Renderer::Run {
     double footerTop = 0;
     int pageNo = 0;
     bool pageHasBody = false;
+    bool pageHasDetail = false;   // a detail row is on the page (detail bands with NEWPAGE)
     int lastPrinted = -1;
     int currentRow = -1;
 
@@ -625,6 +626,7 @@ struct Renderer::Run {
         y = top;
         footerTop = paper.height() - top - (pageFooter ? pageFooter->height : 0);
         pageHasBody = false;
+        pageHasDetail = false;
         if (pageNo == 1 && title) {
             if (title->newPage) {
                 place(title);
@@ -671,7 +673,7 @@ struct Renderer::Run {
             updateAccumulators();
         }
         if (!printWhen(b->when)) return;
-        if (b->newPage && pageHasBody) {
+        if (b->newPage && (b->kind == BandKind::Detail ? pageHasDetail : pageHasBody)) {
             if (updatesTotals) restore(saved);
             newPage();
             if (updatesTotals) updateAccumulators();
@@ -687,6 +689,7 @@ struct Renderer::Run {
         commit(scratch, y);
         y += h;
         pageHasBody = true;
+        if (b->kind == BandKind::Detail) pageHasDetail = true;
         if (currentRow >= 0) lastPrinted = currentRow;
     }
 

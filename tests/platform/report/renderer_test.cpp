@@ -207,6 +207,26 @@ TEST_F(ReportRenderer, GroupHeaderOnNewPageStartsEachGroupOnItsOwnPage)
     EXPECT_FALSE(r.document().pageText(0).contains(QStringLiteral("Sınıf: 9-B")));
     EXPECT_TRUE(r.document().pageText(1).contains(QStringLiteral("Sınıf: 9-B")));
     EXPECT_TRUE(r.document().pageText(1).contains(QStringLiteral("Sayfa 2 / 2")));
+
+    // A detail band on a new page of its own (one card a page) keeps a group header with the
+    // group's first row.
+    for (int row = 0; row < t.rowCount(); ++row) {
+        Object o = l.object(row);
+        if (o.type == ObjectType::Band && o.code == int(BandKind::Detail)) {
+            o.newPage = true;
+            l.setObject(row, o);
+        }
+    }
+    Renderer cards(l);
+    cards.setDataSource(rs);
+    ASSERT_TRUE(cards.run());
+    ASSERT_EQ(cards.pageCount(), 4);
+    const char* first[] = {"Ayşe Yılmaz", "Çağrı Öztürk", "İsmail Işık", "Şule Güneş"};
+    for (int p = 0; p < 4; ++p) {
+        const QString text = cards.document().pageText(p);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(first[p]))) << p;
+        EXPECT_EQ(text.contains(QStringLiteral("Sınıf: ")), p == 0 || p == 2) << p;
+    }
 }
 
 TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
