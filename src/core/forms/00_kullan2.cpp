@@ -83,15 +83,7 @@ Form_00_kullan2::Form_00_kullan2(QWidget* parent) : Form(parent)
     panels->addWidget(after);
     layout->addLayout(panels);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("Kaydet"), this);
-    save->setObjectName(QStringLiteral("kaydet"));
-    save->setDefault(true);
-    connect(save, &QPushButton::clicked, this, &Form_00_kullan2::save);
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(makeCloseButton());
-    layout->addLayout(buttons);
+    addSaveRow(layout, [this] { save(); });
     name_->setFocus();
 }
 

@@ -29,15 +29,7 @@ Form_00_dersler2::Form_00_dersler2(QWidget* parent) : Form(parent)
     form->addRow(QStringLiteral("Ders Adı"), name_);
     form->addRow(QStringLiteral("Kısa Ad"), shortName_);
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("kaydet"));
-    kaydet->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(makeCloseButton());
-    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+    addSaveRow(top, [this] { save(); });
 
     const platform::ResultSet& rs = platform::cursor(kCurDers);
     if (g().sql_yer.toLongLong() != 0 && rs.hasCurrent()) {

@@ -86,15 +86,7 @@ Form_00_derssaat::Form_00_derssaat(QWidget* parent) : Form(parent)
             if (next) setTabOrder(fields_[d][b], next);
         }
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("kaydet"));
-    kaydet->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(makeCloseButton());
-    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+    addSaveRow(top, [this] { save(); });
 }
 
 StartTimes Form_00_derssaat::typed() const

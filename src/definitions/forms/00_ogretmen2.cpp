@@ -145,15 +145,7 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
     grid->addWidget(none, 3, 2, 1, 2);
     right->addRow(levelBox);
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("kaydet"));
-    kaydet->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(makeCloseButton());
-    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+    addSaveRow(top, [this] { save(); });
 
     if (change_) {
         const TeacherInput t = teacherFromRow(rs, rs.current());

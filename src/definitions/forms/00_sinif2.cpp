@@ -140,15 +140,7 @@ Form_00_sinif2::Form_00_sinif2(QWidget* parent) : Form(parent), mode_(classModeF
         form->addRow(QStringLiteral("Ders-%1").arg(i + 1), withClear(this, box, QStringLiteral("rez%1_x").arg(i + 1)));
     }
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("kaydet"));
-    kaydet->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(makeCloseButton());
-    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+    addSaveRow(top, [this] { save(); });
 
     const bool change = g().sql_yer.toLongLong() != 0;
     const platform::ResultSet& rs = platform::cursor(kCurSinif);

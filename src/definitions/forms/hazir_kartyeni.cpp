@@ -38,15 +38,7 @@ Form_hazir_kartyeni::Form_hazir_kartyeni(QWidget* parent) : Form(parent)
     form->addRow(QStringLiteral("Salon Adı"), name_);
     form->addRow(QStringLiteral("Kapasite"), capacity_);
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("kaydet"));
-    kaydet->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(kaydet);
-    buttons->addWidget(makeCloseButton());
-    connect(kaydet, &QPushButton::clicked, this, [this] { save(); });
+    addSaveRow(top, [this] { save(); });
 
     const platform::ResultSet& rs = platform::cursor(kCurKart);
     if (g().sql_yer.toLongLong() != 0 && rs.hasCurrent()) {

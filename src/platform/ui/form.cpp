@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <map>
 
@@ -52,6 +53,20 @@ QPushButton* Form::makeCloseButton(const QString& text)
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);
     return b;
+}
+
+QPushButton* Form::addSaveRow(QBoxLayout* layout, std::function<void()> onSave, const QString& caption)
+{
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* save = new QPushButton(caption, this);
+    save->setObjectName(QStringLiteral("kaydet"));
+    save->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(makeCloseButton());
+    connect(save, &QPushButton::clicked, this, [onSave = std::move(onSave)] { onSave(); });
+    return save;
 }
 
 void Form::keyPressEvent(QKeyEvent* e)

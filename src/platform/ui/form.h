@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace platform::ui {
@@ -24,6 +25,10 @@ public:
     int openForm(const QString& name);
     // A plain close button standing for the form's close picture.
     QPushButton* makeCloseButton(const QString& text = QStringLiteral("Kapat"));
+    // The row under a record form: the save button (default, answers Enter) and the close
+    // button, right-aligned. Returns the save button.
+    QPushButton* addSaveRow(QBoxLayout* layout, std::function<void()> onSave,
+                            const QString& caption = QStringLiteral("Kaydet"));
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
