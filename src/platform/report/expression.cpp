@@ -53,7 +53,31 @@ std::vector<Token> scan(const QString& s)
             i += 2;
             continue;
         }
-        if (c == u'"' || c == u'\'' || c == u'`') {
+        if (c == u'`') {
+            // A template: its ${...} parts are code.
+            ++i;
+            while (i < n && s[i] != u'`') {
+                if (s[i] == u'\\') { i += 2; continue; }
+                if (s[i] == u'$' && i + 1 < n && s[i + 1] == u'{') {
+                    const qsizetype start = i + 2;
+                    int depth = 1;
+                    i = start;
+                    while (i < n && depth > 0) {
+                        if (s[i] == u'{') ++depth;
+                        else if (s[i] == u'}') --depth;
+                        ++i;
+                    }
+                    for (Token& t : scan(s.mid(start, i - start - 1))) out.push_back(std::move(t));
+                    continue;
+                }
+                ++i;
+            }
+            ++i;
+            prevChar = u'0';
+            prevIdent.clear();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
             ++i;
             while (i < n && s[i] != c) {
                 if (s[i] == u'\\') ++i;
@@ -146,14 +170,16 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
 {
     if (member) {
         if (!source_ || alias_.isEmpty() || owner.compare(alias_, Qt::CaseInsensitive) != 0) return false;
-        const QString key = owner + u'.' + spelling;
+        if (aliasObject_.isUndefined()) aliasObject_ = engine_->newObject();
+        if (!bound_.count(owner)) {
+            // Every spelling of the alias names the same object.
+            global_.setProperty(owner, aliasObject_);
+            bound_[owner] = {Kind::AliasMember, -1, {}};
+        }
+        const QString key = lower(owner) + u'.' + spelling;
         if (bound_.count(key)) return true;
         const int col = source_->columnIndex(spelling);
         if (col < 0) return false;
-        if (aliasObject_.isUndefined()) {
-            aliasObject_ = engine_->newObject();
-            global_.setProperty(owner, aliasObject_);
-        }
         memberBindings_.emplace_back(spelling, col);
         bound_[key] = {Kind::AliasMember, col, spelling};
         aliasObject_.setProperty(spelling, cell(row_, col));
@@ -236,7 +262,7 @@ int ExpressionEngine::compile(const QString& expression, QString* error)
         auto it = bound_.find(tokens[0].ident);
         if (it != bound_.end() && it->second.kind == Kind::Column) c.plainColumn = it->second.index;
     } else if (tokens.size() == 2 && tokens[1].member && text == tokens[0].ident + u'.' + tokens[1].ident) {
-        auto it = bound_.find(tokens[0].ident + u'.' + tokens[1].ident);
+        auto it = bound_.find(lower(tokens[0].ident) + u'.' + tokens[1].ident);
         if (it != bound_.end()) c.plainColumn = it->second.index;
     }
     exprs_.push_back(std::move(c));

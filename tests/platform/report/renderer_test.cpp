@@ -239,6 +239,7 @@ TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
         return QVariant(currentField(u"isim").toString().trimmed() + u'|' +
                         cursor(QStringLiteral("sill")).field(u"isim").toString().trimmed());
     });
+    const GlobalResolver programGlobals = globalResolver();
     setGlobalResolver([](const QString& name) -> std::optional<QVariant> {
         if (name.compare(u"ak_kurum", Qt::CaseInsensitive) == 0) return QVariant(QStringLiteral("ÖRNEK DERSHANESİ"));
         return std::nullopt;
@@ -252,9 +253,10 @@ TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
     Layout l;
     l.append(Object::band(BandKind::PageHeader, 0.5 * in));
     l.append(Object::field(QStringLiteral("AK_KURUM + ' / ' + kesinyer"), 0, 0, 5 * in, 0.3 * in));
-    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    l.append(Object::band(BandKind::Detail, 0.6 * in));
     l.append(Object::field(QStringLiteral("satirisim() + ' = ' + IKIKATI(PUAN).toFixed(2) + ' ' + yerel('x')"),
                            0, 0.5 * in, 6 * in, 0.25 * in));
+    l.append(Object::field(QStringLiteral("`${sill.sinif.trim()}: ${ Sill.isim }`"), 0, 0.8 * in, 6 * in, 0.25 * in));
     Renderer r(l);
     r.setDataSource(QStringLiteral("sill"));
     r.setVariable(QStringLiteral("kesinyer"), QStringLiteral("2022 - 2023"));
@@ -265,6 +267,7 @@ TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
     EXPECT_TRUE(text.contains(QStringLiteral("ÖRNEK DERSHANESİ / 2022 - 2023")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ayşe Yılmaz|Ayşe Yılmaz = 901.00 x!")));
     EXPECT_TRUE(text.contains(QStringLiteral("Şule Güneş|Şule Güneş = 821.50 x!")));
+    EXPECT_TRUE(text.contains(QStringLiteral("9-B: Şule Güneş")));
     EXPECT_EQ(sill.current(), before);
     EXPECT_EQ(currentSource(), nullptr);
 
@@ -281,7 +284,7 @@ TEST_F(ReportRenderer, ProgramFunctionsVariablesGlobalsAndTheNamedCursor)
 
     unregisterFunction(QStringLiteral("ikiKati"));
     unregisterFunction(QStringLiteral("SATIRISIM"));
-    setGlobalResolver({});
+    setGlobalResolver(programGlobals);
     CursorRegistry::instance().closeAll();
 }
 
