@@ -52,14 +52,7 @@ Form_kullanicinew::Form_kullanicinew(QWidget* parent) : Form(parent)
     form->addRow(QStringLiteral("Kurum Kod - 2"), kod2_);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    auto* onayla = new QPushButton(QStringLiteral("Onayla"), this);
-    onayla->setObjectName(QStringLiteral("onayla"));
-    onayla->setDefault(true);
-    buttons->addWidget(onayla);
-    buttons->addWidget(makeCloseButton());
-    layout->addLayout(buttons);
-    connect(onayla, &QPushButton::clicked, this, &Form_kullanicinew::onayla);
+    addSaveRow(layout, [this] { onayla(); }, QStringLiteral("Onayla"));
     kod1_->setFocus();
 }
 

@@ -64,14 +64,7 @@ Form_subekur::Form_subekur(QWidget* parent) : Form(parent)
     form->addRow(QStringLiteral("Şifre Tekrar"), tekrar_);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    auto* onayla = new QPushButton(QStringLiteral("Onayla"), this);
-    onayla->setObjectName(QStringLiteral("onayla"));
-    onayla->setDefault(true);
-    buttons->addWidget(onayla);
-    buttons->addWidget(makeCloseButton());
-    layout->addLayout(buttons);
-    connect(onayla, &QPushButton::clicked, this, &Form_subekur::onayla);
+    addSaveRow(layout, [this] { onayla(); }, QStringLiteral("Onayla"));
     adSoyad_->setFocus();
 }
 

@@ -60,7 +60,7 @@ QPushButton* Form::addSaveRow(QBoxLayout* layout, std::function<void()> onSave, 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     auto* save = new QPushButton(caption, this);
-    save->setObjectName(QStringLiteral("kaydet"));
+    save->setObjectName(caption.toLower());
     save->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(save);

@@ -26,7 +26,8 @@ public:
     // A plain close button standing for the form's close picture.
     QPushButton* makeCloseButton(const QString& text = QStringLiteral("Kapat"));
     // The row under a record form: the save button (default, answers Enter) and the close
-    // button, right-aligned. Returns the save button.
+    // button, right-aligned. The save button is named after its caption in lower case
+    // ("kaydet", "onayla"). Returns it.
     QPushButton* addSaveRow(QBoxLayout* layout, std::function<void()> onSave,
                             const QString& caption = QStringLiteral("Kaydet"));
 
