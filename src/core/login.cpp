@@ -1,5 +1,7 @@
 #include "core/login.h"
 
+#include "core/lesson_times.h"
+
 #include "core/globals.h"
 #include "core/passwords.h"
 #include "platform/db/connection.h"
@@ -281,30 +283,7 @@ QVariant valueOf(const ResultSet& rs, int row, const char* column)
     return rs.value(row, c);
 }
 
-// The column at its full width, blank-padded (a missing value counts as blanks).
-QString padded(const ResultSet& rs, int row, const QString& column, int width)
-{
-    const int c = rs.columnIndex(column);
-    const QString v = (c < 0 || rs.isNull(row, c)) ? QString() : rs.text(row, c);
-    return v.leftJustified(width, u' ', true);
-}
-
-void loadLessonTimes(const ResultSet& rs, int row)
-{
-    auto& G = core::g();
-    QString days[3];
-    days[0] = padded(rs, row, QStringLiteral("uu1"), 50) + padded(rs, row, QStringLiteral("uu2"), 50);
-    for (int i = 21; i <= 25; ++i) days[1] += padded(rs, row, QStringLiteral("uu%1").arg(i), 20);
-    for (int i = 26; i <= 30; ++i) days[2] += padded(rs, row, QStringLiteral("uu%1").arg(i), 20);
-    for (int d = 0; d < 3; ++d) {
-        for (int b = 1; b <= 20; ++b) {
-            const QString slot = days[d].mid(5 * b - 5, 5);
-            const bool empty = slot.trimmed().isEmpty();
-            G._derssaat[b - 1][d] = empty ? QString() : slot;
-            if (!empty && b > G.maxsaat) G.maxsaat = b;
-        }
-    }
-}
+void loadLessonTimes(const ResultSet& rs, int row) { core::applyStartTimes(core::unpackStartTimes(rs, row)); }
 
 // The person a staff row let in; applied to the globals only when the login ends with "*".
 struct StaffMatch {

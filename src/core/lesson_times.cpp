@@ -1,10 +1,10 @@
-#include "definitions/derssaat.h"
+#include "core/lesson_times.h"
 
 #include "core/globals.h"
 
 #include <functional>
 
-namespace definitions {
+namespace core {
 
 namespace {
 
@@ -77,9 +77,10 @@ void applyStartTimes(const StartTimes& times)
     for (int d = 0; d < kDayTypes; ++d)
         for (int b = 0; b < kSlotCount; ++b) {
             const QString& s = times[size_t(b)][size_t(d)];
-            G._derssaat[size_t(b)][size_t(d)] = s;
-            if (!s.trimmed().isEmpty() && b + 1 > G.maxsaat) G.maxsaat = b + 1;
+            const bool empty = s.trimmed().isEmpty();
+            G._derssaat[size_t(b)][size_t(d)] = empty ? QString() : s;
+            if (!empty && b + 1 > G.maxsaat) G.maxsaat = b + 1;
         }
 }
 
-}  // namespace definitions
+}  // namespace core
