@@ -194,6 +194,8 @@ BENCHMARK(BM_DirectPainting)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // No colours, so that the RATIO line stands alone at the start of its line.
+    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
