@@ -28,7 +28,7 @@ test: build
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@for b in build/release/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 
 clean:
 	rm -rf build
