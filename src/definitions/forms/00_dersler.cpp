@@ -39,7 +39,7 @@ Form_00_dersler::Form_00_dersler(QWidget* parent) : DefinitionList(parent, kCurD
 {
     setObjectName(QStringLiteral("00_dersler"));
     platform::CursorRegistry::instance().closeAll();
-    loadLessons();
+    reportLoad(loadLessons());
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(makeTitle(QStringLiteral("DERS TANIMLARI")));

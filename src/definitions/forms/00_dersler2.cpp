@@ -37,8 +37,8 @@ Form_00_dersler2::Form_00_dersler2(QWidget* parent) : Form(parent)
             const int c = rs.columnIndex(QString::fromLatin1(col));
             return c < 0 || rs.isNull(rs.current(), c) ? QString() : rs.text(rs.current(), c);
         };
-        name_->setText(text("dersadi"));
-        shortName_->setText(text("derskisaad"));
+        setStoredText(name_, text("dersadi"), limits::kLessonName);
+        setStoredText(shortName_, text("derskisaad"), limits::kLessonShort);
     }
 }
 

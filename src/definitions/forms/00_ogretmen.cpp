@@ -59,7 +59,7 @@ Form_00_ogretmen::Form_00_ogretmen(QWidget* parent) : DefinitionList(parent, kCu
     setObjectName(QStringLiteral("00_ogretmen"));
     platform::CursorRegistry::instance().closeAll();
     g().sql_yer = 0;
-    loadTeachers();
+    reportLoad(loadTeachers());
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(makeTitle(QStringLiteral("ÖĞRETMEN TANIMLARI")));

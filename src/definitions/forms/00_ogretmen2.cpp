@@ -162,8 +162,8 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
 
 void Form_00_ogretmen2::fill(const TeacherInput& t)
 {
-    name_->setText(t.name);
-    identity_->setText(t.identityNo);
+    setStoredText(name_, t.name, limits::kTeacherName);
+    setStoredText(identity_, t.identityNo, limits::kIdentityNo);
     for (int i = 0; i < 4; ++i) branches_[i]->setCurrentIndex(t.branches[size_t(i)] - 1);
     const int s = sex_->findText(t.sex);
     if (s >= 0) sex_->setCurrentIndex(s);
@@ -171,12 +171,12 @@ void Form_00_ogretmen2::fill(const TeacherInput& t)
         sex_->addItem(t.sex);
         sex_->setCurrentIndex(sex_->count() - 1);
     }
-    mobile_->setText(t.mobile);
-    address1_->setText(t.address1);
-    address2_->setText(t.address2);
-    city_->setText(t.city);
-    mail_->setText(t.mail);
-    school_->setText(t.school);
+    setStoredText(mobile_, t.mobile, limits::kMobile);
+    setStoredText(address1_, t.address1, limits::kAddress1);
+    setStoredText(address2_, t.address2, limits::kAddress2);
+    setStoredText(city_, t.city, limits::kCity);
+    setStoredText(mail_, t.mail, limits::kMail);
+    setStoredText(school_, t.school, limits::kSchool);
     password_->clear();
     fee1_->setValue(int(t.fee1));
     fee2_->setValue(int(t.fee2));

@@ -58,9 +58,9 @@ Form_00_sinif::Form_00_sinif(QWidget* parent) : DefinitionList(parent, kCurSinif
 {
     setObjectName(QStringLiteral("00_sinif"));
     platform::CursorRegistry::instance().closeAll();
-    loadLessons();
-    loadTeachers();
-    loadClasses(mode_);
+    reportLoad(loadLessons());
+    reportLoad(loadTeachers());
+    reportLoad(loadClasses(mode_));
     g().sql_yer = 0;
 
     auto* top = new QVBoxLayout(this);

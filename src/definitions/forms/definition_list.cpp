@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
 
 using core::g;
 
@@ -80,6 +82,11 @@ void DefinitionList::reshow()
 
 void DefinitionList::activate() { reshow(); }
 
+void DefinitionList::reportLoad(int rc)
+{
+    if (rc < 1) platform::ui::notice(this, g().hata);
+}
+
 void DefinitionList::openNew(const QString& dialog)
 {
     g().sql_yer = 0;
@@ -106,6 +113,12 @@ void DefinitionList::deleteCurrent(const QString& table, const QString& title, c
     }
     removeCurrentRow(rs);
     reshow();
+}
+
+void setStoredText(QLineEdit* field, const QString& text, int maxLength)
+{
+    field->setMaxLength(int(std::max<qsizetype>(maxLength, text.size())));
+    field->setText(text);
 }
 
 bool saveRow(QWidget* parent, const QString& table, const QString& cursor, const Fields& fields, bool firstRequired)

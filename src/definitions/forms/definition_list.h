@@ -14,6 +14,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace definitions::forms {
@@ -38,6 +39,9 @@ protected:
     // Width of n average characters, for grid columns.
     int chars(int n) const;
     virtual void refreshFields() = 0;
+    // After loading a list: a read that failed shows the reader's message (g().hata), so that
+    // an unread table is not taken for an empty one.
+    void reportLoad(int rc);
 
     // "new": sql_yer 0; "change": sql_yer = current rec_no (nothing without a record).
     void openNew(const QString& dialog);
@@ -57,6 +61,11 @@ private:
 // The edit dialogs' save: hands `fields` to the row writer (insert when sql_yer is 0, else
 // update of that row) mirrored into `cursor`; on a failure shows g().hata in a box titled
 // "Kaydetme hatası" and returns false.
+// Puts a stored text into an edit field. A field takes no more than the screen asks for, but
+// a stored text longer than that (written by an import or an older program) is shown whole,
+// so that saving another field does not cut it.
+void setStoredText(QLineEdit* field, const QString& text, int maxLength);
+
 bool saveRow(QWidget* parent, const QString& table, const QString& cursor, const Fields& fields,
              bool firstRequired = true);
 

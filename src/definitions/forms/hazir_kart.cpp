@@ -39,7 +39,7 @@ Form_hazir_kart::Form_hazir_kart(QWidget* parent) : DefinitionList(parent, kCurK
 {
     setObjectName(QStringLiteral("hazir_kart"));
     platform::CursorRegistry::instance().closeAll();
-    loadCards(cardKindFromGlobals());
+    reportLoad(loadCards(cardKindFromGlobals()));
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(makeTitle(QStringLiteral("ÇALIŞMA SALONU TANIMLARI")));

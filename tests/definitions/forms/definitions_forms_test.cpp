@@ -438,3 +438,49 @@ TEST_F(DefinitionForms, AddClassAndTeacherThenPrintTheTeacherList)
     EXPECT_TRUE(text.contains(u8("Toplam öğretmen sayısı: 1")));
     EXPECT_FALSE(text.contains(QStringLiteral("#1")));  // no password hash on paper
 }
+
+// A stored text longer than its screen field takes (written by an import) is shown whole and
+// survives saving the dialog.
+TEST_F(DefinitionForms, StoredTextsLongerThanTheFieldSurviveAChange)
+{
+    const QString longName = u8("Abdurrahman Şerefettin Kılıç");  // 28 of 30
+    const QString school = u8("Atatürk Anadolu Lisesi Ankara");   // 29 of 35
+    const QString mail = QStringLiteral("abdurrahman.kilic@ornekokul.k12.tr");
+    const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{QStringLiteral("adisoyadi"), longName},
+                                                                         {QStringLiteral("gelokul"), school},
+                                                                         {QStringLiteral("ogrmail"), mail},
+                                                                         {QStringLiteral("darum_a"), 1},
+                                                                         {QStringLiteral("sezon"), 2023}});
+    ASSERT_TRUE(teacher);
+    const QString lesson = u8("DİN KÜLTÜRÜ AHLAK");  // 17 of 20
+    const auto lessonRec = conn().insertRow(QStringLiteral("wwders"), {{QStringLiteral("dersadi"), lesson}});
+    ASSERT_TRUE(lessonRec);
+
+    drivers["00_ogretmen2"] = [&](QDialog* d) {
+        EXPECT_EQ(child<QLineEdit>(d, "adisoyadi")->text(), longName);
+        click(d, "kaydet");
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    };
+    definitions::forms::Form_00_ogretmen teachers;
+    click(&teachers, "degistir");
+    EXPECT_EQ(value("SELECT adisoyadi FROM wwogretmen WHERE rec_no = :r", *teacher).toString(), longName);
+    EXPECT_EQ(value("SELECT gelokul FROM wwogretmen WHERE rec_no = :r", *teacher).toString(), school);
+    EXPECT_EQ(value("SELECT ogrmail FROM wwogretmen WHERE rec_no = :r", *teacher).toString(), mail);
+
+    drivers["00_dersler2"] = [&](QDialog* d) { click(d, "kaydet"); };
+    definitions::forms::Form_00_dersler lessons;
+    click(&lessons, "degistir");
+    EXPECT_EQ(value("SELECT dersadi FROM wwders WHERE rec_no = :r", *lessonRec).toString(), lesson);
+}
+
+// A list whose table cannot be read says so instead of showing an empty list.
+TEST_F(DefinitionForms, AnUnreadableListSaysSo)
+{
+    ASSERT_EQ(conn().exec(QStringLiteral("DROP TABLE wwders")), 1);
+    ASSERT_EQ(conn().exec(QStringLiteral("DROP TABLE wwhazirkart")), 1);
+    definitions::forms::Form_00_dersler lessons;
+    EXPECT_EQ(lastText(), u8("wwders Dosyası açılamadı"));
+    g().kart_no = 1;
+    definitions::forms::Form_hazir_kart halls;
+    EXPECT_EQ(lastText(), u8("wwhazirkart Dosyası açılamadı"));
+}
