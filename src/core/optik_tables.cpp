@@ -91,7 +91,9 @@ platform::ResultSet* dosyaac(const QString& name, int kind, const QVariant&)
         QLockFile lock(path + QStringLiteral(".lock"));
         lock.setStaleLockTime(30000);
         if (!lock.tryLock(10000)) {
-            G.hata = QStringLiteral("%1 dosyası oluşturulamadı: dosya başka bir kullanıcıda").arg(path);
+            G.hata = lock.error() == QLockFile::LockFailedError
+                         ? QStringLiteral("%1 dosyası oluşturulamadı: dosya başka bir kullanıcıda").arg(path)
+                         : QStringLiteral("%1 dosyası oluşturulamadı: klasöre yazılamıyor").arg(path);
             return nullptr;
         }
         if (!QFileInfo::exists(path)) {

@@ -109,36 +109,42 @@ QString replyText(const QByteArray& body)
     return s;
 }
 
-QString failureText(const platform::http::Response& r, int timeoutSeconds)
+// Why the gateway gave no reply. A send adds that the messages did not go out; a balance
+// query sends no message and says nothing of them.
+QString failureText(const platform::http::Response& r, int timeoutSeconds, bool sending)
 {
     using platform::http::Outcome;
     switch (r.outcome) {
     case Outcome::BadAddress:
-        return QStringLiteral("SMS sunucu adresi geçersiz. Mesajlar gönderilmedi.");
+        return sending ? QStringLiteral("SMS sunucu adresi geçersiz. Mesajlar gönderilmedi.")
+                       : QStringLiteral("SMS sunucu adresi geçersiz.");
     case Outcome::HttpError:
-        return QStringLiteral("SMS sunucusu isteği kabul etmedi (HTTP %1). Mesajlar gönderilmedi.").arg(r.status);
+        return (sending ? QStringLiteral("SMS sunucusu isteği kabul etmedi (HTTP %1). Mesajlar gönderilmedi.")
+                        : QStringLiteral("SMS sunucusu isteği kabul etmedi (HTTP %1)."))
+            .arg(r.status);
     case Outcome::Timeout:
-        return QStringLiteral("SMS sunucusu %1 saniye içinde yanıt vermedi. Gönderim doğrulanamadığı için mesajlar "
-                              "kaydedilmedi; tekrar göndermeden önce SMS hesabınızı kontrol ediniz.")
+        return (sending ? QStringLiteral("SMS sunucusu %1 saniye içinde yanıt vermedi. Gönderim doğrulanamadığı için "
+                                         "mesajlar kaydedilmedi; tekrar göndermeden önce SMS hesabınızı kontrol ediniz.")
+                        : QStringLiteral("SMS sunucusu %1 saniye içinde yanıt vermedi."))
             .arg(timeoutSeconds);
     case Outcome::NetworkError:
-        return QStringLiteral("SMS sunucusuna bağlanılamadı. Mesajlar gönderilmedi; bağlantıyı kontrol edip tekrar "
-                              "deneyiniz.");
+        return sending ? QStringLiteral("SMS sunucusuna bağlanılamadı. Mesajlar gönderilmedi; bağlantıyı kontrol edip "
+                                        "tekrar deneyiniz.")
+                       : QStringLiteral("SMS sunucusuna bağlanılamadı; bağlantıyı kontrol ediniz.");
     case Outcome::Ok: break;
     }
     return QString();
 }
 
-const QString kNoGateway = QStringLiteral("SMS sunucu adresi kurulum ayarlarında tanımlı değil. Mesajlar gönderilmedi.");
-
 // Posts a document to the gateway with the wait indicator; the reply, or nullopt and the
-// reason in `error`.
-std::optional<QString> postToGateway(const QString& document, QString* error)
+// reason in `error`. `sending`: the document carries messages (not a balance query).
+std::optional<QString> postToGateway(const QString& document, QString* error, bool sending)
 {
     const auto& settings = core::installSettings();
     const QString address = settings.smsGatewayUrl.trimmed();
     if (address.isEmpty()) {
-        *error = kNoGateway;
+        *error = sending ? QStringLiteral("SMS sunucu adresi kurulum ayarlarında tanımlı değil. Mesajlar gönderilmedi.")
+                         : QStringLiteral("SMS sunucu adresi kurulum ayarlarında tanımlı değil.");
         return std::nullopt;
     }
     const int timeout = std::max(settings.smsTimeoutSeconds, 1);
@@ -147,7 +153,7 @@ std::optional<QString> postToGateway(const QString& document, QString* error)
                                                       QByteArrayLiteral("text/xml; charset=utf-8"), timeout, s.waiting);
     if (s.waitOver) s.waitOver();
     if (!r.ok()) {
-        *error = failureText(r, timeout);
+        *error = failureText(r, timeout, sending);
         return std::nullopt;
     }
     return replyText(r.body);
@@ -273,8 +279,10 @@ SmsSendReport sendBatch()
     };
 
     // Everything the rows will hold once the gateway has taken them; nothing is changed
-    // before that, so a failed send leaves the batch as it was.
-    const QString title = cut(G.msbaslik.toString().trimmed(), widthOf(QStringLiteral("m_baslik")));
+    // before that, so a failed send leaves the batch as it was. The gateway gets the
+    // sender title in force; the rows keep what their column holds of it.
+    const QString originator = G.msbaslik.toString().trimmed();
+    const QString title = cut(originator, widthOf(QStringLiteral("m_baslik")));
     struct Prepared {
         QString mesaj1, mesaj2, telefon;
     };
@@ -293,7 +301,7 @@ SmsSendReport sendBatch()
     const QDateTime sentAt = QDateTime::currentDateTime();
     QString error;
     std::optional<QString> reply =
-        postToGateway(smsSendDocument(gatewayUserName(), gatewayPassword(), messages, title), &error);
+        postToGateway(smsSendDocument(gatewayUserName(), gatewayPassword(), messages, originator), &error, true);
     if (!reply) return fail(error);
     report.sent = true;
     report.reply = *reply;
@@ -312,6 +320,11 @@ SmsSendReport sendBatch()
         for (const char* name : {"gonderilen", "mesajtur", "kime", "mmm1", "mmm2", "mmm3"}) {
             const int c = col.value(QLatin1String(name));
             if (!batch.isNull(row, c)) batch.setValue(row, c, cut(batch.text(row, c), widthOf(QLatin1String(name))));
+        }
+        // A number the composer left empty reads 0 (rec_no of a row not read from the log).
+        for (const char* name : {"rec_no", "dbfyer", "sqlyer"}) {
+            const int c = col.value(QLatin1String(name), -1);
+            if (c >= 0 && batch.isNull(row, c)) batch.setValue(row, c, 0);
         }
     }
 
@@ -375,7 +388,8 @@ QString bakiyesor()
 {
     g().smspanel = 2;
     QString error;
-    std::optional<QString> reply = postToGateway(smsBalanceDocument(gatewayUserName(), gatewayPassword()), &error);
+    std::optional<QString> reply =
+        postToGateway(smsBalanceDocument(gatewayUserName(), gatewayPassword()), &error, false);
     if (!reply) {
         g().hata = error;
         return error;

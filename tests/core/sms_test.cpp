@@ -146,6 +146,7 @@ TEST_P(SmsTransport, GoldenBatchIsSentOnceLoggedAndShown)
         EXPECT_TRUE(date.match(col(b, r, "m_tarih")).hasMatch()) << col(b, r, "m_tarih").toStdString();
         EXPECT_TRUE(time.match(col(b, r, "m_saat")).hasMatch());
         EXPECT_EQ(col(b, r, "m_baslik"), QStringLiteral("ABCDE KURS"));
+        EXPECT_EQ(col(b, r, "rec_no"), QStringLiteral("0"));  // not read from the log
     }
     EXPECT_EQ(col(b, 0, "m_mesaj1"), QStringLiteral("Sayin veli, Odev & proje"));
     EXPECT_EQ(col(b, 2, "m_mesaj2"), QStringLiteral("Basarilar uc"));
@@ -185,7 +186,8 @@ TEST_P(SmsTransport, LongValuesAreCutToTheirColumns)
     EXPECT_EQ(col(l, 0, "websonuc"), QString::fromLatin1(reply.left(40)));
     EXPECT_EQ(col(l, 0, "m_mesaj1").size(), 250);
     EXPECT_EQ(col(l, 0, "m_baslik"), QStringLiteral("UZUN BİR GÖ"));
-    EXPECT_TRUE(QString::fromUtf8(gw.lastBody()).contains(QStringLiteral("<Originator>UZUN BİR GÖ</Originator>")));
+    // The gateway gets the title in force; only the log column is narrower.
+    EXPECT_TRUE(QString::fromUtf8(gw.lastBody()).contains(QStringLiteral("<Originator>UZUN BİR GÖNDEREN ADI</Originator>")));
 }
 
 TEST_P(SmsTransport, ReplyIsWrittenBackByKind)
@@ -360,6 +362,10 @@ TEST_P(SmsTransport, BalanceDocumentAndReply)
     const QString answer = opf::bakiyesor();
     EXPECT_TRUE(answer.contains(QStringLiteral("HTTP 503")));
     EXPECT_EQ(g().hata, answer);
+    // A balance query sends no message: its failures say nothing of messages.
+    core::installSettings().smsGatewayUrl.clear();
+    for (const QString& text : {answer, opf::bakiyesor()})
+        EXPECT_FALSE(text.contains(QStringLiteral("esaj"))) << text.toStdString();
 }
 
 TEST_P(SmsTransport, LogOfTheInstitutionAndSeason)

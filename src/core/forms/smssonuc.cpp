@@ -36,10 +36,11 @@ void installSmsScreen()
     opf::SmsScreen s;
     s.waiting = [](qint64 elapsedMs, qint64 limitMs) {
         if (!progress) {
-            progress = new QProgressDialog(QStringLiteral("SMS gönderiliyor, sunucunun yanıtı bekleniyor..."),
+            // Sends and balance queries both wait here.
+            progress = new QProgressDialog(QStringLiteral("SMS sunucusunun yanıtı bekleniyor..."),
                                            QString(), 0, int(limitMs / 1000), activeParent());
             progress->setObjectName(QStringLiteral("smsBekleme"));
-            progress->setWindowTitle(QStringLiteral("SMS Gönderimi"));
+            progress->setWindowTitle(QStringLiteral("SMS Sunucusu"));
             progress->setCancelButton(nullptr);
             progress->setWindowModality(Qt::ApplicationModal);
             progress->setMinimumDuration(500);

@@ -10,7 +10,7 @@ namespace platform {
 
 // Characters that code page 1254 cannot hold become '?'; `lossless` says whether any did.
 QByteArray encode1254(QStringView text, bool* lossless = nullptr);
-// Every byte has a character: the five unassigned codes of 0x80..0x9F read as the control
+// Every byte has a character: the seven unassigned codes of 0x80..0x9F read as the control
 // character of the same number, as the system converter reads them.
 QString decode1254(QByteArrayView bytes);
 
