@@ -4,7 +4,9 @@
 #include <map>
 
 // Layouts read the program's globals by name (ak_kurum, ilktar, baslik, ...). The list
-// holds every single-valued global; lists and arrays are reached through functions.
+// holds every single-valued global but the secrets: the SMS account password (`mssifre`)
+// and the login's stored-password slot (`degisken3`) never reach a layout. Lists and
+// arrays are reached through functions.
 
 namespace core {
 
@@ -40,7 +42,6 @@ const std::map<QString, Getter>& getters()
         KURUM_GLOBAL(mesajkim)
         KURUM_GLOBAL(smspanel)
         KURUM_GLOBAL(mskullan)
-        KURUM_GLOBAL(mssifre)
         KURUM_GLOBAL(msbaslik)
         KURUM_GLOBAL(kullanrenk)
         KURUM_GLOBAL(maxsaat)
@@ -62,7 +63,6 @@ const std::map<QString, Getter>& getters()
         KURUM_GLOBAL(subeadet)
         KURUM_GLOBAL(degisken1)
         KURUM_GLOBAL(degisken2)
-        KURUM_GLOBAL(degisken3)
         KURUM_GLOBAL(degisken4)
         KURUM_GLOBAL(degisken5)
         KURUM_GLOBAL(ilktar)

@@ -15,5 +15,8 @@ TEST(LayoutGlobals, LayoutsReadTheGlobalsByName)
     EXPECT_EQ(resolve(QStringLiteral("ak_sezon"))->toInt(), 2023);
     EXPECT_FALSE(resolve(QStringLiteral("alanlar")).has_value());  // not a single value
     EXPECT_FALSE(resolve(QStringLiteral("yok_boyle")).has_value());
+    core::g().mssifre = QStringLiteral("gizli");
+    EXPECT_FALSE(resolve(QStringLiteral("mssifre")).has_value());  // secrets stay out of layouts
+    EXPECT_FALSE(resolve(QStringLiteral("degisken3")).has_value());
     core::resetGlobals();
 }
