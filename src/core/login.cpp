@@ -513,6 +513,9 @@ void EKRANRENK(const QString& code, const QString& user, const QString& password
         G.msbaslik = star;
         G.ak_kosul_a = QStringLiteral("darum_a = :ak_kurum_a");
         G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+        // Lesson times are those of the branch of this attempt, not of one tried before.
+        G._derssaat = {};
+        G.maxsaat = 10;
         fresh = connectBranch();
     }
     G.baglantiParca[8].clear();  // the derived password serves this one attempt only

@@ -415,6 +415,20 @@ TEST_F(LoginTest, MaxsaatFromASaturdaySlotTwelve)
     EXPECT_EQ(g()._derssaat[11][1], u8("09:00"));
     EXPECT_EQ(g()._derssaat[11][0], QString());
     EXPECT_EQ(g()._derssaat[10][1], QString());
+
+    // A failed attempt on this branch, then another branch of the same database: its own
+    // ten hours, nothing left of the branch tried before.
+    QString error;
+    ASSERT_TRUE(core::provisionEmbeddedBranch(file_, 2, {u8("İKİNCİ"), u8("Ad Soyad"), u8("YONETICI"), u8("GIZLI2")},
+                                              2023, &error))
+        << error.toStdString();
+    core::resetGlobals();
+    ASSERT_EQ(login(u8("ADMIN"), u8("YANLIS")), msg(core::kMsgStaffNotFound));
+    EXPECT_EQ(g().maxsaat, 12);
+    ASSERT_EQ(login(u8("YONETICI"), u8("GIZLI2"), LoginKind::Normal, u8("abcd0002")), u8("*"));
+    EXPECT_EQ(g().maxsaat, 10);
+    EXPECT_EQ(g()._derssaat[11][1], QString());
+    EXPECT_EQ(g()._derssaat[9][0], u8("18:00"));
 }
 
 TEST_F(LoginTest, ReloginSwitchesToAnotherUserOnTheOpenConnection)

@@ -60,6 +60,7 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
     sifre_ = new QLineEdit(this);
     sifre_->setObjectName(QStringLiteral("sifre"));
     sifre_->setEchoMode(QLineEdit::Password);
+    sifre_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // shown as "*"
     sifre_->setMaxLength(20);
     kod_ = new QLineEdit(this);
     kod_->setObjectName(QStringLiteral("kurumKodu"));

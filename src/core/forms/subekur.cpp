@@ -74,6 +74,10 @@ void Form_subekur::onayla()
     const QString user = kullanici_->text().trimmed();
     const QString password = sifre_->text().trimmed();
     QString message = core::credentialCheckMessage(user, password, pending.code);
+    // The login takes a user name beginning with "YENİ" for a new branch: such a
+    // supervisor could never log in.
+    if (message.isEmpty() && core::opensNewBranch(user))
+        message = QStringLiteral("Supervisor kullanıcı adı \"YENİ\" ile başlayamaz !");
     if (message.isEmpty() && adSoyad_->text().trimmed().isEmpty())
         message = QStringLiteral("Supervisor Ad Soyad boş bırakılamaz !");
     if (message.isEmpty() && tekrar_->text().trimmed() != password)

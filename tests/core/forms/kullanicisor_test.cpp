@@ -103,8 +103,11 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
             QTimer::singleShot(0, d, [d] {
                 type(d, "subeAdi", u8("Çınar Şubesi"));
                 type(d, "adSoyad", u8("Ayşe Yılmaz"));
-                type(d, "kullanici", u8("ADMIN"));
+                type(d, "kullanici", u8("yeni1"));  // the login would take it for a new branch
                 type(d, "sifre", u8("GIZLI1"));
+                type(d, "sifreTekrar", u8("GIZLI1"));
+                click(d, "onayla");
+                type(d, "kullanici", u8("ADMIN"));
                 type(d, "sifreTekrar", u8("GIZLI2"));
                 click(d, "onayla");  // repeat differs: stays open
                 type(d, "sifreTekrar", u8("GIZLI1"));
@@ -122,7 +125,8 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
     EXPECT_EQ(g().hata, u8("*"));
     EXPECT_EQ(listAfterAdding, QStringList{u8("ABCD0001")});
     EXPECT_TRUE(stillOpenAfterWrongPassword);
-    EXPECT_EQ(messages_, (QStringList{u8("Hatalı Kontrol No"), u8("Şifre ile şifre tekrarı aynı değil !"),
+    EXPECT_EQ(messages_, (QStringList{u8("Hatalı Kontrol No"), u8("Supervisor kullanıcı adı \"YENİ\" ile başlayamaz !"),
+                                      u8("Şifre ile şifre tekrarı aynı değil !"),
                                       u8("Kullanıcı Adı veya parola bulunamadı")}));
     EXPECT_EQ(g().mf_adsoy.toString(), u8("Ayşe Yılmaz"));
     EXPECT_EQ(g().ak_kurum, u8("Çınar Şubesi"));
