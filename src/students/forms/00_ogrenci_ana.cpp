@@ -128,6 +128,8 @@ Form_00_ogrenci_ana::Form_00_ogrenci_ana(QWidget* parent) : Form(parent)
     pages_->setCurrentIndex(0);
     list().goFirst();
     redraw();
+    // The list has the focus from the start, so that typing looks students up at once.
+    grid_->setFocus();
     refreshRow();
 }
 

@@ -82,10 +82,9 @@ QWidget* Form_00_ogrenci_sor2::buildBlock(Block b, const QString& heading)
     date->setObjectName(parentColumn(b, PField::DogumTarihi));
     dates_[size_t(b)] = date;
     connect(date, &QLineEdit::textEdited, this, [this, b, date] { state_.date[size_t(b)] = date->date(); });
-    connect(date, &QLineEdit::editingFinished, this, [this, b, date] {
-        state_.date[size_t(b)] = date->date();
-        if (const auto target = state_.leaveDate(b)) dates_[size_t(*target)]->setDate(state_.date[size_t(*target)]);
-    });
+    // Leaving the field hands the date on (see eventFilter): the masked box reports no
+    // finished edit for an emptied date, which must be handed on as well.
+    date->installEventFilter(this);
 
     f->addRow(QStringLiteral("Adı soyadı"), edit(PField::Adi));
     f->addRow(QStringLiteral("TC Kimlik"), edit(PField::Tc));
@@ -221,10 +220,25 @@ void Form_00_ogrenci_sor2::showAll()
 
 void Form_00_ogrenci_sor2::chooseKin(int index)
 {
-    if (index < 0) return;
+    // Choosing the entry already in force changes nothing (with "Diğer" it would throw away
+    // what was typed into the guardian block).
+    if (index < 0 || Kin(index) == state_.kin) return;
     state_.setKin(Kin(index));
     showBlock(Block::Veli);
     showKin();
+}
+
+bool Form_00_ogrenci_sor2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (Block b : kAll) {
+            DateBox* date = dates_[size_t(b)];
+            if (watched != date) continue;
+            state_.date[size_t(b)] = date->date();
+            if (const auto target = state_.leaveDate(b)) dates_[size_t(*target)]->setDate(state_.date[size_t(*target)]);
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void Form_00_ogrenci_sor2::mark(QWidget* w, bool changed)

@@ -29,6 +29,10 @@ public:
     // "Değişiklikleri Kaydet".
     void save();
 
+protected:
+    // Leaving a birth-date field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildUi();
     QWidget* buildBlock(Block b, const QString& heading);

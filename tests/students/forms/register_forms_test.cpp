@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,8 @@ TEST_F(RegisterForms, RegisterFindEditAndSeeTheStudent)
     EXPECT_TRUE(child<QLabel>(&ana, "yil2023")->styleSheet().contains("color: rgb(0,0,0)"));
     EXPECT_TRUE(child<QLabel>(&ana, "yil2022")->styleSheet().contains("rgb(215,215,215)"));
     EXPECT_TRUE(child<QLabel>(&ana, "foto")->isHidden());
+    ana.show();
+    EXPECT_EQ(ana.focusWidget(), ana.grid());  // typing looks up at once
 
     QStringList opened;
     platform::ui::setFormHook([&](const QString& name, QDialog* d) {
@@ -294,7 +297,8 @@ TEST_F(RegisterForms, AddPopupNumberClassAndRefusal)
 TEST_F(RegisterForms, ParentsPopupMirrorsWhileTyping)
 {
     const qint64 rec = testrows::addStudent(
-        conn(), "ELİF ÖZ", {{"babaadi", "KEMAL ÖZ"}, {"anneadi", "AYLA ÖZ"}, {"akraadi", "HASAN DAYI"}, {"akrayakin", "DAYI"}});
+        conn(), "ELİF ÖZ",
+        {{"babaadi", "KEMAL ÖZ"}, {"babadt", "01/02/1970"}, {"anneadi", "AYLA ÖZ"}, {"akraadi", "HASAN DAYI"}, {"akrayakin", "DAYI"}});
     struct Case {
         const char* pick;
         Block typedIn;
@@ -332,8 +336,26 @@ TEST_F(RegisterForms, ParentsPopupMirrorsWhileTyping)
     Form_00_ogrenci_ana ana;
     goToRecNo(ana.list(), rec);
     Form_00_ogrenci_sor2 p;
+    // Choosing the entry already in force keeps what was typed.
+    testenv::typeText(p.field(Block::Veli, PField::Meslek), "ESNAF");
+    choose(child<QComboBox>(&p, "velisi"), "Diğer");
+    EXPECT_EQ(p.field(Block::Veli, PField::Meslek)->text(), "ESNAF");
     choose(child<QComboBox>(&p, "velisi"), "Baba");
     EXPECT_EQ(p.field(Block::Veli, PField::Adi)->text(), "KEMAL ÖZ");
+    EXPECT_EQ(p.dateBox(Block::Veli)->date(), QDate(1970, 2, 1));
+    // Leaving a birth date hands it on, an emptied one too.
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    p.dateBox(Block::Veli)->setCursorPosition(0);
+    testenv::typeText(p.dateBox(Block::Veli), "03041971");
+    leave(p.dateBox(Block::Veli));
+    EXPECT_EQ(p.dateBox(Block::Baba)->date(), QDate(1971, 4, 3));
+    p.dateBox(Block::Baba)->selectAll();
+    testenv::pressKey(p.dateBox(Block::Baba), Qt::Key_Delete);
+    leave(p.dateBox(Block::Baba));
+    EXPECT_FALSE(p.dateBox(Block::Veli)->date().isValid());
     EXPECT_EQ(child<QPushButton>(&p, "veliyiKopyala")->text(), "Baba bilgisini güncelle");
     EXPECT_TRUE(child<QLineEdit>(&p, "akrayakin")->isHidden());
     testenv::typeText(p.field(Block::Veli, PField::Meslek), "MÜHENDİS");
