@@ -69,8 +69,14 @@ QString dataCode(const QString& code) { return codeLower(code).left(4); }
 
 int institutionNumber(const QString& code)
 {
-    const QString part = code.mid(4, 4);
-    return allDigits(part) ? part.toInt() : 0;
+    // The digits that open characters 5 to 8: a teacher or student code such as ABCD001S
+    // belongs to institution 1.
+    QString digits;
+    for (QChar c : code.mid(4, 4)) {
+        if (c < u'0' || c > u'9') break;
+        digits += c;
+    }
+    return allDigits(digits) ? digits.toInt() : 0;
 }
 
 QString databaseName(const QString& code)

@@ -39,7 +39,8 @@ QString codeUpper(QStringView code);
 QString codeLower(QStringView code);
 // Characters 1 to 4 of the lower-cased code.
 QString dataCode(const QString& code);
-// Numeric value of characters 5 to 8 of the code; 0 when they are not all digits.
+// Numeric value of characters 5 to 8 of the code: the digits they begin with, 0 when they
+// begin with none ("001S" is 1).
 int institutionNumber(const QString& code);
 // "zuv", the data code, "_" and c2 * c3 + c3, where c2 and c3 are the code page 1254 codes
 // of the data code's second and third characters: abcd -> zuvabcd_9801. Empty when the

@@ -63,6 +63,7 @@ TEST(LoginChecks, NewBranchWordAndNewBranchChecks)
     EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD0001"), u8("12345")), QString());
     EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD0000"), u8("12345")), msg(core::kMsgBadDealerCode));
     EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD00X1"), u8("12345")), msg(core::kMsgBadDealerCode));
+    EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD001S"), u8("12345")), QString());  // teacher and student code
     EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD0001"), u8("1234")), msg(core::kMsgBadControlNo));
     EXPECT_EQ(core::newBranchCheckMessage(u8("ABCD0000"), u8("1234")), msg(core::kMsgBadControlNo));
     // A code whose database name cannot be a file name is refused.
@@ -85,6 +86,9 @@ TEST(LoginNames, DatabaseNameRule)
         {"aşcd0001", "aşcd", 1, "zuvaşcd_25245"},   // ş is 254 in code page 1254: 254 * 99 + 99
         {"abc", "abc", 0, "zuvabc_9801"},
         {"abcd00x1", "abcd", 0, "zuvabcd_9801"},
+        {"ABCD001S", "abcd", 1, "zuvabcd_9801"},    // a student code of institution 1
+        {"abcd12o", "abcd", 12, "zuvabcd_9801"},
+        {"abcdx001", "abcd", 0, "zuvabcd_9801"},
         {"ab", "ab", 0, ""},
     };
     for (const auto& c : cases) {
@@ -332,6 +336,7 @@ TEST_F(LoginTest, StaffOutcomes)
         {"ADMIN", "gizli1", LoginKind::Normal, "abcd0001", core::kMsgStaffNotFound},
         {"ADMIN", "GIZLI1", LoginKind::Normal, "abcd0001s", core::kMsgStaffNotFound},  // S/O codes: no staff
         {"ALI", "PAROLA", LoginKind::Normal, "abcd0001o", core::kMsgStaffNotFound},
+        {"ADMIN", "GIZLI1", LoginKind::Normal, "abcd001S", core::kMsgStaffNotFound},  // as kullanicinew takes it
         {"ADMIN", "GIZLI1", LoginKind::Teacher, "abcd0001", u"*"},  // no such teacher: supervisor
         {"ADMIN", "GIZLI1", LoginKind::Student, "abcd0001", core::kMsgStudentNotFound},
         {"ADMIN", "GIZLI1", LoginKind::Normal, "abce0001", core::kMsgDatabase},  // no database file
@@ -377,6 +382,9 @@ TEST_F(LoginTest, TeacherLogin)
     EXPECT_EQ(login(id, u8("OGRT2"), LoginKind::Teacher), msg(core::kMsgStaffNotFound));
     core::resetGlobals();
     EXPECT_EQ(login(id + u8("x"), u8("OGRT1"), LoginKind::Teacher), msg(core::kMsgStaffNotFound));
+    // A teacher code of the same institution (8 characters, as the new-branch dialog takes it).
+    core::resetGlobals();
+    EXPECT_EQ(login(id, u8("OGRT1"), LoginKind::Teacher, u8("abcd001o")), u8("+"));
     // Teacher credentials without the teacher box are no staff login.
     core::resetGlobals();
     EXPECT_EQ(login(id, u8("OGRT1")), msg(core::kMsgStaffNotFound));
