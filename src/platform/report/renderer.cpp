@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJSEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,8 @@ struct Band {
     int when = -1;
     int groupExpr = -1;
     bool newPage = false;
+    bool grows = false;       // holds a stretching field: its height is known once laid out
+    bool pageBound = false;   // reads the page number or a page total
     std::vector<Item> items;
 };
 
@@ -78,6 +81,7 @@ struct Accumulator {
     int expr = -1;
     int plainColumn = -1;
     int variable = -1;     // layout-variable slot, or -1 for a total field
+    QString name;          // of a layout variable
     Decimal sum;
     qint64 count = 0;
     std::optional<Decimal> low, high;
@@ -184,6 +188,7 @@ struct Renderer::Run {
                 a.type = o.totalType;
                 a.reset = o.resetTotal;
                 a.variable = js.addLayoutVariable(o.name);
+                a.name = o.name;
                 accs.push_back(a);
                 variables.push_back(int(accs.size()) - 1);
             }
@@ -259,8 +264,42 @@ struct Renderer::Run {
         groupFooters = footers;
         for (const Accumulator& a : accs)
             if (a.variable >= 0 && a.type != TotalType::None) js.setLayoutVariable(a.variable, totalValue(a));
+        markBands();
         pageTotal = js.usesName(QStringLiteral("_pagetotal"));
         if (pageTotal) js.setPageTotal(QJSValue(QString(kPageTotalMark)));
+    }
+
+    // Which bands may be laid out before their page is known, and which must be laid out on it.
+    void markBands()
+    {
+        QStringList names{QStringLiteral("_pageno")};
+        auto pattern = [&] {
+            QStringList escaped;
+            for (const QString& n : names) escaped << QRegularExpression::escape(n);
+            return QRegularExpression(QStringLiteral("(?<![\\w$])(?:%1)(?![\\w$])").arg(escaped.join(u'|')),
+                                      QRegularExpression::CaseInsensitiveOption |
+                                          QRegularExpression::UseUnicodePropertiesOption);
+        };
+        auto reads = [&](const QRegularExpression& re, int id) { return id >= 0 && re.match(js.text(id)).hasMatch(); };
+        // Page totals, and variables that are worked out from the page number or a page total.
+        for (const Accumulator& a : accs)
+            if (a.variable >= 0 && a.type != TotalType::None && a.reset == kResetPage) names << a.name;
+        QRegularExpression re = pattern();
+        for (const Accumulator& a : accs)
+            if (a.variable >= 0 && a.type == TotalType::None && reads(re, a.expr)) {
+                names << a.name;
+                re = pattern();
+            }
+        for (Band& b : bands) {
+            b.pageBound = reads(re, b.when);
+            for (const Item& it : b.items) {
+                if (it.o.type == ObjectType::Field && it.o.stretch) b.grows = true;
+                if (it.o.floating && it.rel + it.o.height > b.height + kEps) b.grows = true;
+                if (reads(re, it.expr) || reads(re, it.when) ||
+                    (it.acc >= 0 && accs[size_t(it.acc)].reset == kResetPage))
+                    b.pageBound = true;
+            }
+        }
     }
 
     // ---- evaluation ------------------------------------------------------------------
@@ -300,17 +339,26 @@ struct Renderer::Run {
     }
 
     // ---- totals ----------------------------------------------------------------------
-    void updateAccumulators()
+    // What one row brought to each accumulator, so that a row whose band moves to the next
+    // page is counted again there without evaluating its expressions a second time.
+    struct Step {
+        std::optional<Decimal> number;
+        QVariant value;
+    };
+
+    void updateAccumulators(std::vector<Step>* steps = nullptr)
     {
-        for (Accumulator& a : accs) {
+        if (steps) steps->assign(accs.size(), Step());
+        for (size_t i = 0; i < accs.size(); ++i) {
+            Accumulator& a = accs[i];
             if (a.type == TotalType::None) {
                 if (a.variable >= 0 && a.expr >= 0) {
                     a.value = eval(a.expr).toVariant();
                     js.setLayoutVariable(a.variable, a.value);
+                    if (steps) (*steps)[i].value = a.value;
                 }
                 continue;
             }
-            ++a.count;
             std::optional<Decimal> v;
             if (a.plainColumn >= 0 && r.source_) {
                 if (currentRow >= 0 && !r.source_->isNull(currentRow, a.plainColumn))
@@ -321,12 +369,32 @@ struct Renderer::Run {
                 else if (j.isBool()) v = Decimal::fromInt(j.toBool() ? 1 : 0);
                 else if (j.isString()) v = Decimal::parse(j.toString());
             }
-            if (v) {
-                a.sum += *v;
-                if (!a.low || *v < *a.low) a.low = v;
-                if (!a.high || *v > *a.high) a.high = v;
+            if (steps) (*steps)[i].number = v;
+            add(a, v);
+        }
+    }
+
+    void add(Accumulator& a, const std::optional<Decimal>& v)
+    {
+        ++a.count;
+        if (v) {
+            a.sum += *v;
+            if (!a.low || *v < *a.low) a.low = v;
+            if (!a.high || *v > *a.high) a.high = v;
+        }
+        if (a.variable >= 0) js.setLayoutVariable(a.variable, totalValue(a));
+    }
+
+    void replay(const std::vector<Step>& steps)
+    {
+        for (size_t i = 0; i < accs.size() && i < steps.size(); ++i) {
+            Accumulator& a = accs[i];
+            if (a.type != TotalType::None) {
+                add(a, steps[i].number);
+            } else if (a.variable >= 0 && a.expr >= 0) {
+                a.value = steps[i].value;
+                js.setLayoutVariable(a.variable, a.value);
             }
-            if (a.variable >= 0) js.setLayoutVariable(a.variable, totalValue(a));
         }
     }
 
@@ -667,24 +735,44 @@ struct Renderer::Run {
             if (currentRow >= 0) lastPrinted = currentRow;
             return;
         }
+        // Every expression of the band is evaluated once: routines that hand out the next value
+        // on each call (kutudeger) must not skip one when the band moves to the next page.
         std::vector<Accumulator> saved;
+        std::vector<Step> steps;
         if (updatesTotals) {
             saved = accs;
-            updateAccumulators();
+            updateAccumulators(&steps);
         }
         if (!printWhen(b->when)) return;
-        if (b->newPage && (b->kind == BandKind::Detail ? pageHasDetail : pageHasBody)) {
+        auto fits = [&](double h) { return y + h <= footerTop + kEps || !pageHasBody; };
+        auto moveToNewPage = [&] {
             if (updatesTotals) restore(saved);
             newPage();
-            if (updatesTotals) updateAccumulators();
-        }
+            if (updatesTotals) replay(steps);
+        };
+        // A band of fixed height goes to the next page before it is laid out.
+        if ((b->newPage && (b->kind == BandKind::Detail ? pageHasDetail : pageHasBody)) ||
+            (!b->grows && !fits(b->height)))
+            moveToNewPage();
         double h = layoutBand(*b, scratch);
-        if (y + h > footerTop + kEps && pageHasBody) {
-            dropUncommittedDeferred();
-            if (updatesTotals) restore(saved);
-            newPage();
-            if (updatesTotals) updateAccumulators();
-            h = layoutBand(*b, scratch);
+        if (!fits(h)) {
+            if (b->pageBound) {
+                // It shows the page number or a page total: laid out again on its new page.
+                dropUncommittedDeferred();
+                moveToNewPage();
+                h = layoutBand(*b, scratch);
+            } else {
+                // Laid out once; the page footer and header in between must not take its ops.
+                std::vector<Op> held;
+                held.swap(scratch);
+                std::vector<Deferred> mine;
+                for (const Deferred& d : deferred)
+                    if (d.page == 0) mine.push_back(d);
+                dropUncommittedDeferred();
+                moveToNewPage();
+                scratch.swap(held);
+                deferred.insert(deferred.end(), mine.begin(), mine.end());
+            }
         }
         commit(scratch, y);
         y += h;

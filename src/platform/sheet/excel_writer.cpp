@@ -153,7 +153,7 @@ struct Writer {
         if (format == Format::Excel5) {
             r.u16(kCellXf);
         } else {
-            r.u8(0); r.u8(0); r.u8(0);  // cell attributes: unlocked, default font and format
+            r.u8(0); r.u8(0); r.u8(0);  // cell attributes: locked, default XF, font and format
         }
     }
 

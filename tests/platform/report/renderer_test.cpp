@@ -489,3 +489,56 @@ TEST(ReportFormat, PictureFormats)
 }
 
 }  // namespace
+
+namespace {
+
+// A routine that hands out the next cell of a table on each call (as the weekly tables do) must
+// be called once for every band printed, also when the band moves to the next page; a band of
+// fixed height shows the page it lands on.
+TEST_F(ReportRenderer, ABandMovedToTheNextPageCallsItsRoutinesOnce)
+{
+    for (bool stretch : {false, true}) {
+        int calls = 0;
+        Layout l;
+        l.setPaper(kA4Width, 3 * in, 0, 0.25 * in);
+        l.append(Object::band(BandKind::GroupHeader, 0.3 * in, QStringLiteral("grup")));
+        l.append(Object::field(QStringLiteral("'Grup ' + grup"), 0, 0, 3 * in, 0.25 * in));
+        l.append(Object::band(BandKind::Detail, 0.3 * in));
+        Object cell = Object::field(QStringLiteral("'Hücre ' + sonraki()"), 0, 0.3 * in, 3 * in, 0.25 * in);
+        cell.stretch = stretch;
+        l.append(cell);
+        if (!stretch) l.append(Object::field(QStringLiteral("'s' + _pageno"), 4 * in, 0.3 * in, 1 * in, 0.25 * in));
+        l.append(Object::variable(QStringLiteral("adet"), QStringLiteral("bir()"), TotalType::Sum, kResetPage));
+        l.append(Object::band(BandKind::PageFooter, 0.3 * in));
+        l.append(Object::field(QStringLiteral("'Sayfada ' + adet"), 0, 0.6 * in, 3 * in, 0.25 * in));
+        ResultSet rs({ColumnDef::text(QStringLiteral("grup"), 2)});
+        for (int i = 0; i < 20; ++i) rs.setValue(rs.appendRow(), 0, i < 3 ? QStringLiteral("A") : QStringLiteral("B"));
+        Renderer r(l);
+        r.setDataSource(rs);
+        r.registerFunction(QStringLiteral("sonraki"), [&](const QVariantList&) { return QVariant(++calls); });
+        r.registerFunction(QStringLiteral("bir"), [](const QVariantList&) { return QVariant(1); });
+        QString err;
+        ASSERT_TRUE(r.run(&err)) << err.toStdString();
+        ASSERT_GE(r.pageCount(), 3);
+        QStringList cells;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            const QStringList lines = r.document().pageText(p).split(u'\n');
+            int onPage = 0;
+            for (const QString& line : lines) {
+                if (!line.startsWith(u"Hücre ")) continue;
+                cells << line.mid(6);
+                ++onPage;
+            }
+            EXPECT_TRUE(lines.contains(QStringLiteral("Sayfada %1").arg(onPage))) << stretch << " " << p;
+            if (!stretch) {
+                EXPECT_EQ(lines.count(QStringLiteral("s%1").arg(p + 1)), onPage) << p;
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= 20; ++i) expected << QString::number(i);
+        EXPECT_EQ(cells, expected) << stretch;
+        EXPECT_EQ(calls, 20) << stretch;
+    }
+}
+
+}  // namespace
