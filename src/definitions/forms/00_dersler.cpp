@@ -1,6 +1,7 @@
 #include "definitions/forms/00_dersler.h"
 
 #include "core/globals.h"
+#include "platform/ui/widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,27 +14,6 @@
 using core::g;
 
 namespace definitions::forms {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* display(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-}  // namespace
 
 Form_00_dersler::Form_00_dersler(QWidget* parent) : DefinitionList(parent, kCurDers)
 {
@@ -50,15 +30,15 @@ Form_00_dersler::Form_00_dersler(QWidget* parent) : DefinitionList(parent, kCurD
                    1);
     auto* form = new QFormLayout;
     top->addLayout(form);
-    name_ = display(this, QStringLiteral("goster_dersadi"));
-    shortName_ = display(this, QStringLiteral("goster_derskisaad"));
+    name_ = platform::ui::displayField(this, QStringLiteral("goster_dersadi"));
+    shortName_ = platform::ui::displayField(this, QStringLiteral("goster_derskisaad"));
     form->addRow(QStringLiteral("Ders Adı"), name_);
     form->addRow(QStringLiteral("Kısa Ad"), shortName_);
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    auto* yeni = button(this, QStringLiteral("Yeni Ders Ekle"), QStringLiteral("yeni"));
-    auto* degistir = button(this, QStringLiteral("Ders Adı Değiştir"), QStringLiteral("degistir"));
+    auto* yeni = platform::ui::plainButton(this, QStringLiteral("Yeni Ders Ekle"), QStringLiteral("yeni"));
+    auto* degistir = platform::ui::plainButton(this, QStringLiteral("Ders Adı Değiştir"), QStringLiteral("degistir"));
     buttons->addWidget(yeni);
     buttons->addWidget(degistir);
     buttons->addStretch(1);

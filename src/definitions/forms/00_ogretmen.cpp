@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "definitions/forms/teacher_print.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -44,14 +45,6 @@ const QList<Shown>& shownFields()
     return f;
 }
 
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 Form_00_ogretmen::Form_00_ogretmen(QWidget* parent) : DefinitionList(parent, kCurOgretmen)
@@ -83,10 +76,10 @@ Form_00_ogretmen::Form_00_ogretmen(QWidget* parent) : DefinitionList(parent, kCu
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    auto* yeni = button(this, QStringLiteral("Yeni Öğretmen Ekle"), QStringLiteral("yeni"));
-    auto* degistir = button(this, QStringLiteral("Öğretmen Bilgi Değişikliği"), QStringLiteral("degistir"));
-    auto* sil = button(this, QStringLiteral("Öğretmen Sil"), QStringLiteral("sil"));
-    auto* liste = button(this, QStringLiteral("Öğretmen Listesi"), QStringLiteral("liste"));
+    auto* yeni = platform::ui::plainButton(this, QStringLiteral("Yeni Öğretmen Ekle"), QStringLiteral("yeni"));
+    auto* degistir = platform::ui::plainButton(this, QStringLiteral("Öğretmen Bilgi Değişikliği"), QStringLiteral("degistir"));
+    auto* sil = platform::ui::plainButton(this, QStringLiteral("Öğretmen Sil"), QStringLiteral("sil"));
+    auto* liste = platform::ui::plainButton(this, QStringLiteral("Öğretmen Listesi"), QStringLiteral("liste"));
     for (QPushButton* b : {yeni, degistir, sil, liste}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(makeCloseButton());

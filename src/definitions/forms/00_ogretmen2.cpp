@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "definitions/forms/definition_list.h"
+#include "platform/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,14 +36,6 @@ QSpinBox* feeField(QWidget* parent, const QString& name)
     s->setObjectName(name);
     s->setRange(0, limits::kFeeMax);
     return s;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -84,7 +77,7 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
         branches_ << box;
         auto* row = new QHBoxLayout;
         row->addWidget(box, 1);
-        auto* x = button(this, QStringLiteral("X"), box->objectName() + QStringLiteral("_x"));
+        auto* x = platform::ui::plainButton(this, QStringLiteral("X"), box->objectName() + QStringLiteral("_x"));
         x->setMaximumWidth(x->fontMetrics().horizontalAdvance(QStringLiteral("XX")) + 16);
         connect(x, &QPushButton::clicked, box, [box] { box->setCurrentIndex(-1); });
         row->addWidget(x);
@@ -133,8 +126,8 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
         grid->addWidget(cb, i / 5, i % 5);
         levels_ << cb;
     }
-    auto* all = button(levelBox, QStringLiteral("Tümü İşaretli"), QStringLiteral("tumu_isaretli"));
-    auto* none = button(levelBox, QStringLiteral("Tümü İşaretsiz"), QStringLiteral("tumu_isaretsiz"));
+    auto* all = platform::ui::plainButton(levelBox, QStringLiteral("Tümü İşaretli"), QStringLiteral("tumu_isaretli"));
+    auto* none = platform::ui::plainButton(levelBox, QStringLiteral("Tümü İşaretsiz"), QStringLiteral("tumu_isaretsiz"));
     connect(all, &QPushButton::clicked, this, [this] {
         for (QCheckBox* c : levels_) c->setChecked(true);
     });

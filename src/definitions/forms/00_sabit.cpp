@@ -7,6 +7,7 @@
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -31,14 +32,6 @@ namespace {
 constexpr int kAccountBoxLength = 12;
 constexpr int kAccessCodeLength = 10;
 const QString kMaskedPassword = QStringLiteral("*****");
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QGroupBox* section(QWidget* parent, const QString& title, const QString& name)
 {
@@ -107,7 +100,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         address_->setObjectName(QStringLiteral("adres"));
         address_->setMaxLength(50);
         form->addRow(QStringLiteral("Adres Bilgisi"), address_);
-        auto* save = button(s, QStringLiteral("Kaydet"), QStringLiteral("adres_kaydet"));
+        auto* save = platform::ui::plainButton(s, QStringLiteral("Kaydet"), QStringLiteral("adres_kaydet"));
         form->addRow(QString(), save);
         connect(save, &QPushButton::clicked, this, [this] { saveAddress(); });
         left->addWidget(s);
@@ -133,7 +126,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         nextNo_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), nextNo_));
         nextNoLabel_ = new QLabel(QStringLiteral("Sıradaki Öğrenci No"), s);
         form->addRow(nextNoLabel_, nextNo_);
-        auto* save = button(s, QStringLiteral("Kaydet"), QStringLiteral("numara_kaydet"));
+        auto* save = platform::ui::plainButton(s, QStringLiteral("Kaydet"), QStringLiteral("numara_kaydet"));
         form->addRow(QString(), save);
         (k_.manualNumbering ? manual_ : automatic_)->setChecked(true);
         if (!k_.manualNumbering) nextNo_->setText(QString::number(k_.nextStudentNo));
@@ -150,7 +143,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         invoice_->setRange(0, kInvoiceNoMax);
         invoice_->setValue(int(std::min<qint64>(k_.nextInvoiceNo, kInvoiceNoMax)));
         form->addRow(QStringLiteral("Sıradaki Fatura No"), invoice_);
-        auto* save = button(s, QStringLiteral("Kaydet"), QStringLiteral("fatura_kaydet"));
+        auto* save = platform::ui::plainButton(s, QStringLiteral("Kaydet"), QStringLiteral("fatura_kaydet"));
         form->addRow(QString(), save);
         connect(save, &QPushButton::clicked, this, [this] { saveInvoice(); });
         left->addWidget(s);
@@ -163,8 +156,8 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         date_->setObjectName(QStringLiteral("rapor_tarihi"));
         date_->setDate(k_.reportStart);
         row->addWidget(date_);
-        auto* change = button(s, QStringLiteral("Tarih Değiştir"), QStringLiteral("tarih_degistir"));
-        auto* save = button(s, QStringLiteral("Kaydet"), QStringLiteral("tarih_kaydet"));
+        auto* change = platform::ui::plainButton(s, QStringLiteral("Tarih Değiştir"), QStringLiteral("tarih_degistir"));
+        auto* save = platform::ui::plainButton(s, QStringLiteral("Kaydet"), QStringLiteral("tarih_kaydet"));
         row->addWidget(change);
         row->addWidget(save);
         connect(change, &QPushButton::clicked, this, [this] { changeDate(); });
@@ -192,7 +185,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         currentTitle_->setReadOnly(true);
         currentTitle_->setFocusPolicy(Qt::NoFocus);
         form->addRow(QStringLiteral("Mevcut SMS Başlığı"), currentTitle_);
-        titleChange_ = button(titleSection_, QStringLiteral("Değiştir"), QStringLiteral("baslik_degistir"));
+        titleChange_ = platform::ui::plainButton(titleSection_, QStringLiteral("Değiştir"), QStringLiteral("baslik_degistir"));
         titleChange_->setVisible(false);
         form->addRow(QString(), titleChange_);
         balance_ = new QLineEdit(titleSection_);
@@ -218,7 +211,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
             if (i == 1) e->setEchoMode(QLineEdit::Password);
             e->installEventFilter(this);
             grid->addWidget(e, i, 1);
-            auto* b = button(s, QStringLiteral("Değiştir"), QString::fromLatin1(kAccount[i].name) + QStringLiteral("_degistir"));
+            auto* b = platform::ui::plainButton(s, QStringLiteral("Değiştir"), QString::fromLatin1(kAccount[i].name) + QStringLiteral("_degistir"));
             b->setVisible(false);
             grid->addWidget(b, i, 2);
             connect(b, &QPushButton::clicked, this, [this, i] { saveAccount(i); });

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -42,14 +43,6 @@ QList<Shown> shownFields(const ClassMode& m)
         {QStringLiteral("Sınav Tarihi"), QStringLiteral("sintar")},
         {QStringLiteral("Toplam ders saati"), QStringLiteral("saat")},
     };
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -101,16 +94,16 @@ Form_00_sinif::Form_00_sinif(QWidget* parent) : DefinitionList(parent, kCurSinif
 
     auto* buttons = new QGridLayout;
     top->addLayout(buttons);
-    auto* yeni = button(this, mode_.group ? QStringLiteral("Yeni Grup Ekle") : QStringLiteral("Yeni Sınıf Ekle"),
+    auto* yeni = platform::ui::plainButton(this, mode_.group ? QStringLiteral("Yeni Grup Ekle") : QStringLiteral("Yeni Sınıf Ekle"),
                         QStringLiteral("yeni"));
-    auto* degistir = button(this,
+    auto* degistir = platform::ui::plainButton(this,
                             mode_.group ? QStringLiteral("Grup Bilgi Değişikliği")
                                         : QStringLiteral("Sınıf Bilgi Değiştir"),
                             QStringLiteral("degistir"));
-    auto* sil = button(this, mode_.group ? QStringLiteral("Grup Sil") : QStringLiteral("Sınıf Sil"),
+    auto* sil = platform::ui::plainButton(this, mode_.group ? QStringLiteral("Grup Sil") : QStringLiteral("Sınıf Sil"),
                        QStringLiteral("sil"));
-    auto* program = button(this, QStringLiteral("Ders Programı"), QStringLiteral("dersprogrami"));
-    auto* push = button(this, QStringLiteral("Tüm Öğrencilerin Sınıf bilgilerini güncelle"), QStringLiteral("guncelle"));
+    auto* program = platform::ui::plainButton(this, QStringLiteral("Ders Programı"), QStringLiteral("dersprogrami"));
+    auto* push = platform::ui::plainButton(this, QStringLiteral("Tüm Öğrencilerin Sınıf bilgilerini güncelle"), QStringLiteral("guncelle"));
     buttons->addWidget(yeni, 0, 0);
     buttons->addWidget(degistir, 0, 1);
     buttons->addWidget(sil, 0, 2);

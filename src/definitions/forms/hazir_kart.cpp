@@ -1,6 +1,7 @@
 #include "definitions/forms/hazir_kart.h"
 
 #include "core/globals.h"
+#include "platform/ui/widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,27 +14,6 @@
 using core::g;
 
 namespace definitions::forms {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* display(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-}  // namespace
 
 Form_hazir_kart::Form_hazir_kart(QWidget* parent) : DefinitionList(parent, kCurKart)
 {
@@ -50,16 +30,16 @@ Form_hazir_kart::Form_hazir_kart(QWidget* parent) : DefinitionList(parent, kCurK
                    1);
     auto* form = new QFormLayout;
     top->addLayout(form);
-    name_ = display(this, QStringLiteral("goster_sqlc1"));
-    capacity_ = display(this, QStringLiteral("goster_sqln1"));
+    name_ = platform::ui::displayField(this, QStringLiteral("goster_sqlc1"));
+    capacity_ = platform::ui::displayField(this, QStringLiteral("goster_sqln1"));
     form->addRow(QStringLiteral("Salon Adı"), name_);
     form->addRow(QStringLiteral("Kapasite"), capacity_);
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    auto* yeni = button(this, QStringLiteral("Yeni Kayıt Ekle"), QStringLiteral("yeni"));
-    auto* degistir = button(this, QStringLiteral("Kayıt Bilgi Değişikliği"), QStringLiteral("degistir"));
-    auto* sil = button(this, QStringLiteral("Kayıt  Sil"), QStringLiteral("sil"));
+    auto* yeni = platform::ui::plainButton(this, QStringLiteral("Yeni Kayıt Ekle"), QStringLiteral("yeni"));
+    auto* degistir = platform::ui::plainButton(this, QStringLiteral("Kayıt Bilgi Değişikliği"), QStringLiteral("degistir"));
+    auto* sil = platform::ui::plainButton(this, QStringLiteral("Kayıt  Sil"), QStringLiteral("sil"));
     for (QPushButton* b : {yeni, degistir, sil}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(makeCloseButton());
