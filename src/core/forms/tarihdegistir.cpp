@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,14 +27,6 @@ QLineEdit* dateBox(const QString& name, QWidget* parent)
     box->setInputMask(QStringLiteral("99/99/9999"));
     box->setMinimumWidth(110);
     return box;
-}
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -64,7 +57,7 @@ Form_tarihdegistir::Form_tarihdegistir(QWidget* parent) : Form(parent)
     auto* quick = new QGroupBox(this);
     quick->setObjectName(QStringLiteral("hizli"));
     auto* ql = new QHBoxLayout(quick);
-    auto* week = button(QStringLiteral("Bu Hafta"), QStringLiteral("buhafta"), quick);
+    auto* week = platform::ui::plainButton(quick, QStringLiteral("Bu Hafta"), QStringLiteral("buhafta"));
     connect(week, &QPushButton::clicked, this, [this] {
         const core::DateRange r = core::thisWeek(QDate::currentDate());
         setBoxDate(start_, r.start);
@@ -100,10 +93,10 @@ QWidget* Form_tarihdegistir::panel(const QString& title, QLineEdit* box, const Q
     auto* l = new QVBoxLayout(group);
     l->addWidget(box);
     auto* row = new QHBoxLayout;
-    auto* empty = button(emptyCaption, emptyName, group);
-    auto* today = button(QStringLiteral("bugün"), emptyName + QStringLiteral("_bugun"), group);
-    auto* back = button(QStringLiteral("<"), emptyName + QStringLiteral("_geri"), group);
-    auto* on = button(QStringLiteral(">"), emptyName + QStringLiteral("_ileri"), group);
+    auto* empty = platform::ui::plainButton(group, emptyCaption, emptyName);
+    auto* today = platform::ui::plainButton(group, QStringLiteral("bugün"), emptyName + QStringLiteral("_bugun"));
+    auto* back = platform::ui::plainButton(group, QStringLiteral("<"), emptyName + QStringLiteral("_geri"));
+    auto* on = platform::ui::plainButton(group, QStringLiteral(">"), emptyName + QStringLiteral("_ileri"));
     connect(empty, &QPushButton::clicked, box, [box] { setBoxDate(box, QDate()); });
     connect(today, &QPushButton::clicked, box, [box] { setBoxDate(box, QDate::currentDate()); });
     connect(back, &QPushButton::clicked, box, [box] { setBoxDate(box, core::stepDay(boxDate(box), -1)); });

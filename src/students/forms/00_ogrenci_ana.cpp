@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "students/forms/register_widgets.h"
 #include "students/register.h"
+#include "platform/ui/widgets.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -83,23 +84,6 @@ const QList<PanelRow>& panelRows()
     return rows;
 }
 
-QPushButton* plainButton(const QString& text, QWidget* parent, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 class PlaceholderPage : public RegisterPage {
 public:
     PlaceholderPage(const QString& caption, QWidget* parent) : RegisterPage(parent)
@@ -150,7 +134,7 @@ void Form_00_ogrenci_ana::buildUi()
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    title_ = readOnlyBox(this, QStringLiteral("baslik"));
+    title_ = platform::ui::displayField(this, QStringLiteral("baslik"));
     QFont tf = title_->font();
     tf.setBold(true);
     title_->setFont(tf);
@@ -171,7 +155,7 @@ void Form_00_ogrenci_ana::buildUi()
     byNumber_ = new QRadioButton(QStringLiteral("No sıralı"), this);
     byNumber_->setObjectName(QStringLiteral("noSirali"));
     byName_->setChecked(true);
-    typeAhead_ = readOnlyBox(this, QStringLiteral("ara"));
+    typeAhead_ = platform::ui::displayField(this, QStringLiteral("ara"));
     orderRow->addWidget(byName_);
     orderRow->addWidget(byNumber_);
     orderRow->addWidget(typeAhead_, 1);
@@ -186,7 +170,7 @@ void Form_00_ogrenci_ana::buildUi()
     searchField_->setObjectName(QStringLiteral("aramaAlani"));
     searchField_->addItems(students::searchFieldNames());
     searchField_->setCurrentIndex(0);
-    searchButton_ = plainButton(QStringLiteral(" Ara"), this, QStringLiteral("araButon"));
+    searchButton_ = platform::ui::plainButton(this, QStringLiteral(" Ara"), QStringLiteral("araButon"));
     searchButton_->setToolTip(QStringLiteral("Sonrakini bul"));
     searchRow->addWidget(searchBox_, 1);
     searchRow->addWidget(searchField_);
@@ -213,7 +197,7 @@ void Form_00_ogrenci_ana::buildUi()
     }
     classView->resizeColumnsToContents();
     classes_->setCurrentIndex(-1);
-    wholeList_ = plainButton(QStringLiteral("  Tüm Liste"), this, QStringLiteral("tumListe"));
+    wholeList_ = platform::ui::plainButton(this, QStringLiteral("  Tüm Liste"), QStringLiteral("tumListe"));
     classRow->addWidget(classes_, 1);
     classRow->addWidget(wholeList_);
     left->addLayout(classRow);
@@ -246,22 +230,22 @@ void Form_00_ogrenci_ana::buildUi()
 
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Toplam Öğrenci Sayısı :"), this));
-    countBox_ = readOnlyBox(this, QStringLiteral("toplam"));
+    countBox_ = platform::ui::displayField(this, QStringLiteral("toplam"));
     countRow->addWidget(countBox_);
-    recordBox_ = readOnlyBox(this, QStringLiteral("kayitNo"));
+    recordBox_ = platform::ui::displayField(this, QStringLiteral("kayitNo"));
     countRow->addWidget(recordBox_);
     left->addLayout(countRow);
 
     // Detail panel of the current student.
     auto* panelBox = new QGroupBox(this);
     auto* panel = new QVBoxLayout(panelBox);
-    nameButton_ = plainButton(QString(), panelBox, QStringLiteral("adButon"));
+    nameButton_ = platform::ui::plainButton(panelBox, QString(), QStringLiteral("adButon"));
     panel->addWidget(nameButton_);
     auto* form = new QFormLayout;
     for (const PanelRow& r : panelRows()) {
         auto* row = new QHBoxLayout;
         for (const QString& col : r.columns) {
-            QLineEdit* box = readOnlyBox(panelBox, QStringLiteral("panel_") + col);
+            QLineEdit* box = platform::ui::displayField(panelBox, QStringLiteral("panel_") + col);
             panel_.insert(col, box);
             row->addWidget(box);
         }
@@ -287,9 +271,9 @@ void Form_00_ogrenci_ana::buildUi()
     }
     panel->addLayout(yearRow);
     auto* buttons = new QGridLayout;
-    auto* yeni = plainButton(QStringLiteral("Yeni Öğrenci Kaydı"), panelBox, QStringLiteral("yeniOgrenci"));
-    auto* degis = plainButton(QStringLiteral("Öğrenci Bilgi Değişikliği"), panelBox, QStringLiteral("ogrenciDegis"));
-    auto* veli = plainButton(QStringLiteral("Veli Bilgi Değişikliği"), panelBox, QStringLiteral("veliDegis"));
+    auto* yeni = platform::ui::plainButton(panelBox, QStringLiteral("Yeni Öğrenci Kaydı"), QStringLiteral("yeniOgrenci"));
+    auto* degis = platform::ui::plainButton(panelBox, QStringLiteral("Öğrenci Bilgi Değişikliği"), QStringLiteral("ogrenciDegis"));
+    auto* veli = platform::ui::plainButton(panelBox, QStringLiteral("Veli Bilgi Değişikliği"), QStringLiteral("veliDegis"));
     buttons->addWidget(yeni, 0, 0);
     buttons->addWidget(degis, 0, 1);
     buttons->addWidget(veli, 1, 0);
