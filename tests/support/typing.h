@@ -3,6 +3,9 @@
 // (QTest::keyClicks cannot send ö ü ç ş ğ İ ı).
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
@@ -25,6 +28,24 @@ inline void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoMod
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &release);
+}
+
+// Clears the named line edit under `root` and types `text` into it.
+inline void typeInto(QWidget* root, const char* field, const QString& text)
+{
+    auto* e = root->findChild<QLineEdit*>(QString::fromLatin1(field));
+    ASSERT_TRUE(e) << field;
+    e->setFocus();
+    e->clear();
+    typeText(e, text);
+}
+
+// Clicks the named push button under `root`.
+inline void clickButton(QWidget* root, const char* button)
+{
+    auto* b = root->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(b) << button;
+    b->click();
 }
 
 }  // namespace testenv

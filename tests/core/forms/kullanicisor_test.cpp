@@ -29,22 +29,6 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-void type(QDialog* d, const char* field, const QString& text)
-{
-    auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(field));
-    ASSERT_TRUE(e) << field;
-    e->setFocus();
-    e->clear();
-    testenv::typeText(e, text);
-}
-
-void click(QDialog* d, const char* button)
-{
-    auto* b = d->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_TRUE(b) << button;
-    b->click();
-}
-
 class FirstRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,37 +65,37 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
         if (name == u"kullanicisor") {
             QTimer::singleShot(0, d, [&, d] {
                 // No branch yet: "Onayla" opens the new-branch dialog.
-                click(d, "onayla");
+                testenv::clickButton(d, "onayla");
                 auto* list = d->findChild<QComboBox*>(QStringLiteral("kurumAdi"));
                 for (int i = 0; i < list->count(); ++i) listAfterAdding << list->itemText(i);
-                type(d, "kullaniciAdi", u8("ADMIN"));
-                type(d, "sifre", u8("YANLIS"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kullaniciAdi", u8("ADMIN"));
+                testenv::typeInto(d, "sifre", u8("YANLIS"));
+                testenv::clickButton(d, "onayla");
                 stillOpenAfterWrongPassword = d->isVisible() && d->result() == 0;
-                type(d, "sifre", u8("GIZLI1"));
-                click(d, "onayla");
+                testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
             });
         } else if (name == u"kullanicinew") {
             QTimer::singleShot(0, d, [d] {
-                type(d, "kurumKod1", u8("abcd0001"));
-                type(d, "kurumKod2", u8("1234"));
-                click(d, "onayla");  // control number too short: stays open
-                type(d, "kurumKod2", u8("K12345"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kurumKod1", u8("abcd0001"));
+                testenv::typeInto(d, "kurumKod2", u8("1234"));
+                testenv::clickButton(d, "onayla");  // control number too short: stays open
+                testenv::typeInto(d, "kurumKod2", u8("K12345"));
+                testenv::clickButton(d, "onayla");
             });
         } else if (name == u"subekur") {
             QTimer::singleShot(0, d, [d] {
-                type(d, "subeAdi", u8("Çınar Şubesi"));
-                type(d, "adSoyad", u8("Ayşe Yılmaz"));
-                type(d, "kullanici", u8("yeni1"));  // the login would take it for a new branch
-                type(d, "sifre", u8("GIZLI1"));
-                type(d, "sifreTekrar", u8("GIZLI1"));
-                click(d, "onayla");
-                type(d, "kullanici", u8("ADMIN"));
-                type(d, "sifreTekrar", u8("GIZLI2"));
-                click(d, "onayla");  // repeat differs: stays open
-                type(d, "sifreTekrar", u8("GIZLI1"));
-                click(d, "onayla");
+                testenv::typeInto(d, "subeAdi", u8("Çınar Şubesi"));
+                testenv::typeInto(d, "adSoyad", u8("Ayşe Yılmaz"));
+                testenv::typeInto(d, "kullanici", u8("yeni1"));  // the login would take it for a new branch
+                testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                testenv::typeInto(d, "sifreTekrar", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
+                testenv::typeInto(d, "kullanici", u8("ADMIN"));
+                testenv::typeInto(d, "sifreTekrar", u8("GIZLI2"));
+                testenv::clickButton(d, "onayla");  // repeat differs: stays open
+                testenv::typeInto(d, "sifreTekrar", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
             });
         } else if (name == u"00_aaa") {
             return false;  // reached; not run
@@ -158,19 +142,19 @@ TEST_F(FirstRunTest, ClosingTheSetUpWritesNoBranchAndClosingTheLoginEndsTheRun)
         opened_ << name;
         if (name == u"kullanicisor") {
             QTimer::singleShot(0, d, [d] {
-                type(d, "kullaniciAdi", u8("yeni"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kullaniciAdi", u8("yeni"));
+                testenv::clickButton(d, "onayla");
                 testenv::pressKey(d, Qt::Key_Escape);
             });
         } else if (name == u"kullanicinew") {
             QTimer::singleShot(0, d, [d] {
-                type(d, "kurumKod1", u8("ABCD0001"));
-                type(d, "kurumKod2", u8("12345"));
-                click(d, "onayla");
-                if (d->isVisible()) click(d, "kapat");
+                testenv::typeInto(d, "kurumKod1", u8("ABCD0001"));
+                testenv::typeInto(d, "kurumKod2", u8("12345"));
+                testenv::clickButton(d, "onayla");
+                if (d->isVisible()) testenv::clickButton(d, "kapat");
             });
         } else if (name == u"subekur") {
-            QTimer::singleShot(0, d, [d] { click(d, "kapat"); });
+            QTimer::singleShot(0, d, [d] { testenv::clickButton(d, "kapat"); });
         }
         return true;
     });

@@ -27,22 +27,6 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-void type(QDialog* d, const char* field, const QString& text)
-{
-    auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(field));
-    ASSERT_TRUE(e) << field;
-    e->setFocus();
-    e->clear();
-    testenv::typeText(e, text);
-}
-
-void click(QDialog* d, const char* button)
-{
-    auto* b = d->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_TRUE(b) << button;
-    b->click();
-}
-
 // Runs `steps` inside the dialog once its own event loop runs.
 bool drive(QDialog* d, std::function<void()> steps)
 {
@@ -85,27 +69,27 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
         opened << name;
         if (name == u"kullanicisor" && g().kullanrenk == 0) {
             return drive(d, [d] {
-                click(d, "onayla");  // no branch yet: the new-branch dialog
-                type(d, "kullaniciAdi", u8("ADMIN"));
-                type(d, "sifre", u8("GIZLI1"));
-                click(d, "onayla");
+                testenv::clickButton(d, "onayla");  // no branch yet: the new-branch dialog
+                testenv::typeInto(d, "kullaniciAdi", u8("ADMIN"));
+                testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"kullanicinew") {
             return drive(d, [d] {
-                type(d, "kurumKod1", u8("ABCD0001"));
-                type(d, "kurumKod2", u8("K12345"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kurumKod1", u8("ABCD0001"));
+                testenv::typeInto(d, "kurumKod2", u8("K12345"));
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"subekur") {
             return drive(d, [d] {
-                type(d, "subeAdi", u8("Çınar Şubesi"));
-                type(d, "adSoyad", u8("Ayşe Yılmaz"));
-                type(d, "kullanici", u8("ADMIN"));
-                type(d, "sifre", u8("GIZLI1"));
-                type(d, "sifreTekrar", u8("GIZLI1"));
-                click(d, "onayla");
+                testenv::typeInto(d, "subeAdi", u8("Çınar Şubesi"));
+                testenv::typeInto(d, "adSoyad", u8("Ayşe Yılmaz"));
+                testenv::typeInto(d, "kullanici", u8("ADMIN"));
+                testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                testenv::typeInto(d, "sifreTekrar", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"00_ogrenci_ana") {
@@ -115,32 +99,32 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
         }
         if (name == u"kullanicisor") {  // re-login from the menu
             return drive(d, [d] {
-                type(d, "kullaniciAdi", u8("ADMIN"));
-                type(d, "sifre", u8("GIZLI1"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kullaniciAdi", u8("ADMIN"));
+                testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                testenv::clickButton(d, "onayla");
             });
         }
-        if (name == u"00_kullan1") return drive(d, [d] { click(d, "yeni"); click(d, "yetki2"); click(d, "kapat"); });
+        if (name == u"00_kullan1") return drive(d, [d] { testenv::clickButton(d, "yeni"); testenv::clickButton(d, "yetki2"); testenv::clickButton(d, "kapat"); });
         if (name == u"00_kullan2") {
             return drive(d, [d] {
-                type(d, "adsoyad", u8("Mehmet Öztürk"));
-                type(d, "kullaniciadi", u8("MEHMET"));
-                type(d, "sifre", u8("ABC123"));
-                type(d, "sifretekrar", u8("ABC123"));
-                click(d, "kaydet");
+                testenv::typeInto(d, "adsoyad", u8("Mehmet Öztürk"));
+                testenv::typeInto(d, "kullaniciadi", u8("MEHMET"));
+                testenv::typeInto(d, "sifre", u8("ABC123"));
+                testenv::typeInto(d, "sifretekrar", u8("ABC123"));
+                testenv::clickButton(d, "kaydet");
             });
         }
         if (name == u"00_kullan3") {
             return drive(d, [d] {
                 static_cast<Form_00_kullan3*>(d)->setFlag(2, false);
-                click(d, "onayla");
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"sezondegis") {
             return drive(d, [d] {
                 auto* list = d->findChild<QComboBox*>(u8("sezon"));
                 list->setCurrentIndex(list->findText(u8("2023-2024")));
-                click(d, "onayla");
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"00_aaa") {
@@ -155,7 +139,7 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
                 f->clickListRow(2, 6);  // Aktif Sezon Değiştir
                 titleAfterSwitch = f->windowTitle();
                 labelAfterSwitch = d->findChild<QPushButton*>(u8("sezon"))->text();
-                click(d, "cikis");
+                testenv::clickButton(d, "cikis");
             });
         }
         return false;
@@ -180,9 +164,9 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
         opened << name;
         if (name == u"kullanicisor") {
             return drive(d, [d] {
-                type(d, "kullaniciAdi", u8("MEHMET"));
-                type(d, "sifre", u8("ABC123"));
-                click(d, "onayla");
+                testenv::typeInto(d, "kullaniciAdi", u8("MEHMET"));
+                testenv::typeInto(d, "sifre", u8("ABC123"));
+                testenv::clickButton(d, "onayla");
             });
         }
         if (name == u"00_aaa") {
@@ -191,7 +175,7 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
                 user = d->findChild<QWidget*>(u8("kullanici"))->property("text").toString();
                 f->runEntry(u8("010100"));
                 f->runEntry(u8("010600"));
-                click(d, "cikis");
+                testenv::clickButton(d, "cikis");
             });
         }
         return false;

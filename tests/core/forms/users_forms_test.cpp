@@ -25,15 +25,6 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-void type(QWidget* d, const char* field, const QString& text)
-{
-    auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(field));
-    ASSERT_TRUE(e) << field;
-    e->setFocus();
-    e->clear();
-    testenv::typeText(e, text);
-}
-
 class UsersForms : public testenv::DbTest {
 protected:
     void SetUp() override
@@ -125,10 +116,10 @@ TEST_F(UsersForms, NewUserShowsAtTheEndAtOnceAndItsFlagsCanBeSetRightAway)
         QTimer::singleShot(0, d, [this, d] {
             EXPECT_EQ(d->findChild<QGroupBox*>(u8("sonrasi"))->title(), u8("Yeni Kayıt"));
             EXPECT_EQ(d->findChild<QGroupBox*>(u8("oncesi")), nullptr);
-            type(d, "adsoyad", u8("Mehmet Öztürk"));
-            type(d, "kullaniciadi", u8("MEHMET"));
-            type(d, "sifre", u8("ABC123"));
-            type(d, "sifretekrar", u8("ABC123"));
+            testenv::typeInto(d, "adsoyad", u8("Mehmet Öztürk"));
+            testenv::typeInto(d, "kullaniciadi", u8("MEHMET"));
+            testenv::typeInto(d, "sifre", u8("ABC123"));
+            testenv::typeInto(d, "sifretekrar", u8("ABC123"));
             d->findChild<QPushButton*>(u8("kaydet"))->click();
         });
         return true;
@@ -173,9 +164,9 @@ TEST_F(UsersForms, EditorRefusesWithTheLastFailingCheckAndKeepsTheTypedValues)
     EXPECT_EQ(f.findChild<QLineEdit*>(u8("sifre"))->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.findChild<QLineEdit*>(u8("adsoyad"))->text(), u8("Ayşe Kaya"));
 
-    type(&f, "adsoyad", u8("Ayşe"));
-    type(&f, "sifre", u8("YENI1"));
-    type(&f, "sifretekrar", u8("YENI"));
+    testenv::typeInto(&f, "adsoyad", u8("Ayşe"));
+    testenv::typeInto(&f, "sifre", u8("YENI1"));
+    testenv::typeInto(&f, "sifretekrar", u8("YENI"));
     f.findChild<QPushButton*>(u8("kaydet"))->click();
     EXPECT_EQ(messages, QStringList{u8("Kaydetme hatası|Şifre tekrarı, şifre ile eşit değil")});
     EXPECT_NE(f.result(), QDialog::Accepted);
@@ -183,7 +174,7 @@ TEST_F(UsersForms, EditorRefusesWithTheLastFailingCheckAndKeepsTheTypedValues)
     EXPECT_EQ(column(user, "uu8"), u8("Ayşe Kaya"));
 
     // Left empty, the password stays; the new name is written.
-    type(&f, "adsoyad", u8("Ayşe Kaya Demir"));
+    testenv::typeInto(&f, "adsoyad", u8("Ayşe Kaya Demir"));
     f.findChild<QLineEdit*>(u8("sifre"))->clear();
     f.findChild<QLineEdit*>(u8("sifretekrar"))->clear();
     f.findChild<QPushButton*>(u8("kaydet"))->click();
