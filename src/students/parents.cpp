@@ -5,20 +5,16 @@
 #include "platform/text/turkish.h"
 #include "students/register.h"
 #include "students/student_entry.h"
+#include "platform/text/formats.h"
 
 using core::g;
 using platform::ResultSet;
 
+using platform::rtrim;
+
 namespace students {
 
 namespace {
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 
 const char* prefix(Block b)
 {

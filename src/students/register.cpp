@@ -4,6 +4,7 @@
 #include "core/opf.h"
 #include "platform/db/connection.h"
 #include "platform/text/turkish.h"
+#include "platform/text/formats.h"
 
 #include <QHash>
 #include <array>
@@ -12,6 +13,8 @@ using core::g;
 using platform::ColumnDef;
 using platform::Decimal;
 using platform::ResultSet;
+
+using platform::rtrim;
 
 namespace students {
 
@@ -42,13 +45,6 @@ bool insertDefaultSettings()
     for (int i = 11; i <= 14; ++i) values.append({QStringLiteral("uu%1").arg(i), 0});
     values.append({QStringLiteral("uu15"), 1});
     return c->insertRow(g().sql_demir, values).has_value();
-}
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
 }
 
 QString cell(const ResultSet& rs, int row, int col)

@@ -4,6 +4,7 @@
 #include "core/opf.h"
 #include "platform/db/schema.h"
 #include "students/register.h"
+#include "platform/text/formats.h"
 
 #include <QHash>
 
@@ -11,16 +12,11 @@ using core::g;
 using platform::Params;
 using platform::ResultSet;
 
+using platform::rtrim;
+
 namespace students {
 
 namespace {
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 
 QString textOf(const ResultSet& rs, int row, const char* column)
 {

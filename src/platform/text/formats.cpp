@@ -38,4 +38,11 @@ QString rightAligned(Decimal value, int width, int decimals)
     return value.toString(decimals).rightJustified(width, u' ');
 }
 
+QString rtrim(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n).toString();
+}
+
 }  // namespace platform

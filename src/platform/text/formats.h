@@ -28,4 +28,7 @@ QString timeText(const QTime& t);
 QString rightAligned(qint64 value, int width);
 QString rightAligned(Decimal value, int width, int decimals);
 
+// The text without its trailing blanks (server texts come back blank-padded).
+QString rtrim(QStringView s);
+
 }  // namespace platform
