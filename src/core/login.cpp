@@ -6,6 +6,7 @@
 #include "core/passwords.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/sql_browser.h"
 #include "platform/table/table_file.h"
 #include "platform/text/codepage.h"
 #include "platform/text/turkish.h"
@@ -475,7 +476,19 @@ std::unique_ptr<platform::Connection> connectBranch()
         G.hata = QString::fromUtf16(core::kMsgConnection);
         return nullptr;
     }
-    auto c = platform::Connection::openOdbc(core::serverConnectionString(s, uid, pwd, name),
+    core::InstallSettings target = s;
+    if (target.sqlPort <= 0 && !target.sqlInstance.trimmed().isEmpty()) {
+        // A named instance: ask the server's browser for its port within the login's time
+        // limit, so that an unreachable server does not keep the dialog waiting.
+        const auto port = platform::lookupInstancePort(target.sqlHost.trimmed(), target.sqlInstance.trimmed(),
+                                                       qMax(1, s.loginTimeoutSeconds) * 1000, &error);
+        if (!port) {
+            G.hata = QString::fromUtf16(core::kMsgConnection);
+            return nullptr;
+        }
+        target.sqlPort = *port;
+    }
+    auto c = platform::Connection::openOdbc(core::serverConnectionString(target, uid, pwd, name),
                                             platform::DialectKind::SqlServer, &error, s.loginTimeoutSeconds);
     if (!c) {
         G.hata = QString::fromUtf16(core::kMsgConnection);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -488,6 +489,18 @@ TEST(LoginServer, UnreachableServerEndsWithTheConnectionMessage)
     EXPECT_EQ(g().hata, msg(core::kMsgConnection));
     EXPECT_FALSE(g().baglanti);
     EXPECT_TRUE(g().baglantiParca[8].isEmpty());  // the derived password is not kept
+
+    // A named instance whose server does not answer its browser ends within the time limit.
+    s.sqlPort = 0;
+    s.sqlInstance = QStringLiteral("SQLEXPRESS");
+    s.loginTimeoutSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    g().hata = QStringLiteral("*");
+    opf::matnet(u8("abcd0001"), u8("12345"));
+    opf::EKRANRENK(u8("abcd0001"), u8("ADMIN"), u8("GIZLI1"), u8("12345"), LoginKind::Normal);
+    EXPECT_EQ(g().hata, msg(core::kMsgConnection));
+    EXPECT_LT(clock.elapsed(), 5000);
 
     // Without a derivation key there is no password the server could know: no attempt.
     s.dbLoginSecret.clear();
