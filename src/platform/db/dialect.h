@@ -1,6 +1,10 @@
 #pragma once
 // What differs between the embedded SQLite database and SQL Server. SQL outside this
 // class is the common subset of the two.
+//
+// Turkish text on SQL Server: columns stay varchar as the tables declare them, and an
+// institution database is created with a Turkish collation (Turkish_CI_AS), so that the
+// server's code page is 1254 and every Turkish letter is kept; the client talks UTF-8.
 
 #include "platform/db/schema.h"
 
