@@ -37,6 +37,50 @@ ColumnDef driverColumn(const QSqlField& f)
 }
 }  // namespace
 
+namespace {
+// Statements kept prepared are those whose shape the schema cannot change: a "*" (outside
+// literals) makes the result columns follow the table, and a cached statement would keep the
+// old columns (the ODBC drivers) or read past them (the native driver) once the table changes;
+// schema statements run once. Such statements are prepared afresh each time.
+QString firstWord(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    qsizetype j = i;
+    while (j < sql.size() && sql[j].isLetter()) ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+bool keepPrepared(const QString& sql)
+{
+    const QString head = firstWord(sql);
+    if (head == u"CREATE" || head == u"ALTER" || head == u"DROP" || head == u"PRAGMA") return false;
+    QChar quote;
+    for (QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'[') {
+            quote = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'*') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool returnsRows(const QString& sql)
+{
+    const QString head = firstWord(sql);
+    return head == u"SELECT" || head == u"WITH";
+}
+
+bool changesSchema(const QString& sql)
+{
+    const QString head = firstWord(sql);
+    return head == u"CREATE" || head == u"ALTER" || head == u"DROP";
+}
+}  // namespace
+
 QString positionalSql(const QString& sql, QStringList* names)
 {
     QString out;
@@ -67,6 +111,12 @@ QString positionalSql(const QString& sql, QStringList* names)
     }
     return out;
 }
+
+struct Connection::Prepared {
+    QSqlQuery query;
+    QStringList names;
+    explicit Prepared(const QSqlDatabase& db) : query(db) {}
+};
 
 Connection::Connection(const QString& name, DialectKind kind, bool odbc)
     : name_(name), dialect_(kind), odbc_(odbc)
@@ -123,6 +173,7 @@ bool Connection::isOpen() const
 void Connection::close()
 {
     prepared_.clear();
+    transient_.reset();
     if (name_.isEmpty()) return;
     {
         QSqlDatabase db = database();
@@ -132,12 +183,6 @@ void Connection::close()
     name_.clear();
 }
 
-struct Connection::Prepared {
-    QSqlQuery query;
-    QStringList names;
-    explicit Prepared(const QSqlDatabase& db) : query(db) {}
-};
-
 QSqlQuery* Connection::run(const QString& sql, const Params& params)
 {
     lastError_.clear();
@@ -146,11 +191,17 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
         lastError_ = QStringLiteral("bağlantı açık değil");
         return nullptr;
     }
-    auto it = prepared_.find(sql);
-    if (it == prepared_.end()) {
+    Prepared* found = nullptr;
+    bool cached = false;
+    if (auto it = prepared_.find(sql); it != prepared_.end()) {
+        found = it->second.get();
+        cached = true;
+    } else {
+        const bool keep = keepPrepared(sql);
+        if (!keep && dialect_.kind() == DialectKind::Sqlite && returnsRows(sql) && !refreshSchema())
+            return nullptr;
         // Prepared statements are kept by their text: the program runs the same few
         // statements over and over, one row at a time.
-        if (prepared_.size() >= 128) prepared_.clear();
         auto p = std::make_unique<Prepared>(database());
         const QString positional = positionalSql(sql, &p->names);
         p->query.setForwardOnly(true);
@@ -158,9 +209,17 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
             lastError_ = errorText(p->query.lastError());
             return nullptr;
         }
-        it = prepared_.emplace(sql, std::move(p)).first;
+        if (keep) {
+            if (prepared_.size() >= 128) prepared_.clear();
+            found = prepared_.emplace(sql, std::move(p)).first->second.get();
+            cached = true;
+        } else {
+            // Lives until the next statement; every caller is done with it by then.
+            transient_ = std::move(p);
+            found = transient_.get();
+        }
     }
-    Prepared& p = *it->second;
+    Prepared& p = *found;
     for (int i = 0; i < p.names.size(); ++i) {
         const QVariant* found = nullptr;
         for (const auto& param : params) {
@@ -177,10 +236,24 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
     if (!p.query.exec()) {
         lastError_ = errorText(p.query.lastError());
         p.query.finish();
+        // A statement that failed is prepared again next time, against the schema then.
+        if (cached) prepared_.erase(sql);
         return nullptr;
     }
     rowsAffected_ = p.query.numRowsAffected();
     return &p.query;
+}
+
+// SQLite prepares a statement against the tables as this connection last saw them and
+// notices a change by another connection only when the statement runs; the native driver
+// has by then taken the old number of result columns. A read of the schema table first
+// brings this connection up to date.
+bool Connection::refreshSchema()
+{
+    QSqlQuery* q = run(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"), {});
+    if (!q) return false;
+    q->finish();
+    return true;
 }
 
 int Connection::exec(const QString& sql, const Params& params)
@@ -188,6 +261,8 @@ int Connection::exec(const QString& sql, const Params& params)
     QSqlQuery* q = run(sql, params);
     if (!q) return -1;
     q->finish();
+    // Statements kept prepared were checked against the old tables.
+    if (changesSchema(sql)) prepared_.clear();
     return 1;
 }
 

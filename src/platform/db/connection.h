@@ -61,6 +61,7 @@ private:
     // Runs a statement on a prepared query kept for its text; the caller reads its rows and
     // then calls finish() on it.
     class QSqlQuery* run(const QString& sql, const Params& params);
+    bool refreshSchema();
 
     QString name_;
     Dialect dialect_;
@@ -69,6 +70,7 @@ private:
     int rowsAffected_ = 0;
     struct Prepared;
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
+    std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
 };
 
 // Turns ":name" placeholders into positional ones (string literals left alone) and lists

@@ -93,6 +93,26 @@ TEST_P(ConnectionTest, FailuresKeepTheDriverMessage)
     EXPECT_LT(c->exec(QStringLiteral("SELECT :eksik")), 1);  // a parameter nobody gave
 }
 
+TEST_P(ConnectionTest, AllColumnsFollowATableThatChanged)
+{
+    ASSERT_TRUE(insert(QStringLiteral("Ali"), 1));
+    ResultSet rs;
+    const QString all = QStringLiteral("SELECT * FROM tst_conn");
+    ASSERT_EQ(c->query(all, {}, rs), 1);
+    const int before = rs.columnCount();
+    // Another copy of the program changes the table, then this one recreates it.
+    auto other = Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("c.db")));
+    ASSERT_EQ(other->exec(QStringLiteral("ALTER TABLE tst_conn ADD COLUMN ek INTEGER")), 1);
+    ASSERT_EQ(c->query(all, {}, rs), 1) << c->lastError().toStdString();
+    EXPECT_EQ(rs.columnCount(), before + 1);
+    ASSERT_EQ(c->exec(QStringLiteral("DROP TABLE tst_conn")), 1);
+    ASSERT_EQ(c->exec(QStringLiteral("CREATE TABLE tst_conn (rec_no INTEGER PRIMARY KEY, a TEXT, b TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT)")), 1);
+    ASSERT_EQ(c->exec(QStringLiteral("INSERT INTO tst_conn (h) VALUES ('son')")), 1);
+    ASSERT_EQ(c->query(all, {}, rs), 1) << c->lastError().toStdString();
+    ASSERT_EQ(rs.columnCount(), 8);
+    EXPECT_EQ(rs.field(u"h").toString(), QStringLiteral("son"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ConnectionTest,
                          ::testing::Values(testenv::Driver::Native, testenv::Driver::Odbc),
                          [](const auto& info) { return std::string(testenv::driverName(info.param)); });
