@@ -53,7 +53,7 @@ ResultSet::ResultSet(const QList<ColumnDef>& columns) { setColumns(columns); }
 
 ResultSet::ResultSet(const ResultSet& o)
     : defs_(o.defs_), data_(o.data_), removed_(o.removed_), rows_(o.rows_), current_(o.current_),
-      filter_(o.filter_), orders_(o.orders_), order_(o.order_)
+      filter_(o.filter_), orders_(o.orders_), order_(o.order_), orderCols_(o.orderCols_)
 {
 }
 
@@ -69,6 +69,7 @@ ResultSet& ResultSet::operator=(const ResultSet& o)
         filter_ = o.filter_;
         orders_ = o.orders_;
         order_ = o.order_;
+        orderCols_ = o.orderCols_;
         listener_ = std::move(listener);
         invalidate();
     }
@@ -87,7 +88,7 @@ void ResultSet::setColumns(const QList<ColumnDef>& columns)
     filter_ = nullptr;
     orders_.clear();
     order_.clear();
-    invalidate();
+    orderChanged();
 }
 
 int ResultSet::columnIndex(QStringView name) const
@@ -176,6 +177,23 @@ QVariant ResultSet::value(int row, int col) const
 void ResultSet::setNull(int row, int col)
 {
     data_[size_t(col)].null[size_t(row)] = 1;
+    valueChanged(col);
+}
+
+// A value decides the view only through the filter or the columns of the current order; a
+// change elsewhere leaves the view as it is, so walks that write each row stay linear.
+void ResultSet::valueChanged(int col)
+{
+    if (filter_ || (size_t(col) < orderCols_.size() && orderCols_[size_t(col)])) viewDirty_ = true;
+    if (listener_) listener_();
+}
+
+void ResultSet::orderChanged()
+{
+    orderCols_.assign(size_t(defs_.size()), 0);
+    if (auto it = orders_.find(order_); !order_.isEmpty() && it != orders_.end())
+        for (const QString& n : it->second.columns)
+            if (int c = columnIndex(n); c >= 0) orderCols_[size_t(c)] = 1;
     invalidate();
 }
 
@@ -229,7 +247,7 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
         } else c.n[size_t(row)] = v.toBool() ? 1 : 0;
         break;
     }
-    invalidate();
+    valueChanged(col);
 }
 
 QString ResultSet::text(int row, int col) const
@@ -381,14 +399,43 @@ bool ResultSet::goFirst()
 {
     if (view().empty()) return false;
     current_ = view_.front();
+    walkPos_ = 0;
     return true;
+}
+
+bool ResultSet::viewLess(int a, int b) const
+{
+    if (!order_.isEmpty()) {
+        auto it = orders_.find(order_);
+        if (it != orders_.end()) {
+            std::vector<int> cols;
+            for (const QString& n : it->second.columns) cols.push_back(columnIndex(n));
+            const int r = compareRows(it->second, cols, a, b);
+            if (r != 0) return r < 0;
+        }
+    }
+    return a < b;  // the view keeps rows of equal keys in physical order
 }
 
 bool ResultSet::goNext()
 {
-    int p = positionOf(current_);
-    if (p < 0 || p + 1 >= count()) return false;
-    current_ = view_[size_t(p + 1)];
+    const auto& v = view();
+    if (current_ < 0 || current_ >= rows_) return false;
+    size_t next;
+    if (walkPos_ >= 0 && size_t(walkPos_) < v.size() && v[size_t(walkPos_)] == current_) {
+        next = size_t(walkPos_) + 1;
+    } else if (int p = positionOf(current_); p >= 0) {
+        next = size_t(p) + 1;
+    } else {
+        // The current row has just left the view (removed, or filtered out by a change):
+        // the walk goes on with the row that follows it in the current order.
+        next = size_t(std::upper_bound(v.begin(), v.end(), current_,
+                                       [this](int cur, int row) { return viewLess(cur, row); }) -
+                      v.begin());
+    }
+    if (next >= v.size()) return false;
+    current_ = v[next];
+    walkPos_ = int(next);
     return true;
 }
 
@@ -396,6 +443,7 @@ bool ResultSet::goPosition(int position)
 {
     if (position < 0 || position >= count()) return false;
     current_ = view_[size_t(position)];
+    walkPos_ = position;
     return true;
 }
 
@@ -414,14 +462,14 @@ void ResultSet::clearFilter()
 void ResultSet::defineOrder(const QString& name, const QStringList& columns, bool descending)
 {
     orders_[name] = Order{columns, descending};
-    if (name == order_) invalidate();
+    if (name == order_) orderChanged();
 }
 
 bool ResultSet::setOrder(const QString& name)
 {
     if (!name.isEmpty() && orders_.find(name) == orders_.end()) return false;
     order_ = name;
-    invalidate();
+    orderChanged();
     return true;
 }
 
@@ -435,6 +483,13 @@ bool ResultSet::seek(QStringView prefix)
     if (keyCol < 0) return false;
     const QString want = trUpper(prefix);
     const auto& v = view();
+    // Numbers and dates are ordered by value, not by their text: only a text key can be
+    // searched by halving.
+    if (!usesText(defs_[keyCol].type)) {
+        for (int row : v)
+            if (trUpper(text(row, keyCol)).startsWith(want)) { current_ = row; return true; }
+        return false;
+    }
     // Keys are ordered under the collation, so the first match is found by scanning from the
     // first row not less than the prefix; texts that collate oddly fall back to a full scan.
     auto matches = [&](int row) { return trUpper(text(row, keyCol)).startsWith(want); };

@@ -97,7 +97,8 @@ public:
     int positionOf(int row) const;  // -1 when not in the view
     const std::vector<int>& view() const;
     bool goFirst();                 // current := first row of the view; false when empty
-    bool goNext();                  // false at the end (current stays on the last row)
+    bool goNext();                  // false at the end (current stays on the last row); after
+                                    // the current row left the view, its follower in the order
     bool goPosition(int position);
 
     using RowPredicate = std::function<bool(const ResultSet&, int row)>;
@@ -130,6 +131,9 @@ private:
     };
     const std::vector<std::uint8_t>& nulls(int col) const { return data_[col].null; }
     void invalidate();
+    void valueChanged(int col);
+    void orderChanged();
+    bool viewLess(int a, int b) const;
     void rebuildView() const;
     int compareRows(const Order& o, const std::vector<int>& cols, int a, int b) const;
 
@@ -141,6 +145,8 @@ private:
     RowPredicate filter_;
     std::map<QString, Order> orders_;
     QString order_;
+    std::vector<std::uint8_t> orderCols_;  // 1 for the columns of the current order
+    int walkPos_ = -1;                     // view position of the row the walk last made current
     mutable std::vector<int> view_;
     mutable bool viewDirty_ = true;
     std::function<void()> listener_;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -58,6 +59,49 @@ TEST(ResultSet, SeekFindsThePrefixInTheCurrentOrder)
     rs.setCurrent(0);
     EXPECT_FALSE(rs.seek(u"x"));
     EXPECT_EQ(rs.current(), 0);  // no match keeps the row
+}
+
+TEST(ResultSet, WalksThatChangeTheCurrentRowVisitEveryRow)
+{
+    // Each walk changes the row it stands on so that the row leaves the view or moves in it;
+    // the walk must still reach every row once.
+    struct Case {
+        const char* what;
+        const char* order;  // "" = physical order
+        bool filtered;      // only rows with secim set
+        std::function<void(ResultSet&, int row)> change;
+    } cases[] = {
+        {"remove, physical order", "", false, [](ResultSet& r, int row) { r.removeRow(row); }},
+        {"remove, by name", "ad", false, [](ResultSet& r, int row) { r.removeRow(row); }},
+        {"leave the filter, by name", "ad", true, [](ResultSet& r, int row) { r.setValue(row, 3, false); }},
+        {"leave the filter, descending", "geri", true, [](ResultSet& r, int row) { r.setValue(row, 3, false); }},
+        {"write another column, by name", "ad", false, [](ResultSet& r, int row) { r.setValue(row, 1, 5); }},
+    };
+    for (const auto& c : cases) {
+        ResultSet rs = students();
+        for (int r = 0; r < rs.rowCount(); ++r) rs.setValue(r, 3, true);
+        rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("adi")});
+        rs.defineOrder(QStringLiteral("geri"), {QStringLiteral("adi")}, true);
+        rs.setOrder(QString::fromLatin1(c.order));
+        if (c.filtered) rs.setFilter([](const ResultSet& r, int row) { return r.logical(row, 3); });
+        const QStringList expected = names(rs);
+        QStringList visited;
+        for (bool more = rs.goFirst(); more; more = rs.goNext()) {
+            visited << rs.text(rs.current(), 0);
+            c.change(rs, rs.current());
+        }
+        EXPECT_EQ(visited.join(u',').toStdString(), expected.join(u',').toStdString()) << c.what;
+    }
+}
+
+TEST(ResultSet, SeekOnANumberKeyFindsTheFirstInOrder)
+{
+    ResultSet rs({ColumnDef::numeric(QStringLiteral("no"), 5)});
+    for (int n : {120, 12, 100, 5}) rs.setValue(rs.appendRow(), 0, n);
+    rs.defineOrder(QStringLiteral("no"), {QStringLiteral("no")});
+    rs.setOrder(QStringLiteral("no"));
+    ASSERT_TRUE(rs.seek(u"12"));
+    EXPECT_EQ(rs.text(rs.current(), 0).toStdString(), "12");
 }
 
 TEST(ResultSet, NullApartFromEmptyAndValuesTakeTheColumnType)
