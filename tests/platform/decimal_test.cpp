@@ -9,13 +9,14 @@ TEST(Decimal, ParsesAndPrints)
     struct Case { const char* in; const char* out; } cases[] = {
         {"12", "12"}, {"-12.5", "-12.5"}, {"12,50", "12.5"}, {" 1250.75 ", "1250.75"},
         {"0.29", "0.29"}, {"0.00005", "0.0001"}, {"-0.00005", "-0.0001"},
+        {"922337203685477.5807", "922337203685477.5807"},  // the largest value
     };
     for (const auto& c : cases) {
         auto d = Decimal::parse(QString::fromLatin1(c.in));
         ASSERT_TRUE(d) << c.in;
         EXPECT_EQ(d->toString(), QString::fromLatin1(c.out)) << c.in;
     }
-    for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5"})
+    for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5", "922337203685477.9999", "-922337203685477.58075"})
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
 }
 

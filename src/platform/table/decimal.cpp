@@ -63,8 +63,9 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!digits) return std::nullopt;
     for (int k = std::min(fracDigits, kScale); k < kScale; ++k) frac *= 10;
-    std::int64_t raw = std::int64_t(whole) * kOne + frac + (roundUp ? 1 : 0);
-    return fromRaw(neg ? -raw : raw);
+    const i128 raw = whole * kOne + frac + (roundUp ? 1 : 0);
+    if (raw > std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+    return fromRaw(neg ? -std::int64_t(raw) : std::int64_t(raw));
 }
 
 Decimal Decimal::fromVariant(const QVariant& v)
