@@ -117,7 +117,14 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
     const platform::schema::Table* decl = platform::schema::find(table);
 
     for (auto& [name, value] : alanlar) {
-        if (!value.isValid() || value.isNull()) value = nullReplacement(name, decl, mirror);
+        if (!value.isValid() || value.isNull()) {
+            value = nullReplacement(name, decl, mirror);
+        } else if (value.metaType().id() == QMetaType::QString && value.toString().isNull()) {
+            // A null QString (an untouched field gives one) is the empty text: the driver
+            // would store NULL for it, and a number column takes 0 as for a null value.
+            const QVariant r = nullReplacement(name, decl, mirror);
+            value = r.metaType().id() == QMetaType::QString ? QVariant(QStringLiteral("")) : r;
+        }
         value = storedValue(value, name, decl);
     }
 

@@ -109,12 +109,18 @@ TEST_P(OpfTest, OutcomesOfTheWriter)
 
 TEST_P(OpfTest, NullsBecomeZeroOrBlankAndUpdatesMirrorTheCurrentRow)
 {
-    write({{QStringLiteral("uu1"), QVariant()}, {QStringLiteral("uu11"), QVariant()}});
+    // A null QString (an untouched field) is the empty text, and 0 in a number column.
+    write({{QStringLiteral("uu1"), QVariant()}, {QStringLiteral("uu11"), QVariant()},
+           {QStringLiteral("uu2"), QString()}, {QStringLiteral("uu12"), QString()}});
     ASSERT_EQ(g().hata, QStringLiteral("0"));
     ResultSet rs = readAll();
     EXPECT_EQ(rs.field(u"uu1").toString(), QStringLiteral(" "));
-    EXPECT_EQ(rs.number(0, rs.columnIndex(u"uu11")), Decimal());
-    EXPECT_FALSE(rs.isNull(0, rs.columnIndex(u"uu11")));
+    for (const char16_t* n : {u"uu11", u"uu12"}) {
+        EXPECT_EQ(rs.number(0, rs.columnIndex(n)), Decimal());
+        EXPECT_FALSE(rs.isNull(0, rs.columnIndex(n)));
+    }
+    EXPECT_FALSE(rs.isNull(0, rs.columnIndex(u"uu2")));
+    EXPECT_EQ(rs.field(u"uu2").toString(), QString());
 
     ASSERT_EQ(opf::sql_oku(QStringLiteral("rec_no, uu1"), QStringLiteral("wwdemirbas"), QStringLiteral("cur_d"), QString(), {}), 1);
     ResultSet& mirror = platform::cursor(QStringLiteral("cur_d"));
