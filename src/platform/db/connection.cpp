@@ -350,7 +350,20 @@ bool Connection::tableExists(const QString& table)
 
 int Connection::createTable(const schema::Table& t, const QString& realName)
 {
-    return exec(dialect_.createTable(t, realName));
+    const QStringList rest = dialect_.completeTable(t, realName);
+    if (rest.isEmpty()) return exec(dialect_.createTable(t, realName));
+    // The table and what completes it come into being together, or not at all; a savepoint
+    // also serves inside a transaction of the caller.
+    if (exec(QStringLiteral("SAVEPOINT create_table")) < 1) return -1;
+    bool ok = exec(dialect_.createTable(t, realName)) > 0;
+    for (int i = 0; ok && i < rest.size(); ++i) ok = exec(rest[i]) > 0;
+    if (ok && exec(QStringLiteral("RELEASE create_table")) > 0) return 1;
+    const QString why = lastError_;
+    exec(QStringLiteral("ROLLBACK TO create_table"));
+    exec(QStringLiteral("RELEASE create_table"));
+    prepared_.clear();
+    lastError_ = why;
+    return -1;
 }
 
 }  // namespace platform

@@ -56,6 +56,31 @@ QString Dialect::createTable(const schema::Table& t, const QString& realName) co
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(realName), cols.join(QStringLiteral(", ")));
 }
 
+QStringList Dialect::completeTable(const schema::Table& t, const QString& realName) const
+{
+    if (kind_ != DialectKind::Sqlite) return {};
+    QStringList when, set, names;
+    for (const schema::Column& c : t.columns) {
+        if (c.type != schema::SqlType::Numeric || c.scale == 0) continue;
+        const QString q = quote(c.name);
+        // Columns of whole numbers get whole numbers from the program; a trigger for each
+        // of them would make every new database markedly slower to create. Only a real value
+        // can carry more decimals than the column keeps; integers stay as they are (a round
+        // trip through a real would lose digits of long numbers).
+        when << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2))").arg(q).arg(c.scale);
+        set << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1, %2) ELSE %1 END").arg(q).arg(c.scale);
+        names << q;
+    }
+    if (when.isEmpty()) return {};
+    const QString table = quote(realName);
+    const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(when.join(QStringLiteral(" OR ")), table, set.join(QStringLiteral(", ")));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(quote(realName + QStringLiteral("__scale_ins")), table) + body,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
+                    .arg(quote(realName + QStringLiteral("__scale_upd")), names.join(QStringLiteral(", ")), table) +
+                body};
+}
+
 QString Dialect::insertReturningKey(const QString& table, const QStringList& columns,
                                     const QStringList& placeholders) const
 {

@@ -62,6 +62,18 @@ TEST_P(ConnectionTest, RefusesWhatTheServerWouldRefuse)
         EXPECT_EQ(insert(cs.ad, cs.tutar, cs.adet).has_value(), cs.ok) << cs.what;
 }
 
+TEST_P(ConnectionTest, NumbersKeepTheScaleOfTheirColumn)
+{
+    auto stored = [&](const char* column) {
+        auto v = c->scalar(QStringLiteral("SELECT %1 FROM tst_conn").arg(QLatin1String(column)));
+        return v ? Decimal::fromVariant(*v).toString() : QStringLiteral("?");
+    };
+    ASSERT_TRUE(insert(QStringLiteral("a"), QVariant::fromValue(*Decimal::parse(u"12.345"))));
+    EXPECT_EQ(stored("tutar"), QStringLiteral("12.35"));
+    ASSERT_EQ(c->exec(QStringLiteral("UPDATE tst_conn SET tutar = :t"), {{QStringLiteral("t"), QVariant::fromValue(*Decimal::parse(u"-1.005"))}}), 1);
+    EXPECT_EQ(stored("tutar"), QStringLiteral("-1.01"));
+}
+
 TEST_P(ConnectionTest, ReadsTypedColumnsKeepingNullApartFromEmpty)
 {
     ASSERT_TRUE(c->insertRow(QStringLiteral("tst_conn"),
@@ -132,6 +144,7 @@ TEST(Dialect, ServerStatementsAsText)
     EXPECT_EQ(ms.createTable(t, QStringLiteral("tst_conn")),
               QStringLiteral("CREATE TABLE [tst_conn] ([rec_no] int IDENTITY(1,1) PRIMARY KEY, [ad] varchar(5), "
                              "[tutar] numeric(6,2), [adet] numeric(3,0), [zaman] datetime, [sayi] int)"));
+    EXPECT_TRUE(ms.completeTable(t, QStringLiteral("tst_conn")).isEmpty());  // the server keeps scales itself
     EXPECT_EQ(ms.insertReturningKey(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("b")},
                                     {QStringLiteral(":v0"), QStringLiteral(":v1")}),
               QStringLiteral("INSERT INTO [t] ([a],[b]) OUTPUT INSERTED.rec_no VALUES (:v0,:v1)"));
