@@ -7,6 +7,9 @@ namespace platform::schema {
 namespace {
 struct Registry {
     QList<Table> tables;
+    // Column by lower-case name over all tables; null where the declarations disagree.
+    std::map<QString, const Column*> anyColumn;
+    bool anyColumnBuilt = false;
 };
 Registry& reg()
 {
@@ -31,6 +34,8 @@ const Column* Table::column(QStringView n) const
 
 bool declare(const Table& table)
 {
+    reg().anyColumn.clear();
+    reg().anyColumnBuilt = false;
     for (Table& t : reg().tables) {
         if (t.name.compare(table.name, Qt::CaseInsensitive) == 0 && t.perSeason == table.perSeason) {
             t = table;
@@ -77,9 +82,22 @@ ColumnDef localColumn(const Column& c)
 
 const Column* anyColumn(QStringView name)
 {
-    for (const Table& t : reg().tables)
-        if (const Column* c = t.column(name)) return c;
-    return nullptr;
+    Registry& r = reg();
+    if (!r.anyColumnBuilt) {
+        // A name that tables declare with different local types (a date here, a number
+        // there) says nothing about a result column: the driver's type is taken then.
+        for (const Table& t : r.tables) {
+            for (const Column& c : t.columns) {
+                auto [it, fresh] = r.anyColumn.emplace(c.name.toLower(), &c);
+                if (fresh || !it->second) continue;
+                const ColumnDef a = localColumn(*it->second), b = localColumn(c);
+                if (a.type != b.type || a.scale != b.scale) it->second = nullptr;
+            }
+        }
+        r.anyColumnBuilt = true;
+    }
+    auto it = r.anyColumn.find(name.toString().toLower());
+    return it == r.anyColumn.end() ? nullptr : it->second;
 }
 
 }  // namespace platform::schema

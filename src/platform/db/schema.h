@@ -59,8 +59,9 @@ QList<Table> all();
 
 // Local column definition for a server column (for result sets read from the table).
 ColumnDef localColumn(const Column& c);
-// Column of this name in any declared table (first declaration wins); for queries whose
-// result columns do not come from one table.
+// Column of this name in the declared tables, when they all declare it with the same local
+// type and scale (the first such declaration); for queries whose result columns do not come
+// from one table. Null for a name the tables disagree on.
 const Column* anyColumn(QStringView name);
 
 }  // namespace platform::schema

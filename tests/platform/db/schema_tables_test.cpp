@@ -158,4 +158,14 @@ TEST(SchemaTables, SqlServerDdlOfTheInvoiceTable)
               "[kes_sil_ad] numeric(3,0), [rez3] varchar(20), [rez4] numeric(5,0))"_s);
 }
 
+TEST(SchemaTables, AResultColumnOutsideOneTableTakesTheTypeAllTablesAgreeOn)
+{
+    ASSERT_TRUE(schema::anyColumn(u"UU11"));
+    EXPECT_EQ(schema::anyColumn(u"uu11")->scale, 2);
+    // saat1 is the start date-time of an exam and a whole number of a one-to-one lesson:
+    // neither may decide how a result column of that name is read.
+    EXPECT_FALSE(schema::anyColumn(u"saat1"));
+    EXPECT_FALSE(schema::anyColumn(u"yok_boyle"));
+}
+
 }  // namespace
