@@ -25,7 +25,10 @@ int main(int argc, char** argv)
     parser.process(app);
 
     QString workdir = parser.value(workdirOption);
-    if (workdir.isEmpty()) workdir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // ~/.local/share/kurum, the folder `make run` prepares.
+    if (workdir.isEmpty())
+        workdir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                      .filePath(QStringLiteral("kurum"));
     QDir().mkpath(workdir);
     core::setWorkdir(workdir);
 
