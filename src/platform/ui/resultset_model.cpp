@@ -36,6 +36,14 @@ int ResultSetModel::rowOf(int gridRow) const
     return rs_->rowAt(gridRow);
 }
 
+// The result-set column of a grid column; -1 when the set has since been read again with
+// fewer columns and the grid has not been refreshed yet (a message box can repaint it first).
+int ResultSetModel::columnOf(int gridColumn) const
+{
+    const int col = colIndex_.value(gridColumn, -1);
+    return rs_ && col < rs_->columnCount() ? col : -1;
+}
+
 int ResultSetModel::gridRowOf(int row) const { return rs_ ? rs_->positionOf(row) : -1; }
 
 int ResultSetModel::rowCount(const QModelIndex& parent) const
@@ -49,7 +57,7 @@ QVariant ResultSetModel::data(const QModelIndex& index, int role) const
 {
     if (!rs_ || !index.isValid()) return {};
     const int row = rowOf(index.row());
-    const int col = colIndex_.value(index.column(), -1);
+    const int col = columnOf(index.column());
     if (row < 0) return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -83,7 +91,7 @@ bool ResultSetModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     if (!rs_ || !index.isValid() || !cols_[index.column()].editable) return false;
     const int row = rowOf(index.row());
-    const int col = colIndex_.value(index.column(), -1);
+    const int col = columnOf(index.column());
     if (row < 0 || col < 0) return false;
     if (role == Qt::CheckStateRole) rs_->setValue(row, col, value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole) rs_->setValue(row, col, value);
@@ -103,7 +111,7 @@ Qt::ItemFlags ResultSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!index.isValid() || !cols_[index.column()].editable) return f;
-    const int col = colIndex_.value(index.column(), -1);
+    const int col = columnOf(index.column());
     if (col >= 0 && rs_ && rs_->column(col).type == ColumnType::Logical) return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;
 }

@@ -48,6 +48,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    int columnOf(int gridColumn) const;
+
     ResultSet* rs_ = nullptr;
     QList<GridColumn> cols_;
     QList<int> colIndex_;
