@@ -510,20 +510,40 @@ CursorRegistry& CursorRegistry::instance()
 
 ResultSet& CursorRegistry::cursor(const QString& name)
 {
-    auto key = name.toLower();
-    auto it = sets_.find(key);
-    if (it == sets_.end()) it = sets_.emplace(key, std::make_unique<ResultSet>()).first;
-    return *it->second;
+    Entry& e = sets_[name.toLower()];
+    if (!e.set) e.set = std::make_unique<ResultSet>();
+    e.open = true;
+    return *e.set;
 }
 
-bool CursorRegistry::exists(const QString& name) const { return sets_.count(name.toLower()) > 0; }
-void CursorRegistry::close(const QString& name) { sets_.erase(name.toLower()); }
-void CursorRegistry::closeAll() { sets_.clear(); }
+bool CursorRegistry::exists(const QString& name) const
+{
+    auto it = sets_.find(name.toLower());
+    return it != sets_.end() && it->second.open;
+}
+
+void CursorRegistry::close(const QString& name)
+{
+    auto it = sets_.find(name.toLower());
+    if (it == sets_.end() || !it->second.open) return;
+    it->second.set->setColumns({});
+    it->second.open = false;
+}
+
+void CursorRegistry::closeAll()
+{
+    for (auto& [k, e] : sets_)
+        if (e.open) {
+            e.set->setColumns({});
+            e.open = false;
+        }
+}
 
 QStringList CursorRegistry::names() const
 {
     QStringList out;
-    for (const auto& [k, v] : sets_) out << k;
+    for (const auto& [k, e] : sets_)
+        if (e.open) out << k;
     return out;
 }
 

@@ -156,17 +156,23 @@ private:
 constexpr std::int64_t kEmptyDate = INT64_MIN;
 
 // Named local result sets, closed together when the main form regains focus.
+// A closed set is emptied, not destroyed: a grid or a form that still refers to it sees an
+// empty set, and opening the name again gives the same object.
 class CursorRegistry {
 public:
     static CursorRegistry& instance();
-    ResultSet& cursor(const QString& name);   // created empty when missing
-    bool exists(const QString& name) const;
+    ResultSet& cursor(const QString& name);   // opened empty when missing or closed
+    bool exists(const QString& name) const;   // open
     void close(const QString& name);
     void closeAll();
-    QStringList names() const;
+    QStringList names() const;                // the open ones
 
 private:
-    std::map<QString, std::unique_ptr<ResultSet>> sets_;
+    struct Entry {
+        std::unique_ptr<ResultSet> set;
+        bool open = false;
+    };
+    std::map<QString, Entry> sets_;
 };
 
 inline ResultSet& cursor(const QString& name) { return CursorRegistry::instance().cursor(name); }

@@ -120,6 +120,21 @@ TEST(ResultSet, NullApartFromEmptyAndValuesTakeTheColumnType)
     EXPECT_FALSE(rs.isNull(r, 2));
 }
 
+TEST(CursorRegistry, AClosedSetStaysUsableByWhoeverStillHoldsIt)
+{
+    auto& reg = CursorRegistry::instance();
+    ResultSet& held = cursor(QStringLiteral("cur_Tut"));  // a grid of an open form keeps this
+    held = students();
+    reg.closeAll();
+    EXPECT_FALSE(reg.exists(QStringLiteral("cur_tut")));
+    EXPECT_FALSE(reg.names().contains(QStringLiteral("cur_tut")));
+    EXPECT_EQ(held.count(), 0);
+    EXPECT_EQ(held.columnCount(), 0);
+    EXPECT_EQ(&cursor(QStringLiteral("CUR_TUT")), &held);
+    EXPECT_TRUE(reg.exists(QStringLiteral("cur_tut")));
+    reg.close(QStringLiteral("cur_tut"));
+}
+
 TEST(TableFile, RoundTripKeepsTypesNullsAndRemovals)
 {
     QTemporaryDir dir;
