@@ -241,7 +241,9 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
         break;
     }
     case ColumnType::Logical:
-        if (v.metaType().id() == QMetaType::QString) {
+        if (isDec) {
+            c.n[size_t(row)] = v.value<Decimal>().isZero() ? 0 : 1;  // QVariant cannot make a bool of it
+        } else if (v.metaType().id() == QMetaType::QString) {
             QString t = v.toString().trimmed().toLower();
             c.n[size_t(row)] = (t == u"1" || t == u"true" || t == u".t." || t == u"t") ? 1 : 0;
         } else c.n[size_t(row)] = v.toBool() ? 1 : 0;

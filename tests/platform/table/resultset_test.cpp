@@ -118,6 +118,8 @@ TEST(ResultSet, NullApartFromEmptyAndValuesTakeTheColumnType)
     rs.setValue(r, 2, QStringLiteral("  /  /    "));
     EXPECT_FALSE(rs.date(r, 2).isValid());
     EXPECT_FALSE(rs.isNull(r, 2));
+    rs.setValue(r, 3, QVariant::fromValue(Decimal::fromInt(1)));  // a flag copied from a number column
+    EXPECT_TRUE(rs.logical(r, 3));
 }
 
 TEST(CursorRegistry, AClosedSetStaysUsableByWhoeverStillHoldsIt)
