@@ -35,13 +35,7 @@ ColumnDef driverColumn(const QSqlField& f)
     default: return ColumnDef::text(f.name(), f.length() > 0 ? f.length() : 0);
     }
 }
-}  // namespace
 
-namespace {
-// Statements kept prepared are those whose shape the schema cannot change: a "*" (outside
-// literals) makes the result columns follow the table, and a cached statement would keep the
-// old columns (the ODBC drivers) or read past them (the native driver) once the table changes;
-// schema statements run once. Such statements are prepared afresh each time.
 QString firstWord(const QString& sql)
 {
     qsizetype i = 0;
@@ -51,6 +45,10 @@ QString firstWord(const QString& sql)
     return sql.mid(i, j - i).toUpper();
 }
 
+// Statements kept prepared are those whose shape the schema cannot change: a "*" (outside
+// literals) makes the result columns follow the table, and a cached statement would keep the
+// old columns (the ODBC drivers) or read past them (the native driver) once the table changes;
+// schema statements run once. Such statements are prepared afresh each time.
 bool keepPrepared(const QString& sql)
 {
     const QString head = firstWord(sql);
