@@ -154,7 +154,7 @@ QString saveInterview(const InterviewEntry& e, InterviewKind kind, const QDateTi
 InterviewContact parentContact(const ResultSet& list, int row, bool mother)
 {
     InterviewContact c;
-    c.name = trimmedCell(list, row, mother ? "anneadi" : "babaadi").left(kInterviewPersonLimit);
+    c.name = trimmedCell(list, row, mother ? "anneadi" : "babaadi").left(kInterviewPersonLimit).trimmed();
     const QString phone = opf::TELNOYAP(cell(list, row, mother ? "annetel2" : "babatel2"));
     if (phone.size() == 10 && phone.at(0) == u'5') c.phone = phone;
     return c;
