@@ -14,9 +14,14 @@
 #include "students/student_rows.h"
 #include "support/test_env.h"
 
+#include "platform/report/layout.h"
+#include "platform/report/renderer.h"
+#include "platform/report/pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -355,6 +360,65 @@ TEST_F(Pages, PhotoIsCopiedUnderTheJpgNameAndAFailureKeepsTheOldOne)
     EXPECT_FALSE(storeStudentPhoto(QDir(workdir()).filePath("yok.png"), 42));
     EXPECT_TRUE(QFile::exists(photoPath(42)));
     EXPECT_FALSE(storeStudentPhoto(png, 0));
+}
+
+// The two prints: A4 inside the margins, every column of a line read back from the PDF.
+QString renderLayout(const QString& workdir, const QString& name, const QString& cursorName)
+{
+    QString error;
+    auto layout = platform::report::Layout::open(workdir, name, &error);
+    EXPECT_TRUE(layout) << error.toStdString();
+    if (!layout) return {};
+    EXPECT_NEAR(layout->paperSize().width(), platform::report::kA4Width, 1);
+    EXPECT_NEAR(layout->paperSize().height(), platform::report::kA4Height, 1);
+    const double right = layout->paperSize().width() - 2 * layout->leftMargin();
+    for (const platform::report::Object& o : layout->objects()) {
+        if (o.type != platform::report::ObjectType::Layout && o.type != platform::report::ObjectType::Band) {
+            EXPECT_GE(o.hpos, 0);
+            EXPECT_LE(o.hpos + o.width, right + 0.01) << o.expr.toStdString();
+        }
+    }
+    platform::report::Renderer r(std::move(*layout));
+    r.setDataSource(cursorName);
+    const QString pdf = QDir(workdir).filePath(QStringLiteral("cikti.pdf"));
+    EXPECT_TRUE(r.renderToPdf(pdf, &error)) << error.toStdString();
+    return testutil::pdfText(pdf, true);
+}
+
+TEST_F(Pages, CountAndInterviewPrints)
+{
+    for (const char* cins : {"ERKEK", "KIZ", "KIZ"}) testrows::addStudent(conn(), "S", {{"sinif", "10-A"}, {"cins", cins}});
+    testrows::addStudent(conn(), "T", {{"sinif", "9-B"}});
+    ASSERT_TRUE(load());
+    g().ak_kurum = QStringLiteral("DENEME KURSU");
+    g().suz_baslik = QStringLiteral("SINIF ADI");
+    buildCounts(list(), QStringLiteral("sinif"), platform::cursor(kCounts));
+    QString text = renderLayout(workdir(), QStringLiteral("webyazici1\\ogrencisayi2"), kCounts);
+    EXPECT_TRUE(text.contains("ÖĞRENCİ SAYILARI")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DENEME KURSU"));
+    QStringList lines = testutil::lines(text);
+    EXPECT_TRUE(lines.filter(QRegularExpression("^1\\s+10-A\\s+3\\s+1\\s+2\\s+0$")).size() == 1) << text.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^2\\s+9-B\\s+1\\s+0\\s+0\\s+1$")).size() == 1) << text.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^Toplam\\s+4\\s+1\\s+2\\s+1$")).size() == 1) << text.toStdString();
+    platform::cursor(kCounts).clear();
+    text = renderLayout(workdir(), QStringLiteral("webyazici1\\ogrencisayi2"), kCounts);
+    EXPECT_TRUE(text.contains("SINIF ADI"));
+    EXPECT_FALSE(text.contains("10-A"));
+
+    ASSERT_TRUE(handOverInterviews(list(), list().current(), InterviewKind::Interview));
+    g().mf_adsoy = QStringLiteral("Deniz Öğretmen");
+    ASSERT_TRUE(loadInterviews());
+    InterviewEntry e = newInterviewEntry(QDate(2023, 3, 5));
+    e.text = QStringLiteral("Veli ile ders çalışma düzeni konuşuldu. ") + QString(230, u'x') + QStringLiteral(" SONDAKİ");
+    e.gorusulen = QStringLiteral("Ayşe Şahin");
+    e.yakin = QStringLiteral("ANNE");
+    e.telefon = QStringLiteral("5321112233");
+    g().sql_yer = 0;
+    ASSERT_EQ(saveInterview(e, InterviewKind::Interview, QDateTime::currentDateTime()), "0");
+    text = renderLayout(workdir(), QStringLiteral("webyazici1\\gorusMErapor"), kInterviewList);
+    for (const char* part : {"VELİ GÖRÜŞMELERİ", "05/03/2023", "Deniz Öğretmen", "Ayşe Şahin", "ANNE", "5321112233",
+                             "Veli ile ders", "SONDAKİ", "Kayıt sayısı: 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
 }  // namespace
