@@ -97,7 +97,10 @@ void Form_00_ogrenci_sifre::showMode(const QString& mode)
     getters_.clear();
     labelGetters_.clear();
     if (page_) {
+        // The old page may be running the click that switched: it goes when the click ends.
         root_->removeWidget(page_);
+        page_->hide();
+        page_->setParent(nullptr);
         page_->deleteLater();
     }
     page_ = buildPage();
