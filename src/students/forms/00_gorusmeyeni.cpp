@@ -50,7 +50,6 @@ Form_00_gorusmeyeni::Form_00_gorusmeyeni(QWidget* parent) : Form(parent), kind_(
     auto* header = platform::ui::displayField(this, QStringLiteral("baslik"));
     header->setText(interviewHeader());
     top->addWidget(header, 1);
-    top->addWidget(makeCloseButton());
     root->addLayout(top);
 
     auto* form = new QFormLayout;

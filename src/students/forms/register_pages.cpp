@@ -143,50 +143,62 @@ class DetailsPage : public DisplayPage {
 public:
     DetailsPage(Form_00_ogrenci_ana* form, QWidget* parent) : DisplayPage(form, parent)
     {
-        auto* l = new QHBoxLayout(this);
-        auto* left = new QGridLayout;
-        auto* right = new QGridLayout;
-        l->addLayout(left, 1);
-        l->addLayout(right, 1);
-        int r = 0;
-        auto add = [this](QGridLayout* g, int& row, const QString& caption, const QStringList& cols, const QString& mode,
-                          QLabel** label = nullptr) {
-            auto* lab = new QLabel(caption, this);
-            if (label) *label = lab;
-            g->addWidget(lab, row, 0);
-            g->addLayout(boxes(cols), row, 1);
-            if (!mode.isEmpty()) g->addWidget(pencil(mode), row, 2);
-            ++row;
+        // Two columns of rows, laid out row by row so that the keyboard reads them in order.
+        struct Row {
+            QString caption;
+            QStringList columns;
+            QString mode;  // the pencil's group; empty = no pencil
+            int label = -1;  // user-defined field 0..4
         };
-        add(left, r, QStringLiteral("İnternet Kullanıcı"), {QStringLiteral("hihs")}, QStringLiteral("sifre"));
-        left->addWidget(new QLabel(QStringLiteral("İnternet Şifre"), this), r, 0);
-        password_ = platform::ui::displayField(this, QStringLiteral("sayfa_sbh_aks"));
-        left->addWidget(password_, r++, 1);
-        add(left, r, QStringLiteral("Danışman Öğretmeni"), {QStringLiteral("danisman")}, QStringLiteral("danisman"));
-        add(left, r, QStringLiteral("Geldiği Okul "), {QStringLiteral("gelokul2")}, QStringLiteral("okul"));
-        add(left, r, QStringLiteral("Geldiği Okul No/Sınıf"), {QStringLiteral("gelokulno"), QStringLiteral("gelokulsin")}, {});
-        add(left, r, QStringLiteral("Burs Oranı"), {QStringLiteral("bursoran")}, QStringLiteral("burs"));
-        add(left, r, QStringLiteral("Ayrılış Tarihi"), {QStringLiteral("aytar")}, QStringLiteral("aytar"));
-        add(left, r, QStringLiteral("Servis Plaka"), {QStringLiteral("servisplk")}, QStringLiteral("servis"));
-        add(left, r, QStringLiteral("Servis Güzergah"), {QStringLiteral("servis")}, {});
-        left->setRowStretch(r, 1);
-        r = 0;
-        add(right, r, QStringLiteral("Sınıfı  - 2"), {QStringLiteral("sinif2")}, QStringLiteral("pelu"));
-        add(right, r, QStringLiteral("Sınıfı  - 3"), {QStringLiteral("sinif3")}, {});
-        add(right, r, QStringLiteral("Ders - 1"), {QStringLiteral("sinif1")}, {});
-        add(right, r, QStringLiteral("Ders - 2"), {QStringLiteral("sinif5")}, {});
-        add(right, r, QStringLiteral("Ders - 3"), {QStringLiteral("sinif4")}, {});
-        add(right, r, QStringLiteral("Yurt Blok/Kat/Oda"),
-            {QStringLiteral("yurtblok"), QStringLiteral("yurtkat"), QStringLiteral("yurtoda")}, QStringLiteral("yurt"));
-        const QStringList user{QStringLiteral("hax1"), QStringLiteral("hax2"), QStringLiteral("hax3"),
-                               QStringLiteral("hax4"), QStringLiteral("gelokul")};
-        for (int n = 0; n < 5; ++n) {
-            QLabel* lab = nullptr;
-            add(right, r, fieldLabel(n), {user[n]}, n == 0 ? QStringLiteral("bilgi") : QString(), &lab);
-            lab->setObjectName(QStringLiteral("soru%1").arg(n + 1));
-            labels_ << lab;
+        const QList<Row> left{
+            {QStringLiteral("İnternet Kullanıcı"), {QStringLiteral("hihs")}, QStringLiteral("sifre")},
+            {QStringLiteral("İnternet Şifre"), {}, {}},
+            {QStringLiteral("Danışman Öğretmeni"), {QStringLiteral("danisman")}, QStringLiteral("danisman")},
+            {QStringLiteral("Geldiği Okul "), {QStringLiteral("gelokul2")}, QStringLiteral("okul")},
+            {QStringLiteral("Geldiği Okul No/Sınıf"), {QStringLiteral("gelokulno"), QStringLiteral("gelokulsin")}, {}},
+            {QStringLiteral("Burs Oranı"), {QStringLiteral("bursoran")}, QStringLiteral("burs")},
+            {QStringLiteral("Ayrılış Tarihi"), {QStringLiteral("aytar")}, QStringLiteral("aytar")},
+            {QStringLiteral("Servis Plaka"), {QStringLiteral("servisplk")}, QStringLiteral("servis")},
+            {QStringLiteral("Servis Güzergah"), {QStringLiteral("servis")}, {}},
+        };
+        const QList<Row> right{
+            {QStringLiteral("Sınıfı  - 2"), {QStringLiteral("sinif2")}, QStringLiteral("pelu")},
+            {QStringLiteral("Sınıfı  - 3"), {QStringLiteral("sinif3")}, {}},
+            {QStringLiteral("Ders - 1"), {QStringLiteral("sinif1")}, {}},
+            {QStringLiteral("Ders - 2"), {QStringLiteral("sinif5")}, {}},
+            {QStringLiteral("Ders - 3"), {QStringLiteral("sinif4")}, {}},
+            {QStringLiteral("Yurt Blok/Kat/Oda"), {QStringLiteral("yurtblok"), QStringLiteral("yurtkat"), QStringLiteral("yurtoda")},
+             QStringLiteral("yurt")},
+            {QString(), {QStringLiteral("hax1")}, QStringLiteral("bilgi"), 0},
+            {QString(), {QStringLiteral("hax2")}, {}, 1},
+            {QString(), {QStringLiteral("hax3")}, {}, 2},
+            {QString(), {QStringLiteral("hax4")}, {}, 3},
+            {QString(), {QStringLiteral("gelokul")}, {}, 4},
+        };
+        auto* grid = new QGridLayout(this);
+        auto add = [this, grid](const Row& r, int row, int column) {
+            auto* lab = new QLabel(r.label >= 0 ? fieldLabel(r.label) : r.caption, this);
+            if (r.label >= 0) {
+                lab->setObjectName(QStringLiteral("soru%1").arg(r.label + 1));
+                labels_ << lab;
+            }
+            grid->addWidget(lab, row, column);
+            if (r.columns.isEmpty()) {
+                password_ = platform::ui::displayField(this, QStringLiteral("sayfa_sbh_aks"));
+                grid->addWidget(password_, row, column + 1);
+            } else {
+                grid->addLayout(boxes(r.columns), row, column + 1);
+            }
+            if (!r.mode.isEmpty()) grid->addWidget(pencil(r.mode), row, column + 2);
+        };
+        const int rows = int(std::max(left.size(), right.size()));
+        for (int i = 0; i < rows; ++i) {
+            if (i < left.size()) add(left[i], i, 0);
+            if (i < right.size()) add(right[i], i, 3);
         }
-        right->setRowStretch(r, 1);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(4, 1);
+        grid->setRowStretch(rows, 1);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/report_preview.h"
 #include "students/forms/00_gorusme.h"
 #include "students/forms/00_gorusmeyeni.h"
 #include "students/forms/00_ogrenci_ana.h"
@@ -132,6 +133,15 @@ TEST_F(PagesForms, FromTheMenuCountFilterMoveInterviewAndCard)
             EXPECT_EQ(r->grid()->model()->index(0, 1).data().toString(), "10-A");
             EXPECT_EQ(r->grid()->model()->index(0, 2).data().toString(), "2");
             EXPECT_EQ(child<QLineEdit>(r, "sayac")->text(), "3");
+            int previews = 0;
+            platform::ui::setPreviewHook([&](platform::ui::ReportPreview* p) {
+                ++previews;
+                EXPECT_TRUE(p->pageLabelText().contains("1"));
+                return false;
+            });
+            child<QPushButton>(r, "yazdir")->click();
+            platform::ui::setPreviewHook({});
+            EXPECT_EQ(previews, 1);
             child<QPushButton>(r, "filtrele1")->click();
             EXPECT_EQ(r->result(), QDialog::Accepted);
             return false;
@@ -142,6 +152,12 @@ TEST_F(PagesForms, FromTheMenuCountFilterMoveInterviewAndCard)
             child<QPushButton>(l, "yeni")->click();
             EXPECT_EQ(child<QTableView>(l, "gorusmeler")->model()->rowCount(), 1);
             EXPECT_EQ(child<QPlainTextEdit>(l, "aciklama")->toPlainText(), "Veli ile görüşüldü.");
+            int previews = 0;
+            platform::ui::setPreviewHook([&](platform::ui::ReportPreview*) { return ++previews, false; });
+            child<QPushButton>(l, "raporlar")->click();
+            platform::ui::setPreviewHook({});
+            EXPECT_EQ(previews, 1);
+            EXPECT_EQ(g().gelyer.toString(), "V");
             return false;
         }
         if (auto* e = qobject_cast<Form_00_gorusmeyeni*>(d)) {
