@@ -39,6 +39,12 @@ const QMap<QString, QList<GroupField>>& modes()
 
 QList<GroupField> groupFields(const QString& mode) { return modes().value(mode); }
 
+QString fieldCaption(int n)
+{
+    const QString label = n >= 0 && n < 5 ? core::g().sorucevap[size_t(n)][0].toString().trimmed() : QString();
+    return label.isEmpty() ? QStringLiteral("Soru - %1").arg(n + 1) : label;
+}
+
 bool hasFieldPage(const QString& mode) { return modes().contains(mode) || mode == u"xbilgi"; }
 
 QMap<QString, QString> groupValues(const ResultSet& list, int row, const QString& mode)

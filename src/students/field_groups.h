@@ -24,6 +24,9 @@ struct GroupField {
 QList<GroupField> groupFields(const QString& mode);
 bool hasFieldPage(const QString& mode);
 
+// The caption of user-defined field n (0..4): its label, or "Soru - n" while it has none.
+QString fieldCaption(int n);
+
 // The five label boxes of "xbilgi" take at most 30 characters.
 inline constexpr int kLabelLimit = 30;
 inline const QString kTeacherList = QStringLiteral("cur_ogretmen");

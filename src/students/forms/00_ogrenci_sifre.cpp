@@ -44,6 +44,7 @@ QPushButton* clearButton(QWidget* parent, const QString& name)
 {
     auto* b = platform::ui::plainButton(parent, QStringLiteral("X"), name);
     b->setToolTip(QStringLiteral("Temizle"));
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
     return b;
 }
 
@@ -159,6 +160,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
     } else if (mode_ == u"danisman") {
         auto* combo = new QComboBox(page);
         combo->setObjectName(QStringLiteral("danisman"));
+        combo->setMinimumContentsLength(30);
         QStringList names;
         if (!teacherNames(names))
             platform::ui::notice(this, QStringLiteral("Öğretmen listesi okunamadı: ") + g().hata, 3);
@@ -190,6 +192,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
         auto combo = [&](const QString& column, const QStringList& items) {
             auto* c = new QComboBox(page);
             c->setObjectName(column);
+            c->setMinimumContentsLength(15);
             c->addItem(QString());
             c->addItems(items);
             const QString cur = v.value(column);
@@ -214,6 +217,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
         };
         auto* m = platform::ui::plainButton(page, QStringLiteral("M"), QStringLiteral("muafiyet"));
         m->setToolTip(QStringLiteral("Muafiyet"));
+        m->setFixedWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         connect(m, &QPushButton::clicked, this, [second] {
             const int i = second->currentIndex();
             if (i <= 0 || second->currentText().isEmpty()) return;
@@ -241,7 +245,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
         heading(QStringLiteral("Kullanıcı Tanımlı Sorular"));
         const QList<GroupField> fields = groupFields(mode_);
         for (int n = 0; n < fields.size(); ++n)
-            f->addRow(g().sorucevap[size_t(n)][0].toString().trimmed(), box(fields[n].column, fields[n].limit));
+            f->addRow(fieldCaption(n), box(fields[n].column, fields[n].limit));
         auto* edit = platform::ui::plainButton(page, QStringLiteral("Soruları Düzenle"), QStringLiteral("sorulariDuzenle"));
         connect(edit, &QPushButton::clicked, this, [this] { showMode(QStringLiteral("xbilgi")); });
         f->addRow(edit);

@@ -4,6 +4,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "students/field_groups.h"
 #include "students/photos.h"
 #include "students/register.h"
 
@@ -88,6 +89,7 @@ Form_00_ogrenci_sor3::Form_00_ogrenci_sor3(QWidget* parent) : Form(parent)
 QLineEdit* Form_00_ogrenci_sor3::box(Area area, const QString& column)
 {
     QLineEdit* e = platform::ui::displayField(this, QStringLiteral("kart_") + column);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     boxes_[area].insert(column, e);
     return e;
 }
@@ -157,6 +159,7 @@ QWidget* Form_00_ogrenci_sor3::buildStudent()
     }
     auto* pencil = platform::ui::plainButton(user, QStringLiteral("✎"), QStringLiteral("kalem_bilgi"));
     pencil->setToolTip(QStringLiteral("Düzenle"));
+    pencil->setFixedWidth(pencil->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
     connect(pencil, &QPushButton::clicked, this,
             [this] { openPopup(QStringLiteral("00_ogrenci_sifre"), QStringLiteral("bilgi"), false, false); });
     uf->addRow(QString(), pencil);
@@ -200,6 +203,7 @@ QWidget* Form_00_ogrenci_sor3::buildOther()
     auto pencil = [this, g3](const QString& mode) {
         auto* b = platform::ui::plainButton(g3, QStringLiteral("✎"), QStringLiteral("kalem_") + mode);
         b->setToolTip(QStringLiteral("Düzenle"));
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         connect(b, &QPushButton::clicked, this,
                 [this, mode] { openPopup(QStringLiteral("00_ogrenci_sifre"), mode, false, false); });
         return b;
@@ -250,7 +254,7 @@ void Form_00_ogrenci_sor3::readArea(Area area)
         password_->setText(stored ? QStringLiteral("*****") : QString());
     }
     if (area == User)
-        for (int n = 0; n < userLabels_.size(); ++n) userLabels_[n]->setText(g().sorucevap[size_t(n)][0].toString().trimmed());
+        for (int n = 0; n < userLabels_.size(); ++n) userLabels_[n]->setText(fieldCaption(n));
 }
 
 void Form_00_ogrenci_sor3::readPhoto()

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "students/forms/register_widgets.h"
+#include "students/field_groups.h"
 #include "students/moves.h"
 #include "students/register.h"
 
@@ -46,7 +47,7 @@ QString rowText(const ResultSet& rs, const QString& column)
     return rs.text(row, c).trimmed();
 }
 
-QString fieldLabel(int n) { return g().sorucevap[size_t(n)][0].toString().trimmed(); }
+QString fieldLabel(int n) { return fieldCaption(n); }
 
 // A page of display boxes: one box a column, filled from the current row.
 class DisplayPage : public RegisterPage {
@@ -206,6 +207,7 @@ private:
     {
         auto* b = platform::ui::plainButton(this, QStringLiteral("✎"), QStringLiteral("kalem_") + mode);
         b->setToolTip(QStringLiteral("Düzenle"));
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         connect(b, &QPushButton::clicked, this, [this, mode] {
             qint64 rec = 0;
             if (!current(rec)) return;
@@ -236,7 +238,8 @@ public:
             {QStringLiteral("SINIF ADI"), QStringLiteral("sinif")},
             {QStringLiteral("Sınıf Seviye"), QStringLiteral("seviye")},
             {QStringLiteral("Alan / Bölüm"), QStringLiteral("bolum")},
-            {fieldLabel(4).isEmpty() ? QStringLiteral("Geldiği Okul") : fieldLabel(4), QStringLiteral("gelokul")},
+            {g().sorucevap[4][0].toString().trimmed().isEmpty() ? QStringLiteral("Geldiği Okul") : fieldLabel(4),
+             QStringLiteral("gelokul")},
             {QStringLiteral("Kayıt Tarihi"), QStringLiteral("kayittar")},
             {fieldLabel(0), QStringLiteral("hax1")},
             {fieldLabel(1), QStringLiteral("hax2")},
