@@ -89,11 +89,16 @@ Form_00_rapor::Form_00_rapor(QWidget* parent) : Form(parent)
                                    {QStringLiteral("bos"), QStringLiteral("Boş"), numberWidth, right},
                                    {QStringLiteral("tusbas"), QString(), buttonWidth}});
     platform::ui::setupGrid(grid_, model_);
+    // The keyboard goes from the grid through its "Filtrele" buttons to the print button.
+    QWidget* previous = grid_;
     for (int r = 0; r < model_->rowCount(); ++r) {
         auto* b = platform::ui::plainButton(grid_, QStringLiteral("Filtrele"), QStringLiteral("filtrele%1").arg(r + 1));
         connect(b, &QPushButton::clicked, this, [this, r] { filterLine(r); });
         grid_->setIndexWidget(model_->index(r, 6), b);
+        setTabOrder(previous, b);
+        previous = b;
     }
+    setTabOrder(previous, printButton);
     int width = grid_->verticalHeader()->width() + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < model_->columnCount(); ++c) width += grid_->columnWidth(c);
     grid_->setMinimumWidth(width);
