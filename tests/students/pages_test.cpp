@@ -140,7 +140,20 @@ TEST_F(Pages, CountsByColumnKindAndFilterKeepsThatLine)
     EXPECT_TRUE(counted(QStringLiteral("sinif")).isEmpty());
 }
 
-TEST_F(Pages, GroupMovesKeepToTheInstitution)
+// The moves tell a changed row from an unchanged one by the count of rows the statement
+// changed, on both drivers.
+class PagesBoth : public testenv::DbBothTest {
+protected:
+    QVariant stored(qint64 rec, const char* column)
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM wwogrenciler WHERE rec_no = :r").arg(QString::fromLatin1(column)), {{"r", rec}})
+            .value_or(QVariant());
+    }
+};
+KURUM_BOTH_DRIVERS(PagesBoth);
+
+TEST_P(PagesBoth, GroupMovesKeepToTheInstitution)
 {
     struct Case {
         GroupTarget t;
