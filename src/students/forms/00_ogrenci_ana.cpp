@@ -5,6 +5,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
 #include "students/forms/register_widgets.h"
+#include "students/interviews.h"
 #include "students/register.h"
 #include "platform/ui/widgets.h"
 
@@ -277,6 +278,10 @@ void Form_00_ogrenci_ana::buildUi()
     buttons->addWidget(yeni, 0, 0);
     buttons->addWidget(degis, 0, 1);
     buttons->addWidget(veli, 1, 0);
+    auto* gorusme = platform::ui::plainButton(panelBox, QStringLiteral("Veli Görüşmeleri"), QStringLiteral("veliGorusmeleri"));
+    auto* notlar = platform::ui::plainButton(panelBox, QStringLiteral("Açıklamalar"), QStringLiteral("aciklamalar"));
+    buttons->addWidget(gorusme, 1, 1);
+    buttons->addWidget(notlar, 2, 0);
     panel->addLayout(buttons);
     panel->addStretch(1);
     body->addWidget(panelBox, 2);
@@ -308,7 +313,13 @@ void Form_00_ogrenci_ana::buildUi()
     connect(yeni, &QPushButton::clicked, this, &Form_00_ogrenci_ana::newStudent);
     connect(degis, &QPushButton::clicked, this, &Form_00_ogrenci_ana::editStudent);
     connect(veli, &QPushButton::clicked, this, &Form_00_ogrenci_ana::editParents);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { refreshRow(); });
+    connect(gorusme, &QPushButton::clicked, this, [this] { openInterviews(students::InterviewKind::Interview); });
+    connect(notlar, &QPushButton::clicked, this, [this] { openInterviews(students::InterviewKind::Note); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        // The pages of the current student's data hand the keyboard back to the list.
+        if (index == 0 || index == 1) grid_->setFocus();
+        refreshRow();
+    });
 }
 
 void Form_00_ogrenci_ana::showTitle()
@@ -498,6 +509,12 @@ void Form_00_ogrenci_ana::editStudent()
     g().sql_yer = rec;
     g().ogr_sql_yer = rec;
     openForm(QStringLiteral("00_ogrenci_sor1"));
+}
+
+void Form_00_ogrenci_ana::openInterviews(students::InterviewKind kind)
+{
+    if (!students::handOverInterviews(list(), list().current(), kind)) return;
+    openForm(QStringLiteral("00_gorusme"));
 }
 
 void Form_00_ogrenci_ana::editParents()

@@ -19,6 +19,9 @@ class QTableView;
 namespace platform {
 class ResultSet;
 }
+namespace students {
+enum class InterviewKind;
+}
 
 namespace students::forms {
 
@@ -62,6 +65,7 @@ private:
     void newStudent();
     void editStudent();
     void editParents();
+    void openInterviews(students::InterviewKind kind);
     bool mayEdit() const;
 
     bool loaded_ = false;
