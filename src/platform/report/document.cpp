@@ -232,11 +232,28 @@ QImage Document::spooledImage(qint64 offset) const
 
 std::vector<Op> Document::page(int index) const
 {
-    if (index < 0 || index >= pageCount()) return {};
-    Spool& s = *spool_;
-    if (s.cachedPage == index) return s.cached;
     std::vector<Op> ops;
+    loadPage(index, &ops, nullptr);
+    return ops;
+}
+
+bool Document::loadPage(int index, std::vector<Op>* out, QString* error) const
+{
+    out->clear();
+    if (index < 0 || index >= pageCount()) return true;
+    Spool& s = *spool_;
+    if (s.cachedPage == index) {
+        *out = s.cached;
+        return true;
+    }
+    std::vector<Op>& ops = *out;
     const QByteArray bytes = s.read(s.pages[size_t(index)]);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Rapor sayfaları geçici dosyadan okunamadı: %1 (%2)")
+                         .arg(s.file.fileName(), s.file.errorString());
+        return false;
+    }
     QDataStream in(bytes);
     quint32 n = 0;
     in >> n;
@@ -255,9 +272,14 @@ std::vector<Op> Document::page(int index) const
         if (op.kind == Op::Image && picture >= 0) op.image = spooledImage(picture);
         ops.push_back(std::move(op));
     }
+    if (in.status() != QDataStream::Ok) {
+        ops.clear();
+        if (error) *error = QStringLiteral("Rapor sayfaları geçici dosyadan okunamadı: %1").arg(s.file.fileName());
+        return false;
+    }
     s.cachedPage = index;
     s.cached = ops;
-    return ops;
+    return true;
 }
 
 QString Document::opText(const Op& op, double* x) const
@@ -380,13 +402,14 @@ bool Document::paintAll(QPagedPaintDevice& device, QString* error, const std::fu
 {
     PageWriter writer(device, *this);
     const int n = pageCount();
+    std::vector<Op> ops;
     for (int i = 0; i < n; ++i) {
         if (progress && !progress(i, n)) {
             writer.finish();
             if (error) *error = kCancelled;
             return false;
         }
-        if (!writer.write(page(i), error)) return false;
+        if (!loadPage(i, &ops, error) || !writer.write(ops, error)) return false;
     }
     return writer.finish(error);
 }
@@ -396,12 +419,13 @@ bool Document::writePdf(const QString& path, QString* error, const QString& titl
 {
     PdfOutput pdf(path, *this, title);
     const int n = pageCount();
+    std::vector<Op> ops;
     for (int i = 0; i < n; ++i) {
         if (progress && !progress(i, n)) {
             if (error) *error = kCancelled;
             return false;
         }
-        if (!pdf.write(page(i), error)) return false;
+        if (!loadPage(i, &ops, error) || !pdf.write(ops, error)) return false;
     }
     return pdf.commit(error);
 }

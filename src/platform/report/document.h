@@ -123,6 +123,7 @@ public:
 
 private:
     struct Spool;
+    bool loadPage(int index, std::vector<Op>* out, QString* error) const;
     QImage spooledImage(qint64 offset) const;
     QSizeF paper_;
     std::vector<FontSpec> fonts_;
