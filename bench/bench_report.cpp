@@ -277,11 +277,19 @@ int main(int argc, char** argv)
     bool ok = true;
     const double writer1k = peakMiB([&] { ok = writeWithWriter(cards(kPages), dir() + QStringLiteral("/m1.pdf"), &err) && ok; });
     const double writer10k = peakMiB([&] { ok = writeWithWriter(cards(kManyPages), dir() + QStringLiteral("/m2.pdf"), &err) && ok; });
+    // The road of the preview, the printer and a layout that prints the page count: laid out
+    // to the spool first, then painted from it.
+    const double spooled10k = peakMiB([&] {
+        Renderer r(card());
+        r.setDataSource(cards(kManyPages));
+        ok = r.run(&err) && r.document().writePdf(dir() + QStringLiteral("/m4.pdf"), &err) && ok;
+    });
     const double direct10k = peakMiB([&] { paintDirectly(cards(kManyPages), dir() + QStringLiteral("/m3.pdf")); });
     if (!ok) std::fprintf(stderr, "report writer failed: %s\n", err.toUtf8().constData());
     QFile::remove(dir() + QStringLiteral("/m1.pdf"));
     QFile::remove(dir() + QStringLiteral("/m2.pdf"));
     QFile::remove(dir() + QStringLiteral("/m3.pdf"));
+    QFile::remove(dir() + QStringLiteral("/m4.pdf"));
 
     // Rounds in turns; the side that starts changes every round.
     for (int round = 1; round <= kRounds; ++round) {
@@ -296,8 +304,9 @@ int main(int argc, char** argv)
     const double writer = median(reporter.times["BM_ReportWriter"]);
     const double direct = median(reporter.times["BM_DirectPainting"]);
     if (writer > 0 && direct > 0) std::printf("RATIO report %.3f\n", writer / direct);
-    std::printf("MEMORY report peak MiB: writer %d pages %.1f, %d pages %.1f (x%.2f); direct painting %d pages %.1f\n",
+    std::printf("MEMORY report peak MiB: writer %d pages %.1f, %d pages %.1f (x%.2f), %d pages through the spool "
+                "%.1f; direct painting %d pages %.1f\n",
                 kPages, writer1k, kManyPages, writer10k, writer1k > 0 ? writer10k / writer1k : 0.0, kManyPages,
-                direct10k);
+                spooled10k, kManyPages, direct10k);
     return ok ? 0 : 1;
 }
