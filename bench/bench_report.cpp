@@ -1,18 +1,26 @@
 // Report writer against direct painting: 1,000 result-card pages to PDF, once through a
-// layout (expressions, bands, pagination) and once painted directly with QPainter, in the
-// same run. Prints "RATIO report <writer time / direct time>".
+// layout (expressions, bands, pagination) and once painted directly with QPainter in the same
+// font (DejaVu Sans, no shaping). The two sides run in turns, several rounds each, so that a
+// busy moment of the machine falls on both; the figure is the ratio of their medians.
+// Prints "RATIO report <writer time / direct time>", then the peak memory of the writer for
+// 1,000 and 10,000 pages (the memory of a run does not grow with its pages).
 
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace platform;
 using namespace platform::report;
@@ -20,6 +28,8 @@ using namespace platform::report;
 namespace {
 
 constexpr int kPages = 1000;
+constexpr int kManyPages = 10000;
+constexpr int kRounds = 5;
 constexpr int kTests = 8;
 constexpr int kPoints = 4;
 constexpr double in = kUnitsPerInch;
@@ -30,7 +40,7 @@ QString dir()
     return d.path();
 }
 
-ResultSet results()
+ResultSet results(int pages)
 {
     QList<ColumnDef> cols{ColumnDef::text(QStringLiteral("isim"), 30), ColumnDef::text(QStringLiteral("sinif"), 6),
                           ColumnDef::integer(QStringLiteral("ogno"))};
@@ -41,8 +51,8 @@ ResultSet results()
     for (int p = 1; p <= kPoints; ++p)
         cols << ColumnDef::numeric(QStringLiteral("puan%1").arg(p), 8, 3) << ColumnDef::integer(QStringLiteral("sira%1").arg(p));
     ResultSet rs(cols);
-    rs.reserve(kPages);
-    for (int i = 0; i < kPages; ++i) {
+    rs.reserve(pages);
+    for (int i = 0; i < pages; ++i) {
         const int r = rs.appendRow();
         rs.setValue(r, 0, QStringLiteral("Öğrenci Şükrü Çağlayan %1").arg(i));
         rs.setValue(r, 1, QStringLiteral("12-%1").arg(QChar(u'A' + i % 6)));
@@ -56,7 +66,7 @@ ResultSet results()
         }
         for (int p = 1; p <= kPoints; ++p) {
             rs.setValue(r, c++, QVariant::fromValue(Decimal::fromDouble(250 + (i * 13 + p * 17) % 250 + 0.125 * p)));
-            rs.setValue(r, c++, 1 + (i * 31 + p) % kPages);
+            rs.setValue(r, c++, 1 + (i * 31 + p) % pages);
         }
     }
     return rs;
@@ -115,91 +125,139 @@ Layout card()
     return l;
 }
 
-void BM_ReportWriter(benchmark::State& state)
+const ResultSet& cards(int pages)
 {
-    const ResultSet rs = results();
-    const Layout layout = card();
-    const QString path = dir() + QStringLiteral("/writer.pdf");
-    for (auto _ : state) {
-        Renderer r(layout);
-        r.setDataSource(rs);
-        QString err;
-        if (!r.renderToPdf(path, &err) || r.pageCount() != kPages) state.SkipWithError(err.toUtf8().constData());
-    }
+    static std::map<int, ResultSet> sets;
+    auto it = sets.find(pages);
+    if (it == sets.end()) it = sets.emplace(pages, results(pages)).first;
+    return it->second;
+}
+
+bool writeWithWriter(const ResultSet& rs, const QString& path, QString* err)
+{
+    static const Layout layout = card();
+    Renderer r(layout);
+    r.setDataSource(rs);
+    return r.renderToPdf(path, err) && r.pageCount() == rs.rowCount();
 }
 
 // The same card, painted directly.
-void BM_DirectPainting(benchmark::State& state)
+void paintDirectly(const ResultSet& rs, const QString& path)
 {
-    const ResultSet rs = results();
-    const QString path = dir() + QStringLiteral("/direct.pdf");
-    for (auto _ : state) {
-        QPdfWriter w(path);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setPageMargins(QMarginsF());
-        w.setResolution(1200);
-        QPainter p(&w);
-        const double s = 1200.0 / in;
-        QFont normal(QStringLiteral("DejaVu Sans"));
-        normal.setPointSizeF(10);
-        normal.setStyleStrategy(QFont::PreferNoShaping);
-        QFont bold = normal;
-        bold.setBold(true);
-        const QFontMetricsF fm(normal, &w);
-        auto text = [&](const QString& t, double x, double y, const QFont& f = QFont()) {
-            p.setFont(f.family().isEmpty() ? normal : f);
-            p.drawText(QPointF(x * s, y * s + fm.ascent()), t);
-        };
-        auto right = [&](const QString& t, double x, double y, double width) {
-            p.setFont(normal);
-            p.drawText(QPointF((x + width) * s - fm.horizontalAdvance(t), y * s + fm.ascent()), t);
-        };
-        for (int i = 0; i < rs.rowCount(); ++i) {
-            if (i > 0) w.newPage();
-            p.setPen(Qt::black);
-            text(QStringLiteral("ÖRNEK EĞİTİM KURUMLARI - SINAV SONUÇ BELGESİ"), kLeft, 0.5 * in, bold);
-            p.drawRect(QRectF((kLeft - 0.1 * in) * s, 0.4 * in * s, 7.2 * in * s, 1.5 * in * s));
-            text(QStringLiteral("Adı Soyadı:"), kLeft, 0.9 * in);
-            text(rs.text(i, 0).trimmed(), kLeft + 1.6 * in, 0.9 * in);
-            text(QStringLiteral("Sınıfı / No:"), kLeft, 1.25 * in);
-            text(rs.text(i, 1).trimmed() + QStringLiteral(" / ") + rs.text(i, 2), kLeft + 1.6 * in, 1.25 * in);
-            const char* heads[] = {"Soru", "Doğru", "Yanlış", "Net"};
-            for (int c = 0; c < 4; ++c) text(QString::fromUtf8(heads[c]), colX(c), kTableTop - kRow, bold);
-            int col = 3;
-            for (int t = 1; t <= kTests; ++t) {
-                const double y = kTableTop + (t - 1) * kRow;
-                text(QStringLiteral("Test %1").arg(t), kLeft, y);
-                right(QStringLiteral("40"), colX(0), y, 1 * in);
-                right(rs.text(i, col++), colX(1), y, 1 * in);
-                right(rs.text(i, col++), colX(2), y, 1 * in);
-                right(rs.number(i, col++).toString(2), colX(3), y, 1 * in);
-                p.drawLine(QPointF(kLeft * s, (y + kRow - 0.02 * in) * s), QPointF((kLeft + 6.6 * in) * s, (y + kRow - 0.02 * in) * s));
-            }
-            const double py = kTableTop + kTests * kRow + 0.5 * in;
-            for (int pt = 1; pt <= kPoints; ++pt) {
-                const double y = py + (pt - 1) * kRow;
-                text(QStringLiteral("Puan %1").arg(pt), kLeft, y);
-                right(rs.number(i, col++).toString(3), colX(1), y, 1 * in);
-                right(rs.text(i, col++) + QStringLiteral(". sıra"), colX(2), y, 1.5 * in);
-            }
-            p.drawRect(QRectF((kLeft - 0.1 * in) * s, (py - 0.1 * in) * s, 7.2 * in * s, (kPoints * kRow + 0.2 * in) * s));
-            text(QStringLiteral("Sayfa %1").arg(i + 1), kLeft, 10 * in);
+    QPdfWriter w(path);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF());
+    w.setResolution(1200);
+    QPainter p(&w);
+    const double s = 1200.0 / in;
+    QFont normal(QStringLiteral("DejaVu Sans"));
+    normal.setPointSizeF(10);
+    normal.setStyleStrategy(QFont::PreferNoShaping);
+    QFont bold = normal;
+    bold.setBold(true);
+    const QFontMetricsF fm(normal, &w);
+    const QFont* current = nullptr;
+    auto use = [&](const QFont& f) {
+        if (current == &f) return;
+        p.setFont(f);
+        current = &f;
+    };
+    auto text = [&](const QString& t, double x, double y, const QFont& f) {
+        use(f);
+        p.drawText(QPointF(x * s, y * s + fm.ascent()), t);
+    };
+    auto right = [&](const QString& t, double x, double y, double width) {
+        use(normal);
+        p.drawText(QPointF((x + width) * s - fm.horizontalAdvance(t), y * s + fm.ascent()), t);
+    };
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        if (i > 0) w.newPage();
+        p.setPen(Qt::black);
+        text(QStringLiteral("ÖRNEK EĞİTİM KURUMLARI - SINAV SONUÇ BELGESİ"), kLeft, 0.5 * in, bold);
+        p.drawRect(QRectF((kLeft - 0.1 * in) * s, 0.4 * in * s, 7.2 * in * s, 1.5 * in * s));
+        text(QStringLiteral("Adı Soyadı:"), kLeft, 0.9 * in, normal);
+        text(rs.text(i, 0).trimmed(), kLeft + 1.6 * in, 0.9 * in, normal);
+        text(QStringLiteral("Sınıfı / No:"), kLeft, 1.25 * in, normal);
+        text(rs.text(i, 1).trimmed() + QStringLiteral(" / ") + rs.text(i, 2), kLeft + 1.6 * in, 1.25 * in, normal);
+        const char* heads[] = {"Soru", "Doğru", "Yanlış", "Net"};
+        for (int c = 0; c < 4; ++c) text(QString::fromUtf8(heads[c]), colX(c), kTableTop - kRow, bold);
+        int col = 3;
+        for (int t = 1; t <= kTests; ++t) {
+            const double y = kTableTop + (t - 1) * kRow;
+            text(QStringLiteral("Test %1").arg(t), kLeft, y, normal);
+            right(QStringLiteral("40"), colX(0), y, 1 * in);
+            right(rs.text(i, col++), colX(1), y, 1 * in);
+            right(rs.text(i, col++), colX(2), y, 1 * in);
+            right(rs.number(i, col++).toString(2), colX(3), y, 1 * in);
+            p.drawLine(QPointF(kLeft * s, (y + kRow - 0.02 * in) * s),
+                       QPointF((kLeft + 6.6 * in) * s, (y + kRow - 0.02 * in) * s));
         }
-        p.end();
+        const double py = kTableTop + kTests * kRow + 0.5 * in;
+        for (int pt = 1; pt <= kPoints; ++pt) {
+            const double y = py + (pt - 1) * kRow;
+            text(QStringLiteral("Puan %1").arg(pt), kLeft, y, normal);
+            right(rs.number(i, col++).toString(3), colX(1), y, 1 * in);
+            right(rs.text(i, col++) + QStringLiteral(". sıra"), colX(2), y, 1.5 * in);
+        }
+        p.drawRect(QRectF((kLeft - 0.1 * in) * s, (py - 0.1 * in) * s, 7.2 * in * s, (kPoints * kRow + 0.2 * in) * s));
+        text(QStringLiteral("Sayfa %1").arg(i + 1), kLeft, 10 * in, normal);
+    }
+    p.end();
+}
+
+void BM_ReportWriter(benchmark::State& state)
+{
+    const ResultSet& rs = cards(kPages);
+    const QString path = dir() + QStringLiteral("/writer.pdf");
+    for (auto _ : state) {
+        QString err;
+        if (!writeWithWriter(rs, path, &err)) state.SkipWithError(err.toUtf8().constData());
     }
 }
 
-BENCHMARK(BM_ReportWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DirectPainting)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_DirectPainting(benchmark::State& state)
+{
+    const ResultSet& rs = cards(kPages);
+    const QString path = dir() + QStringLiteral("/direct.pdf");
+    for (auto _ : state) paintDirectly(rs, path);
+}
+
+// Peak resident memory of the process while `work` runs, in MiB: the kernel's high-water mark
+// is set back to the current size first (Linux). -1 where that is not possible.
+double peakMiB(const std::function<void()>& work)
+{
+    malloc_trim(0);   // what earlier work freed is given back, so that it is not counted here
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+    }
+    work();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // No colours, so that the RATIO line stands alone at the start of its line.
     RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;   // by side, one a round
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -211,14 +269,44 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+
+    // Memory first, while the process is fresh: both inputs are built before either run.
+    cards(kPages);
+    cards(kManyPages);
+    QString err;
+    bool ok = true;
+    const double writer1k = peakMiB([&] { ok = writeWithWriter(cards(kPages), dir() + QStringLiteral("/m1.pdf"), &err) && ok; });
+    const double writer10k = peakMiB([&] { ok = writeWithWriter(cards(kManyPages), dir() + QStringLiteral("/m2.pdf"), &err) && ok; });
+    // The road of the preview, the printer and a layout that prints the page count: laid out
+    // to the spool first, then painted from it.
+    const double spooled10k = peakMiB([&] {
+        Renderer r(card());
+        r.setDataSource(cards(kManyPages));
+        ok = r.run(&err) && r.document().writePdf(dir() + QStringLiteral("/m4.pdf"), &err) && ok;
+    });
+    const double direct10k = peakMiB([&] { paintDirectly(cards(kManyPages), dir() + QStringLiteral("/m3.pdf")); });
+    if (!ok) std::fprintf(stderr, "report writer failed: %s\n", err.toUtf8().constData());
+    QFile::remove(dir() + QStringLiteral("/m1.pdf"));
+    QFile::remove(dir() + QStringLiteral("/m2.pdf"));
+    QFile::remove(dir() + QStringLiteral("/m3.pdf"));
+    QFile::remove(dir() + QStringLiteral("/m4.pdf"));
+
+    // Rounds in turns; the side that starts changes every round.
+    for (int round = 1; round <= kRounds; ++round) {
+        auto writer = [] { return benchmark::RegisterBenchmark("BM_ReportWriter/round", BM_ReportWriter); };
+        auto direct = [] { return benchmark::RegisterBenchmark("BM_DirectPainting/round", BM_DirectPainting); };
+        for (benchmark::internal::Benchmark* b : round % 2 ? std::vector{writer(), direct()} : std::vector{direct(), writer()})
+            b->Arg(round)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double writer = 0, direct = 0;
-    for (const auto& [name, t] : reporter.times) {
-        if (name.rfind("BM_ReportWriter", 0) == 0) writer = t;
-        if (name.rfind("BM_DirectPainting", 0) == 0) direct = t;
-    }
+    const double writer = median(reporter.times["BM_ReportWriter"]);
+    const double direct = median(reporter.times["BM_DirectPainting"]);
     if (writer > 0 && direct > 0) std::printf("RATIO report %.3f\n", writer / direct);
-    return 0;
+    std::printf("MEMORY report peak MiB: writer %d pages %.1f, %d pages %.1f (x%.2f), %d pages through the spool "
+                "%.1f; direct painting %d pages %.1f\n",
+                kPages, writer1k, kManyPages, writer10k, writer1k > 0 ? writer10k / writer1k : 0.0, kManyPages,
+                spooled10k, kManyPages, direct10k);
+    return ok ? 0 : 1;
 }

@@ -5,9 +5,14 @@
 
 #include <QDateTime>
 #include <QJSEngine>
+#include <QLocale>
 #include <QObject>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace platform::report {
 
@@ -19,6 +24,89 @@ public:
 
 private:
     ExpressionEngine* owner_;
+};
+
+// Interrupts the engine when an evaluation outlasts the limit. It looks a few times a
+// second; arming and disarming only set the deadline, so an evaluation costs two lock pairs.
+class ExpressionEngine::Watchdog {
+public:
+    explicit Watchdog(QJSEngine* engine) : engine_(engine), thread_([this] { loop(); }) {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    int limit = kDefaultTimeLimitMs;
+
+    void arm()
+    {
+        std::lock_guard lock(mutex_);
+        remaining_ = std::chrono::milliseconds(limit);
+        deadline_ = Clock::now() + remaining_;
+        armed_ = true;
+        fired_ = false;
+        if (remaining_ < kPoll) wake_.notify_one();
+    }
+    // Stops the clock while a program function runs, and starts it again afterwards.
+    void pause()
+    {
+        std::lock_guard lock(mutex_);
+        if (!armed_) return;
+        armed_ = false;
+        remaining_ = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        paused_ = true;
+    }
+    void resume()
+    {
+        std::lock_guard lock(mutex_);
+        if (!paused_) return;
+        paused_ = false;
+        deadline_ = Clock::now() + remaining_;
+        armed_ = true;
+    }
+    // True when the evaluation was interrupted.
+    bool disarm()
+    {
+        std::lock_guard lock(mutex_);
+        armed_ = false;
+        paused_ = false;
+        return fired_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kPoll{100};
+
+    void loop()
+    {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            if (armed_ && Clock::now() >= deadline_) {
+                engine_->setInterrupted(true);
+                fired_ = true;
+                armed_ = false;
+            }
+            auto next = Clock::now() + kPoll;
+            if (armed_ && deadline_ < next) next = deadline_;
+            wake_.wait_until(lock, next);
+        }
+    }
+
+    QJSEngine* engine_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool armed_ = false;
+    bool paused_ = false;
+    bool fired_ = false;
+    Clock::time_point deadline_;
+    std::chrono::milliseconds remaining_{0};
+    std::thread thread_;
 };
 
 namespace {
@@ -117,9 +205,23 @@ QString lower(const QString& s) { return s.toLower(); }
 
 }  // namespace
 
-ExpressionEngine::ExpressionEngine() : engine_(std::make_unique<QJSEngine>()), bridge_(std::make_unique<Bridge>(this))
+ExpressionEngine::ExpressionEngine()
+    : engine_(std::make_unique<QJSEngine>()),
+      bridge_(std::make_unique<Bridge>(this)),
+      watchdog_(std::make_unique<Watchdog>(engine_.get()))
 {
     global_ = engine_->globalObject();
+    // An expression becomes the body of a function made by the Function constructor, which
+    // parses the body on its own (it cannot close the function); made twice, once inside
+    // "( )" and once inside "[ ]", so that no text can close the bracket around it either.
+    // Nothing of the expression runs before it is evaluated.
+    compiler_ = engine_->evaluate(QStringLiteral(
+        "(function(F){ return function(t){"
+        " F('return [' + t + '\\n];'); return F('return (' + t + '\\n);'); }; })(Function)"));
+    definer_ = engine_->evaluate(QStringLiteral(
+        "(function(def){ return function(o, k, v){"
+        " def(o, k, {value: v, writable: true, enumerable: true, configurable: false}); }; })"
+        "(Object.defineProperty)"));
     QJSValue bridge = engine_->newQObject(bridge_.get());
     // The engine must not take the bridge over: it lives as long as this object.
     QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
@@ -131,11 +233,25 @@ ExpressionEngine::ExpressionEngine() : engine_(std::make_unique<QJSEngine>()), b
 
 ExpressionEngine::~ExpressionEngine()
 {
+    watchdog_.reset();
     exprs_.clear();
     global_ = QJSValue();
     wrapFactory_ = QJSValue();
+    compiler_ = QJSValue();
+    definer_ = QJSValue();
     aliasObject_ = QJSValue();
     engine_.reset();
+}
+
+void ExpressionEngine::setTimeLimit(int ms) { watchdog_->limit = qMax(1, ms); }
+
+int ExpressionEngine::timeLimit() const { return watchdog_->limit; }
+
+void ExpressionEngine::define(QJSValue& object, const QString& name, const QJSValue& value)
+{
+    definer_.call({object, QJSValue(name), value});
+    // A name the engine holds unchangeable (NaN, undefined) stays as it is.
+    if (engine_->hasError()) engine_->catchError();
 }
 
 void ExpressionEngine::setSource(const ResultSet* source, const QString& alias)
@@ -173,7 +289,7 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
         if (aliasObject_.isUndefined()) aliasObject_ = engine_->newObject();
         if (!bound_.count(owner)) {
             // Every spelling of the alias names the same object.
-            global_.setProperty(owner, aliasObject_);
+            define(global_, owner, aliasObject_);
             bound_[owner] = {Kind::AliasMember, -1, {}};
         }
         const QString key = lower(owner) + u'.' + spelling;
@@ -182,7 +298,7 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
         if (col < 0) return false;
         memberBindings_.emplace_back(spelling, col);
         bound_[key] = {Kind::AliasMember, col, spelling};
-        aliasObject_.setProperty(spelling, cell(row_, col));
+        define(aliasObject_, spelling, cell(row_, col));
         return true;
     }
     if (bound_.count(spelling)) return true;
@@ -190,20 +306,20 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
     if (key == u"_pageno") {
         pageNoSpellings_.push_back(spelling);
         bound_[spelling] = {Kind::PageNo, -1, {}};
-        global_.setProperty(spelling, 0);
+        define(global_, spelling, QJSValue(0));
         return true;
     }
     if (key == u"_pagetotal") {
         pageTotalSpellings_.push_back(spelling);
         bound_[spelling] = {Kind::PageTotal, -1, {}};
-        global_.setProperty(spelling, 0);
+        define(global_, spelling, QJSValue(0));
         return true;
     }
     for (size_t i = 0; i < layoutNames_.size(); ++i) {
         if (layoutNames_[i] == key) {
             layoutSpellings_[i].push_back(spelling);
             bound_[spelling] = {Kind::LayoutVariable, int(i), {}};
-            global_.setProperty(spelling, toJs(layoutValues_[i]));
+            define(global_, spelling, toJs(layoutValues_[i]));
             return true;
         }
     }
@@ -212,13 +328,13 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
         if (col >= 0) {
             columnBindings_.emplace_back(spelling, col);
             bound_[spelling] = {Kind::Column, col, {}};
-            global_.setProperty(spelling, cell(row_, col));
+            define(global_, spelling, cell(row_, col));
             return true;
         }
     }
     if (auto it = variables_.find(key); it != variables_.end()) {
         bound_[spelling] = {Kind::Variable, -1, {}};
-        global_.setProperty(spelling, toJs(it->second));
+        define(global_, spelling, toJs(it->second));
         return true;
     }
     int fn = -1;
@@ -230,14 +346,14 @@ bool ExpressionEngine::bind(const QString& spelling, bool member, const QString&
     }
     if (fn >= 0) {
         bound_[spelling] = {Kind::Function, fn, {}};
-        global_.setProperty(spelling, wrapFactory_.call({fn}));
+        define(global_, spelling, wrapFactory_.call({fn}));
         return true;
     }
     if (const GlobalResolver& resolve = globalResolver()) {
         if (auto v = resolve(spelling)) {
             globalBindings_.emplace_back(spelling, spelling);
             bound_[spelling] = {Kind::Global, -1, spelling};
-            global_.setProperty(spelling, toJs(*v));
+            define(global_, spelling, toJs(*v));
             return true;
         }
     }
@@ -250,7 +366,7 @@ int ExpressionEngine::compile(const QString& expression, QString* error)
     const std::vector<Token> tokens = scan(text);
     for (const Token& t : tokens) bind(t.ident, t.member, t.owner);
 
-    QJSValue fn = engine_->evaluate(QStringLiteral("(function(){ return (%1\n); })").arg(text));
+    QJSValue fn = compiler_.call({QJSValue(text)});
     if (engine_->hasError() || fn.isError() || !fn.isCallable()) {
         const QJSValue err = engine_->hasError() ? engine_->catchError() : fn;
         if (error) *error = QStringLiteral("Rapor ifadesi hatalı: %1 (%2)").arg(text, err.toString());
@@ -351,15 +467,43 @@ void ExpressionEngine::setLayoutVariable(int slot, const QVariant& value)
     for (const QString& s : layoutSpellings_[size_t(slot)]) global_.setProperty(s, js);
 }
 
-bool ExpressionEngine::evaluate(int id, QJSValue* result, QString* error)
+bool ExpressionEngine::start(int id, QJSValue* result, QString* error)
 {
+    watchdog_->arm();
     QJSValue r = exprs_[size_t(id)].fn.call();
     if (engine_->hasError() || r.isError()) {
-        const QJSValue err = engine_->hasError() ? engine_->catchError() : r;
-        if (error) *error = QStringLiteral("Rapor ifadesi çalıştırılamadı: %1 (%2)").arg(exprs_[size_t(id)].text, err.toString());
+        if (engine_->hasError()) r = engine_->catchError();
+        if (failed(id, error)) return false;
+        if (error)
+            *error = QStringLiteral("Rapor ifadesi çalıştırılamadı: %1 (%2)").arg(exprs_[size_t(id)].text, r.toString());
         return false;
     }
     *result = r;
+    return true;
+}
+
+bool ExpressionEngine::finish(int id, QString* error)
+{
+    // The value's own code (a toString of the layout) may have failed too.
+    if (engine_->hasError()) {
+        const QJSValue err = engine_->catchError();
+        if (failed(id, error)) return false;
+        if (error)
+            *error = QStringLiteral("Rapor ifadesi çalıştırılamadı: %1 (%2)").arg(exprs_[size_t(id)].text, err.toString());
+        return false;
+    }
+    return !failed(id, error);
+}
+
+// Disarms the watchdog; true (with the message) when it stopped the evaluation.
+bool ExpressionEngine::failed(int id, QString* error)
+{
+    if (!watchdog_->disarm()) return false;
+    engine_->setInterrupted(false);
+    if (engine_->hasError()) engine_->catchError();
+    if (error)
+        *error = QStringLiteral("Rapor ifadesi %1 saniyede bitmediği için durduruldu: %2")
+                     .arg(QLocale(QLocale::Turkish).toString(watchdog_->limit / 1000.0, 'g', 3), exprs_[size_t(id)].text);
     return true;
 }
 
@@ -367,15 +511,19 @@ QVariant ExpressionEngine::callFunction(int index, const QVariantList& args)
 {
     if (index < 0 || size_t(index) >= functions_.size()) return {};
     QVariant out;
+    watchdog_->pause();
     try {
         out = functions_[size_t(index)](args);
     } catch (const std::exception& e) {
+        watchdog_->resume();
         engine_->throwError(QString::fromUtf8(e.what()));
         return {};
     } catch (...) {
+        watchdog_->resume();
         engine_->throwError(QStringLiteral("işlev hatası"));
         return {};
     }
+    watchdog_->resume();
     if (out.metaType() == QMetaType::fromType<Decimal>()) return out.value<Decimal>().toDouble();
     if (out.metaType() == QMetaType::fromType<QDate>()) {
         const QDate d = out.toDate();

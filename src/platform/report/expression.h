@@ -5,6 +5,12 @@
 //
 // Each expression is compiled once; the names it uses are bound before each evaluation (a
 // column only when some expression reads it), so a row costs what its layout reads.
+//
+// An expression is one expression: a text that would close its wrapper and go on with
+// statements of its own ("1); while(true){}; (1") is refused when compiled. It runs under a
+// time limit: a watchdog thread interrupts the engine when an evaluation lasts longer, and
+// the evaluation fails with a message naming the expression. Time spent in program functions
+// does not count.
 
 #include "platform/report/functions.h"
 #include "platform/table/resultset.h"
@@ -50,8 +56,21 @@ public:
     void setLayoutVariable(int slot, const QVariant& value);
     QVariant layoutVariable(int slot) const { return layoutValues_[size_t(slot)]; }
 
-    // Evaluates; on a run-time error returns false with a Turkish message.
-    bool evaluate(int id, QJSValue* result, QString* error);
+    static constexpr int kDefaultTimeLimitMs = 5000;
+    void setTimeLimit(int ms);
+    int timeLimit() const;
+
+    // Evaluates and hands the value to `use` while the time limit still holds (a value's own
+    // toString, valueOf or getters are code of the layout too); on a run-time error or a
+    // time-out returns false with a Turkish message.
+    template <class Use>
+    bool evaluate(int id, Use&& use, QString* error)
+    {
+        QJSValue v;
+        if (!start(id, &v, error)) return false;
+        use(static_cast<const QJSValue&>(v));
+        return finish(id, error);
+    }
     QJSValue toJs(const QVariant& v);
     QJSEngine& engine() { return *engine_; }
 
@@ -71,14 +90,24 @@ private:
         int plainColumn = -1;
     };
     bool bind(const QString& spelling, bool member, const QString& owner);
+    // Defines a name the program sets from outside: an expression cannot turn it into a
+    // property with a setter (that would run outside the time limit).
+    void define(QJSValue& object, const QString& name, const QJSValue& value);
+    bool start(int id, QJSValue* result, QString* error);
+    bool finish(int id, QString* error);
+    bool failed(int id, QString* error);
     QJSValue cell(int row, int col);
     QVariant callFunction(int index, const QVariantList& args);
 
     class Bridge;
+    class Watchdog;
     std::unique_ptr<QJSEngine> engine_;
     std::unique_ptr<Bridge> bridge_;
+    std::unique_ptr<Watchdog> watchdog_;
     QJSValue global_;
     QJSValue wrapFactory_;
+    QJSValue compiler_;
+    QJSValue definer_;
     QJSValue aliasObject_;
     const ResultSet* source_ = nullptr;
     QString alias_;

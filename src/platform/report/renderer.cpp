@@ -3,6 +3,7 @@
 #include "platform/report/expression.h"
 #include "platform/table/table_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -20,25 +21,12 @@ namespace platform::report {
 namespace {
 
 constexpr double kEps = 0.5;
-constexpr double kRefDpi = 720.0;
-constexpr double kUnitsPerPx = kUnitsPerInch / kRefDpi;
-const QChar kPageTotalMark(0xE000);
+constexpr double kUnitsPerPx = kUnitsPerInch / kMeasureDpi;
+constexpr int kImageCache = 32;   // pictures kept decoded during a run (a logo, not every photo)
 
 struct RenderError {
     QString message;
 };
-
-// Fonts are measured on one device, so that every output breaks lines alike.
-QPaintDevice* measureDevice()
-{
-    static QImage image = [] {
-        QImage i(4, 4, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(qRound(kRefDpi / 0.0254));
-        i.setDotsPerMeterY(qRound(kRefDpi / 0.0254));
-        return i;
-    }();
-    return &image;
-}
 
 struct Metrics {
     QFont font;
@@ -94,12 +82,10 @@ struct Line {
     double width = 0;
 };
 
-struct Deferred {
-    int page;
-    size_t op;
-    double left, width;
-    Align align;
-    int font;
+struct Picture {
+    QImage image;
+    QString key;        // the file
+    QByteArray data;    // its bytes
 };
 
 QString stripRight(const QString& s)
@@ -125,9 +111,12 @@ struct Renderer::Run {
     std::vector<Band*> groupHeaders, groupFooters;   // by level
     std::vector<Accumulator> accs;
     std::vector<int> variables;                     // accumulators of layout variables, in record order
-    QHash<QString, QImage> images;
-    std::vector<Deferred> deferred;
+    QHash<QString, Picture> images;
     bool pageTotal = false;
+    // Where finished pages go: the document's spool, or an output written as the run goes.
+    std::function<bool(const std::vector<Op>&, QString*)> output;
+    std::vector<Op> current;   // the page being laid out
+    bool pageOpen = false;
 
     QSizeF paper;
     double left = 0, top = 0;
@@ -266,7 +255,7 @@ struct Renderer::Run {
             if (a.variable >= 0 && a.type != TotalType::None) js.setLayoutVariable(a.variable, totalValue(a));
         markBands();
         pageTotal = js.usesName(QStringLiteral("_pagetotal"));
-        if (pageTotal) js.setPageTotal(QJSValue(QString(kPageTotalMark)));
+        if (pageTotal) js.setPageTotal(QJSValue(QString(QChar(kPageTotalMark))));
     }
 
     // Which bands may be laid out before their page is known, and which must be laid out on it.
@@ -303,23 +292,27 @@ struct Renderer::Run {
     }
 
     // ---- evaluation ------------------------------------------------------------------
-    QJSValue eval(int id)
+    // Evaluates and reads the value in `use`, under the expression's time limit.
+    template <class Use>
+    void eval(int id, Use&& use)
     {
-        QJSValue v;
         QString err;
-        if (!js.evaluate(id, &v, &err)) throw RenderError{err};
-        return v;
+        if (!js.evaluate(id, std::forward<Use>(use), &err)) throw RenderError{err};
     }
 
     bool printWhen(int id)
     {
         if (id < 0) return true;
-        QJSValue v = eval(id);
-        if (v.isString()) {
-            const QString s = v.toString().trimmed();
-            return !s.isEmpty() && s.compare(u".F.", Qt::CaseInsensitive) != 0 && s != u"0";
-        }
-        return v.toBool();
+        bool yes = false;
+        eval(id, [&](const QJSValue& v) {
+            if (v.isString()) {
+                const QString s = v.toString().trimmed();
+                yes = !s.isEmpty() && s.compare(u".F.", Qt::CaseInsensitive) != 0 && s != u"0";
+            } else {
+                yes = v.toBool();
+            }
+        });
+        return yes;
     }
 
     void setRow(int row)
@@ -332,10 +325,13 @@ struct Renderer::Run {
 
     QString groupKey(int level)
     {
-        QJSValue v = eval(groupHeaders[size_t(level)]->groupExpr);
-        if (v.isNumber()) return QString::number(v.toNumber(), 'g', 17);
-        if (v.isDate()) return v.toDateTime().toString(Qt::ISODateWithMs);
-        return v.toString();
+        QString key;
+        eval(groupHeaders[size_t(level)]->groupExpr, [&](const QJSValue& v) {
+            if (v.isNumber()) key = QString::number(v.toNumber(), 'g', 17);
+            else if (v.isDate()) key = v.toDateTime().toString(Qt::ISODateWithMs);
+            else key = v.toString();
+        });
+        return key;
     }
 
     // ---- totals ----------------------------------------------------------------------
@@ -353,7 +349,7 @@ struct Renderer::Run {
             Accumulator& a = accs[i];
             if (a.type == TotalType::None) {
                 if (a.variable >= 0 && a.expr >= 0) {
-                    a.value = eval(a.expr).toVariant();
+                    eval(a.expr, [&](const QJSValue& j) { a.value = j.toVariant(); });
                     js.setLayoutVariable(a.variable, a.value);
                     if (steps) (*steps)[i].value = a.value;
                 }
@@ -364,10 +360,11 @@ struct Renderer::Run {
                 if (currentRow >= 0 && !r.source_->isNull(currentRow, a.plainColumn))
                     v = r.source_->number(currentRow, a.plainColumn);
             } else if (a.expr >= 0 && a.type != TotalType::Count) {
-                QJSValue j = eval(a.expr);
-                if (j.isNumber()) v = Decimal::fromDouble(j.toNumber());
-                else if (j.isBool()) v = Decimal::fromInt(j.toBool() ? 1 : 0);
-                else if (j.isString()) v = Decimal::parse(j.toString());
+                eval(a.expr, [&](const QJSValue& j) {
+                    if (j.isNumber()) v = Decimal::fromDouble(j.toNumber());
+                    else if (j.isBool()) v = Decimal::fromInt(j.toBool() ? 1 : 0);
+                    else if (j.isString()) v = Decimal::parse(j.toString());
+                });
             }
             if (steps) (*steps)[i].number = v;
             add(a, v);
@@ -534,9 +531,10 @@ struct Renderer::Run {
                                             d.type == ColumnType::Integer ? 0 : d.scale);
                     }
                 } else if (it.expr >= 0) {
-                    const QJSValue v = eval(it.expr);
-                    number = v.isNumber();
-                    text = formatValue(v, it.o.picture);
+                    eval(it.expr, [&](const QJSValue& v) {
+                        number = v.isNumber();
+                        text = formatValue(v, it.o.picture);
+                    });
                 }
                 if (!text.isEmpty()) breakText(text, it, number, p.lines);
                 if (it.o.stretch && !p.lines.empty()) {
@@ -545,8 +543,9 @@ struct Renderer::Run {
                 }
             } else if (it.o.type == ObjectType::Picture) {
                 if (it.expr >= 0) {
-                    const QJSValue v = eval(it.expr);
-                    if (v.isString()) p.picture = v.toString().trimmed();
+                    eval(it.expr, [&](const QJSValue& v) {
+                        if (v.isString()) p.picture = v.toString().trimmed();
+                    });
                 } else {
                     p.picture = it.o.picture;
                 }
@@ -585,8 +584,12 @@ struct Renderer::Run {
                         op.pos = QPointF(x + l.x, ly + m.ascent);
                         op.color = it.color.isValid() ? it.color : QColor(Qt::black);
                         op.text = l.text;
-                        if (pageTotal && op.text.contains(kPageTotalMark))
-                            deferred.push_back({0, ops.size(), x, it.o.width, it.o.align, it.font});
+                        if (pageTotal && op.text.contains(QChar(kPageTotalMark))) {
+                            op.pageTotal = true;
+                            op.align = it.o.align;
+                            op.boxLeft = x;
+                            op.boxWidth = it.o.width;
+                        }
                         ops.push_back(std::move(op));
                     }
                     ly += m.lineHeight;
@@ -621,13 +624,15 @@ struct Renderer::Run {
                 break;
             }
             case ObjectType::Picture: {
-                const QImage img = image(p.picture);
-                if (img.isNull()) break;
+                const Picture pic = image(p.picture);
+                if (pic.image.isNull()) break;
                 Op op;
                 op.kind = Op::Image;
                 op.rect = QRectF(x, yy, it.o.width, it.o.height);
                 op.keepAspect = !it.o.stretch;
-                op.image = img;
+                op.image = pic.image;
+                op.imageKey = pic.key;
+                op.imageData = pic.data;
                 ops.push_back(std::move(op));
                 break;
             }
@@ -637,7 +642,7 @@ struct Renderer::Run {
         return height;
     }
 
-    QImage image(const QString& name)
+    Picture image(const QString& name)
     {
         if (name.isEmpty()) return {};
         auto it = images.constFind(name);
@@ -645,34 +650,48 @@ struct Renderer::Run {
         QString path = name;
         path.replace(u'\\', u'/');
         if (!QFileInfo(path).isAbsolute() && !r.basePath_.isEmpty()) path = resolvePath(r.basePath_, name);
-        QImage img;
-        if (QFileInfo(path).isFile()) img.load(path);
-        images.insert(name, img);
-        return img;
+        Picture pic;
+        QFile file(path);
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+            pic.data = file.readAll();
+            pic.image = QImage::fromData(pic.data);
+            pic.key = QFileInfo(path).absoluteFilePath();
+            if (pic.image.isNull()) pic.data.clear();
+        }
+        // A photo a student is not worth keeping for the whole run.
+        if (images.size() >= kImageCache) images.clear();
+        images.insert(name, pic);
+        return pic;
     }
 
     void commit(std::vector<Op>& ops, double at)
     {
-        const size_t base = doc.lastPage().size();
         for (Op& op : ops) {
             op.pos.ry() += at;
             op.end.ry() += at;
             op.rect.translate(0, at);
-            doc.add(std::move(op));
+            current.push_back(std::move(op));
         }
-        // Deferred page totals recorded during layout point into `ops`; make them page ops.
-        for (Deferred& d : deferred)
-            if (d.page == 0) {
-                d.page = pageNo;
-                d.op += base;
-            }
         ops.clear();
     }
 
-    void dropUncommittedDeferred()
+    // Hands the page laid out to its output.
+    void flushPage()
     {
-        deferred.erase(std::remove_if(deferred.begin(), deferred.end(), [](const Deferred& d) { return d.page == 0; }),
-                       deferred.end());
+        if (!pageOpen) return;
+        pageOpen = false;
+        QString err;
+        if (!output(current, &err)) throw RenderError{err};
+        current.clear();
+    }
+
+    void openPage()
+    {
+        flushPage();
+        pageOpen = true;
+        ++pageNo;
+        js.setPageNumber(pageNo);
+        y = top;
     }
 
     std::vector<Op> scratch;
@@ -688,20 +707,14 @@ struct Renderer::Run {
 
     void beginPage()
     {
-        doc.addPage();
-        ++pageNo;
-        js.setPageNumber(pageNo);
-        y = top;
+        openPage();
         footerTop = paper.height() - top - (pageFooter ? pageFooter->height : 0);
         pageHasBody = false;
         pageHasDetail = false;
         if (pageNo == 1 && title) {
             if (title->newPage) {
                 place(title);
-                doc.addPage();
-                ++pageNo;
-                js.setPageNumber(pageNo);
-                y = top;
+                openPage();
             } else {
                 place(title);
             }
@@ -758,20 +771,14 @@ struct Renderer::Run {
         if (!fits(h)) {
             if (b->pageBound) {
                 // It shows the page number or a page total: laid out again on its new page.
-                dropUncommittedDeferred();
                 moveToNewPage();
                 h = layoutBand(*b, scratch);
             } else {
                 // Laid out once; the page footer and header in between must not take its ops.
                 std::vector<Op> held;
                 held.swap(scratch);
-                std::vector<Deferred> mine;
-                for (const Deferred& d : deferred)
-                    if (d.page == 0) mine.push_back(d);
-                dropUncommittedDeferred();
                 moveToNewPage();
                 scratch.swap(held);
-                deferred.insert(deferred.end(), mine.begin(), mine.end());
             }
         }
         commit(scratch, y);
@@ -788,25 +795,9 @@ struct Renderer::Run {
             if (a.variable >= 0) js.setLayoutVariable(a.variable, totalValue(a));
     }
 
-    void resolvePageTotals()
-    {
-        const QString total = QString::number(pageNo);
-        for (const Deferred& d : deferred) {
-            if (d.page <= 0) continue;
-            Op& op = doc.pageOps(d.page - 1)[d.op];
-            op.text.replace(kPageTotalMark, total);
-            const double w = metrics[size_t(d.font)].width(op.text);
-            switch (d.align) {
-            case Align::Left: break;
-            case Align::Right: op.pos.setX(d.left + d.width - w); break;
-            case Align::Center: op.pos.setX(d.left + (d.width - w) / 2); break;
-            }
-        }
-    }
-
+    // Lays the rows out (after compileLayout), page by page to `output`.
     void execute()
     {
-        compileLayout();
         std::vector<int> rows;
         if (r.source_) rows = r.source_->view();
         const int total = int(rows.size());
@@ -852,12 +843,13 @@ struct Renderer::Run {
         }
         print(summary, false);
         endPage();
-        if (pageTotal) resolvePageTotals();
+        flushPage();
+        doc.setPageTotal(pageNo);
         if (r.progress_ && !r.progress_(total, total)) throw RenderError{QStringLiteral("Rapor iptal edildi.")};
     }
 };
 
-Renderer::Renderer(Layout layout) : layout_(std::move(layout)) {}
+Renderer::Renderer(Layout layout) : layout_(std::move(layout)), doc_(layout_.paperSize()) {}
 
 Renderer::~Renderer() = default;
 
@@ -897,6 +889,8 @@ void Renderer::setTitle(const QString& title) { title_ = title; }
 
 void Renderer::setProgress(Progress progress) { progress_ = std::move(progress); }
 
+void Renderer::setTimeLimit(int ms) { timeLimit_ = qMax(1, ms); ran_ = false; }
+
 bool Renderer::fail(QString* error, const QString& message)
 {
     error_ = message;
@@ -904,33 +898,56 @@ bool Renderer::fail(QString* error, const QString& message)
     return false;
 }
 
-bool Renderer::run(QString* error)
+bool Renderer::produce(const PageOutput& output, bool* streamed, QString* error)
 {
     ran_ = false;
+    pageCount_ = 0;
     error_.clear();
+    doc_ = Document(layout_.paperSize());
     const int savedCurrent = cursor_ ? cursor_->current() : -1;
     bool ok = true;
+    bool live = false;
     QString message;
     try {
         Run run(*this);
+        if (timeLimit_ > 0) run.js.setTimeLimit(timeLimit_);
+        run.compileLayout();
+        live = output && !run.pageTotal;
+        if (live) run.output = output;
+        else run.output = [this](const std::vector<Op>& ops, QString* err) { return doc_.appendPage(ops, err); };
         run.execute();
+        pageCount_ = run.pageNo;
     } catch (const RenderError& e) {
         ok = false;
         message = e.message;
     }
     detail::setCurrent(nullptr, -1);
     if (cursor_) cursor_->setCurrent(savedCurrent);
+    if (streamed) *streamed = live;
     if (!ok) {
         doc_ = Document(layout_.paperSize());
+        pageCount_ = 0;
         return fail(error, message);
     }
-    ran_ = true;
+    ran_ = !live;
     return true;
 }
 
+bool Renderer::run(QString* error) { return produce({}, nullptr, error); }
+
 bool Renderer::renderToPdf(const QString& path, QString* error)
 {
-    if (!ran_ && !run(error)) return false;
+    if (!ran_) {
+        PdfOutput pdf(path, doc_, title_);
+        bool streamed = false;
+        if (!produce([&](const std::vector<Op>& ops, QString* err) { return pdf.write(ops, err); }, &streamed, error))
+            return false;
+        if (streamed) {
+            QString why;
+            if (!pdf.commit(&why)) return fail(error, why);
+            return true;
+        }
+    }
     QString why;
     if (!doc_.writePdf(path, &why, title_, progress_)) return fail(error, why);
     return true;
@@ -946,7 +963,18 @@ bool Renderer::render(QPainter& painter, int page, const QRectF& pageRect, QStri
 
 bool Renderer::renderAll(QPagedPaintDevice& device, QString* error)
 {
-    if (!ran_ && !run(error)) return false;
+    if (!ran_) {
+        PageWriter writer(device, doc_);
+        bool streamed = false;
+        if (!produce([&](const std::vector<Op>& ops, QString* err) { return writer.write(ops, err); }, &streamed,
+                     error))
+            return false;
+        if (streamed) {
+            QString why;
+            if (!writer.finish(&why)) return fail(error, why);
+            return true;
+        }
+    }
     QString why;
     if (!doc_.paintAll(device, &why, progress_)) return fail(error, why);
     return true;

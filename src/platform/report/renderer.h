@@ -1,8 +1,13 @@
 #pragma once
 // The banded report writer: lays a layout out over the rows of a result set (its view: rows
-// not removed, passing the filter, in the current order) into pages, then paints them onto a
+// not removed, passing the filter, in the current order) into pages, and paints them onto a
 // PDF file, a printer (src/platform/ui/printer_choice.h), a preview
 // (src/platform/ui/report_preview.h) or any QPainter.
+//
+// A PDF file or a paged device gets each page as soon as it is laid out, so a run holds one
+// page at a time. Only a layout that prints the page count (`_pagetotal`) is laid out to the
+// document's spool first (a temporary file, document.h) and painted from there once the
+// count is known; run() and the preview always go through the spool.
 //
 //   auto layout = Layout::open(workdir, "webyazici1\\sinifliste", &err);
 //   Renderer r(*layout);
@@ -54,26 +59,37 @@ public:
     // Called as rows are laid out and pages written; returning false cancels the run.
     using Progress = std::function<bool(int done, int total)>;
     void setProgress(Progress progress);
+    // Longest one expression may run, in milliseconds (ExpressionEngine::kDefaultTimeLimitMs).
+    void setTimeLimit(int ms);
 
-    // Lays the report out. False with a Turkish message on an expression error or a cancel.
+    // Lays the report out into document() (its spool). False with a Turkish message on an
+    // expression error, a time-out or a cancel.
     bool run(QString* error = nullptr);
     bool hasRun() const { return ran_; }
     const Document& document() const { return doc_; }
-    int pageCount() const { return doc_.pageCount(); }
+    // Pages of the last run, also of one written straight to its output.
+    int pageCount() const { return pageCount_; }
 
-    // Runs when it has not run yet, then writes the PDF (write-then-rename).
+    // Writes the PDF (write-then-rename): from document() after run(), otherwise laid out
+    // and written page by page. A failure or a cancel leaves no file.
     bool renderToPdf(const QString& path, QString* error = nullptr);
     // Runs when needed, then paints page `page` (from 0) into `pageRect` of the painter.
     bool render(QPainter& painter, int page, const QRectF& pageRect, QString* error = nullptr);
-    // Runs when needed, then paints every page on a paged device whose painter origin is the
-    // paper's corner (a QPdfWriter without margins, a full-page QPrinter).
+    // Paints every page on a paged device whose painter origin is the paper's corner (a
+    // QPdfWriter without margins, a full-page QPrinter): from document() after run(),
+    // otherwise page by page as they are laid out (a failure then leaves the pages painted
+    // so far on the device).
     bool renderAll(QPagedPaintDevice& device, QString* error = nullptr);
 
     QString lastError() const { return error_; }
 
 private:
     struct Run;
+    using PageOutput = std::function<bool(const std::vector<Op>&, QString*)>;
     bool fail(QString* error, const QString& message);
+    // Lays the report out; finished pages go to `output` when there is one and the layout
+    // does not print the page count (`*streamed` then true), to the spool otherwise.
+    bool produce(const PageOutput& output, bool* streamed, QString* error);
 
     Layout layout_;
     const ResultSet* source_ = nullptr;
@@ -84,7 +100,9 @@ private:
     QString basePath_;
     QString title_;
     Progress progress_;
+    int timeLimit_ = -1;   // the engine's own limit
     Document doc_;
+    int pageCount_ = 0;
     bool ran_ = false;
     QString error_;
 };

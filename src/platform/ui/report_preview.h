@@ -7,7 +7,10 @@
 //   platform::ui::previewReport(this, r);   // or printReport(this, r)
 //
 // Both lay the report out under a progress window that can cancel it; a failure (a layout
-// error, no printer) is shown in a message box and the call returns false.
+// error, no printer) is shown in a message box and the call returns false. The pages are laid
+// out to the report's spool (document.h), never all in memory: the preview reads and paints
+// only the page it shows, and the printer gets the pages one by one once the layout has
+// succeeded, so that a layout that fails half-way sends nothing to the printer.
 
 #include "platform/report/document.h"
 #include "platform/report/renderer.h"

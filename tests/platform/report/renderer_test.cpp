@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -539,6 +542,146 @@ TEST_F(ReportRenderer, ABandMovedToTheNextPageCallsItsRoutinesOnce)
         EXPECT_EQ(cells, expected) << stretch;
         EXPECT_EQ(calls, 20) << stretch;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A layout cannot leave the one expression it is, nor hold the program: a text that closes its
+// wrapper is refused when compiled, and code that runs too long (its own, or the value's
+// toString, or a setter put on a name the program sets) is stopped with a message naming it.
+TEST_F(ReportRenderer, AnExpressionIsOneExpressionAndRunsUnderATimeLimit)
+{
+    ResultSet rs = students();
+    const QString pdf = file(QStringLiteral("eski.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("eski içerik");
+    }
+    struct Case { const char* expr; const char* message; } cases[] = {
+        {"1); while(true){}; (1", "Rapor ifadesi hatalı"},
+        {"1) }); while(true){}; (function(){ (1", "Rapor ifadesi hatalı"},
+        {"1\n}\nwhile(true){}\nfunction x(){ (1", "Rapor ifadesi hatalı"},
+        {"1]; while(true){}; [1", "Rapor ifadesi hatalı"},
+        {"(() => { while (true) {} })()", "Rapor ifadesi 0,2 saniyede bitmediği için durduruldu"},
+        {"(() => { try { while (true) {} } catch (e) { while (true) {} } })()",
+         "Rapor ifadesi 0,2 saniyede bitmediği için durduruldu"},
+        {"({ toString() { for (;;) {} } })", "Rapor ifadesi 0,2 saniyede bitmediği için durduruldu"},
+        {"isim.startsWith('Ş') ? (() => { for (;;) {} })() : isim",
+         "Rapor ifadesi 0,2 saniyede bitmediği için durduruldu"},
+    };
+    for (const Case& c : cases) {
+        Layout l;
+        Object detail = Object::band(BandKind::Detail, 0.3 * in);
+        detail.newPage = true;   // pages are written before the last row fails
+        l.append(detail);
+        l.append(Object::field(QString::fromUtf8(c.expr), 0, 0, 3 * in, 0.25 * in));
+        Renderer r(l);
+        r.setDataSource(rs);
+        r.setTimeLimit(200);
+        QString err;
+        EXPECT_FALSE(r.renderToPdf(pdf, &err)) << c.expr;
+        EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.message))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.expr).trimmed())) << err.toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("eski içerik")) << c.expr;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("eski.pdf")});
+
+    // A name the program sets row by row cannot be given a setter; the report goes on.
+    Layout l;
+    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    l.append(Object::field(QStringLiteral("(() => { try { Object.defineProperty(this, 'isim', {set(v) { for (;;) {} }}); }"
+                                          " catch (e) {} return isim; })()"),
+                           0, 0, 3 * in, 0.25 * in));
+    Renderer r(l);
+    r.setDataSource(rs);
+    r.setTimeLimit(200);
+    QString err;
+    ASSERT_TRUE(r.run(&err)) << err.toStdString();
+    EXPECT_EQ(r.document().pageText(0).split(u'\n').size(), 4);
+    EXPECT_TRUE(r.document().pageText(0).contains(QStringLiteral("Şule Güneş")));
+
+    // Time spent in a program function is not the expression's.
+    Layout slow;
+    slow.append(Object::band(BandKind::Detail, 0.3 * in));
+    slow.append(Object::field(QStringLiteral("yavas() + isim"), 0, 0, 3 * in, 0.25 * in));
+    Renderer s(slow);
+    s.setDataSource(rs);
+    s.setTimeLimit(200);
+    s.registerFunction(QStringLiteral("yavas"), [](const QVariantList&) {
+        QThread::msleep(150);
+        return QVariant(QStringLiteral("> "));
+    });
+    ASSERT_TRUE(s.run(&err)) << err.toStdString();
+    EXPECT_TRUE(s.document().pageText(0).contains(QStringLiteral("> Ayşe Yılmaz")));
+}
+
+// Pages laid out to the spool come back whole: texts with the page count put in (and aligned
+// again), lines, boxes and pictures, for the preview and once more for the PDF.
+TEST_F(ReportRenderer, SpooledPagesComeBackWhole)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(file(QStringLiteral("logo.png"))));
+    Layout l;
+    Object detail = Object::band(BandKind::Detail, 2 * in);
+    detail.newPage = true;
+    l.append(detail);
+    l.append(Object::image(QStringLiteral("'logo.png'"), 0.5 * in, 0, 2 * in, 1 * in));
+    Object count = Object::field(QStringLiteral("'x ' + _pageno + '/' + _pagetotal"), 0, 1.2 * in, 5 * in, 0.25 * in);
+    count.align = Align::Right;
+    l.append(count);
+    Object plain = Object::field(QStringLiteral("'x ' + _pageno + '/12'"), 0, 1.8 * in, 5 * in, 0.25 * in);
+    plain.align = Align::Right;
+    l.append(plain);
+    l.append(Object::box(0.4 * in, 1.1 * in, 5.2 * in, 0.5 * in));
+    ResultSet rs({ColumnDef::text(QStringLiteral("isim"), 10)});
+    for (int i = 0; i < 12; ++i) rs.setValue(rs.appendRow(), 0, QString::number(i));
+    Renderer r(l);
+    r.setDataSource(rs);
+    r.setBasePath(dir.path());
+    QString err;
+    ASSERT_TRUE(r.run(&err)) << err.toStdString();
+    ASSERT_EQ(r.pageCount(), 12);
+    ASSERT_EQ(r.document().pageCount(), 12);
+    for (int p = 11; p >= 0; --p) {
+        const std::vector<Op> ops = r.document().page(p);
+        ASSERT_EQ(ops.size(), 4u) << p;
+        EXPECT_EQ(ops[0].kind, Op::Image);
+        EXPECT_EQ(ops[0].image.size(), logo.size());
+        EXPECT_EQ(ops[0].image.pixelColor(5, 5), QColor(Qt::red));
+        EXPECT_EQ(ops[3].kind, Op::Box);
+        EXPECT_NEAR(ops[3].rect.width(), 5.2 * in, 1);
+        EXPECT_EQ(r.document().pageText(p), QStringLiteral("x %1/12\nx %1/12").arg(p + 1));
+    }
+    const QString pdf = file(QStringLiteral("kartlar.pdf"));
+    ASSERT_TRUE(r.renderToPdf(pdf, &err)) << err.toStdString();
+    const QStringList pages = testutil::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 12);
+    EXPECT_EQ(testutil::lines(pages[10]), (QStringList{QStringLiteral("x 11/12"), QStringLiteral("x 11/12")}));
+
+    // Right-aligned once the count is known: the text ends where the one written out does.
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        ASSERT_TRUE(r.render(painter, 0, QRectF(0, 0, 850, 1100)));
+    }
+    const double px = 850 / kA4Width;
+    auto rightEnd = [&](double top) {
+        int right = -1;
+        const int row = int((l.topMargin() + top + 0.1 * in) * px);
+        for (int x = 0; x < int((l.leftMargin() + 5.3 * in) * px); ++x)
+            for (int y = row - 8; y <= row + 8; ++y)
+                if (qGray(page.pixel(x, y)) < 128) right = qMax(right, x);
+        return right;
+    };
+    EXPECT_GT(rightEnd(1.8 * in), 0);
+    EXPECT_NEAR(rightEnd(1.2 * in), rightEnd(1.8 * in), 1);
 }
 
 }  // namespace
