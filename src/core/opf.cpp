@@ -100,6 +100,59 @@ void setId16Sources(std::function<QDateTime()> clock, std::function<double()> ra
 
 qint64 lastInsertKey() { return lastKey(); }
 
+namespace {
+WriteBatch* openBatch = nullptr;  // the outermost batch in force
+const QString kRowSavepoint = QStringLiteral("sql_yaz_row");
+}  // namespace
+
+WriteBatch::WriteBatch()
+{
+    if (openBatch) {
+        outer_ = openBatch;
+        return;
+    }
+    conn_ = db();
+    if (!conn_) return;
+    if (!conn_->beginTransaction()) {
+        error_ = conn_->lastError();
+        return;
+    }
+    active_ = true;
+    openBatch = this;
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (outer_) return;
+    if (active_) conn_->rollback();
+    end();
+}
+
+void WriteBatch::end()
+{
+    active_ = false;
+    if (openBatch == this) openBatch = nullptr;
+}
+
+int WriteBatch::rows() const { return outer_ ? outer_->rows() : rows_; }
+
+bool WriteBatch::active() const { return outer_ ? outer_->active() : active_; }
+
+bool WriteBatch::commit()
+{
+    if (outer_ || !active_) return true;
+    bool ok = false;
+    if (broken_) {
+        error_ = QStringLiteral("bir satır geri alınamadı; toplu kayıt saklanmadı");
+    } else {
+        ok = conn_->commit();
+        if (!ok) error_ = conn_->lastError();
+    }
+    if (!ok) conn_->rollback();
+    end();
+    return ok;
+}
+
 void sql_yaz(const QString& table, const QVariant& cursor, bool required)
 {
     g().hata = QStringLiteral("0");
@@ -116,7 +169,15 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
         mirror = &platform::cursor(cursor.toString());
     const platform::schema::Table* decl = platform::schema::find(table);
 
+    const qint64 key = g().sql_yer.toLongLong();
+    const QString refused = key == 0 ? QStringLiteral("SQL bağlantı hatası (102)") : QStringLiteral("SQL bağlantı hatası (103)");
     for (auto& [name, value] : alanlar) {
+        // The embedded database measures a text only up to a NUL, so its width check would
+        // let such a text through; the server would cut it there. Neither keeps it whole.
+        if (value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0))) {
+            g().hata = refused;
+            return;
+        }
         if (!value.isValid() || value.isNull()) {
             value = nullReplacement(name, decl, mirror);
         } else if (value.metaType().id() == QMetaType::QString && value.toString().isNull()) {
@@ -129,7 +190,22 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
     }
 
     platform::Connection* c = db();
-    const qint64 key = g().sql_yer.toLongLong();
+    // In a batch the row gets a savepoint of its own, so that a refused row is undone alone.
+    WriteBatch* batch = openBatch && openBatch->conn_ == c && c ? openBatch : nullptr;
+    if (batch && (batch->broken_ || !c->setSavepoint(kRowSavepoint))) {
+        batch->broken_ = true;
+        g().hata = refused;
+        return;
+    }
+    auto undoRow = [&] {
+        if (batch && !(c->rollbackToSavepoint(kRowSavepoint) && c->releaseSavepoint(kRowSavepoint)))
+            batch->broken_ = true;
+    };
+    auto keepRow = [&] {
+        if (!batch) return;
+        ++batch->rows_;
+        if (!c->releaseSavepoint(kRowSavepoint)) batch->broken_ = true;
+    };
     if (key == 0) {
         const QString newId = id16();
         Params values = alanlar;
@@ -138,9 +214,11 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
         values.append({QStringLiteral("sezon"), g().ak_sezon});
         std::optional<qint64> recNo = c ? c->insertRow(table, values) : std::nullopt;
         if (!recNo) {
+            undoRow();
             g().hata = QStringLiteral("SQL bağlantı hatası (102)");
             return;
         }
+        keepRow();
         lastKey() = *recNo;
         if (mirror) {
             int row = mirror->appendRow();
@@ -172,9 +250,11 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
                          .arg(c->dialect().quote(table), sets.join(QStringLiteral(", "))),
                      params);
     if (rc < 1) {
+        undoRow();
         g().hata = QStringLiteral("SQL bağlantı hatası (103)");
         return;
     }
+    keepRow();
     if (mirror && mirror->current() >= 0 && mirror->current() < mirror->rowCount())
         mirrorInto(*mirror, mirror->current());
 }

@@ -137,7 +137,7 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& file, QString*
         }
     }
     c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    c->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     c->exec(QStringLiteral("PRAGMA busy_timeout=10000"));
     return c;
 }
@@ -170,6 +170,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    inTransaction_ = false;
     prepared_.clear();
     transient_.reset();
     if (name_.isEmpty()) return;
@@ -335,6 +336,84 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
     if (id->next()) key = id->value(0).toLongLong();
     id->finish();
     return key;
+}
+
+bool Connection::beginTransaction()
+{
+    lastError_.clear();
+    if (inTransaction_) {
+        lastError_ = QStringLiteral("bir işlem zaten açık");
+        return false;
+    }
+    if (!isOpen()) {
+        lastError_ = QStringLiteral("bağlantı açık değil");
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        lastError_ = errorText(db.lastError());
+        return false;
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool Connection::commit()
+{
+    lastError_.clear();
+    if (!inTransaction_ || !isOpen()) {
+        lastError_ = QStringLiteral("açık işlem yok");
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        lastError_ = errorText(db.lastError());
+        return false;
+    }
+    inTransaction_ = false;
+    // A driver may drop prepared statements at the end of a transaction.
+    if (odbc_) prepared_.clear();
+    return true;
+}
+
+bool Connection::rollback()
+{
+    if (!inTransaction_) return true;
+    inTransaction_ = false;
+    if (!isOpen()) return false;
+    QSqlDatabase db = database();
+    bool ok = db.rollback();
+    if (!ok && odbc_ && dialect_.kind() == DialectKind::Sqlite) {
+        // The database ended the transaction itself (a trigger's ROLLBACK, a full disk): the
+        // SQLite ODBC driver still takes itself to be in one and refuses every later end of
+        // a transaction, and Qt keeps its automatic commit off. A transaction of its own
+        // gives the driver something to roll back, and both are in step again.
+        QSqlQuery q(db);
+        ok = q.exec(QStringLiteral("BEGIN")) && db.rollback();
+    }
+    // A driver may drop prepared statements at the end of a transaction, and one prepared
+    // inside it may have seen tables that are now gone.
+    prepared_.clear();
+    if (!ok) lastError_ = errorText(db.lastError());
+    return ok;
+}
+
+bool Connection::savepointStatement(const QString& sql)
+{
+    if (sql.isEmpty()) return true;
+    const QString error = lastError_;
+    const int affected = rowsAffected_;
+    if (exec(sql) < 1) return false;
+    lastError_ = error;
+    rowsAffected_ = affected;
+    return true;
+}
+
+bool Connection::setSavepoint(const QString& name) { return savepointStatement(dialect_.savepoint(name)); }
+bool Connection::releaseSavepoint(const QString& name) { return savepointStatement(dialect_.releaseSavepoint(name)); }
+bool Connection::rollbackToSavepoint(const QString& name)
+{
+    return savepointStatement(dialect_.rollbackToSavepoint(name));
 }
 
 bool Connection::tableExists(const QString& table)
