@@ -16,9 +16,23 @@ namespace opf {
 
 namespace {
 
+// The local time, read from the system's time zone once a second: id16 shows seconds, and
+// the zone's look-up (a file check a call) would otherwise dominate a batch of rows.
+QDateTime localNow()
+{
+    static qint64 second = -1;
+    static QDateTime at;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 1000 != second) {
+        second = ms / 1000;
+        at = QDateTime::fromMSecsSinceEpoch(second * 1000);
+    }
+    return at;
+}
+
 std::function<QDateTime()>& clockSource()
 {
-    static std::function<QDateTime()> c = [] { return QDateTime::currentDateTime(); };
+    static std::function<QDateTime()> c = localNow;
     return c;
 }
 std::function<double()>& randomSource()
@@ -85,15 +99,27 @@ QString id16()
     int code = 64 + int(std::floor(r + 0.5));
     if (code > 94) code = 94;
     if (code < 64) code = 64;
-    const QDate d = now.date();
-    return QString::number(d.day()).rightJustified(2) + QString::number(d.month()).rightJustified(2) +
-           QString::number(d.year() % 100).rightJustified(2, u'0') + QChar(code) +
-           now.time().toString(QStringLiteral("HH:mm:ss"));
+    // The texts of the date and time, made again only when the second changes.
+    static QDateTime shown;
+    static QString day, time;
+    if (now != shown || day.isEmpty()) {
+        shown = now;
+        const QDate d = now.date();
+        day = QString::number(d.day()).rightJustified(2) + QString::number(d.month()).rightJustified(2) +
+              QString::number(d.year() % 100).rightJustified(2, u'0');
+        time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    QString out;
+    out.reserve(16);
+    out += day;
+    out += QChar(code);
+    out += time;
+    return out;
 }
 
 void setId16Sources(std::function<QDateTime()> clock, std::function<double()> random30)
 {
-    clockSource() = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
+    clockSource() = clock ? std::move(clock) : localNow;
     randomSource() = random30 ? std::move(random30)
                               : [] { return QRandomGenerator::global()->generateDouble() * 30.0; };
 }

@@ -221,10 +221,10 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
     Prepared& p = *found;
     for (int i = 0; i < p.names.size(); ++i) {
         const QVariant* found = nullptr;
-        for (const auto& param : params) {
-            QStringView pn(param.first);
+        for (qsizetype j = 0; !found && j < params.size(); ++j) {
+            QStringView pn(params[j].first);
             if (pn.startsWith(u':')) pn = pn.mid(1);
-            if (pn.compare(p.names[i], Qt::CaseInsensitive) == 0) { found = &param.second; break; }
+            if (pn.compare(p.names[i], Qt::CaseInsensitive) == 0) found = &params[j].second;
         }
         if (!found) {
             lastError_ = QStringLiteral("parametre eksik: %1").arg(p.names[i]);
@@ -305,15 +305,25 @@ std::optional<QVariant> Connection::scalar(const QString& sql, const Params& par
 
 std::optional<qint64> Connection::insertRow(const QString& table, const Params& values)
 {
-    QStringList cols, marks;
-    Params bound;
-    for (int i = 0; i < values.size(); ++i) {
-        cols << values[i].first;
-        const QString p = QStringLiteral("v%1").arg(i);
-        marks << u':' + p;
-        bound.append({p, values[i].second});
+    // Bulk paths insert the same columns row after row: the statement text is made once.
+    bool same = table == lastInsert_.table && values.size() == lastInsert_.columns.size();
+    for (int i = 0; same && i < values.size(); ++i) same = values[i].first == lastInsert_.columns[i];
+    if (!same) {
+        QStringList cols, marks;
+        for (int i = 0; i < values.size(); ++i) {
+            cols << values[i].first;
+            marks << QStringLiteral(":v%1").arg(i);
+        }
+        lastInsert_.table = table;
+        lastInsert_.columns = cols;
+        lastInsert_.sql = dialect_.insertReturningKey(table, cols, marks);
+        lastInsert_.names.clear();
+        for (int i = 0; i < values.size(); ++i) lastInsert_.names << QStringLiteral("v%1").arg(i);
     }
-    const QString sql = dialect_.insertReturningKey(table, cols, marks);
+    Params bound;
+    bound.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i) bound.append({lastInsert_.names[i], values[i].second});
+    const QString sql = lastInsert_.sql;
     QSqlQuery* q = run(sql, bound);
     if (!q) return std::nullopt;
     if (dialect_.insertReturnsKeyInline()) {
@@ -403,7 +413,9 @@ bool Connection::savepointStatement(const QString& sql)
     if (sql.isEmpty()) return true;
     const QString error = lastError_;
     const int affected = rowsAffected_;
-    if (exec(sql) < 1) return false;
+    QSqlQuery* q = run(sql, {});
+    if (!q) return false;
+    q->finish();
     lastError_ = error;
     rowsAffected_ = affected;
     return true;

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -87,6 +88,11 @@ private:
     struct Prepared;
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
     std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
+    struct {
+        QString table;
+        QStringList columns, names;
+        QString sql;
+    } lastInsert_;  // the text of the last insertRow, for the next row of the same columns
 };
 
 // Turns ":name" placeholders into positional ones (string literals left alone) and lists
