@@ -162,9 +162,11 @@ QString BranchStore::path()
     return platform::resolveTablePath(workdir(), QStringLiteral("webyazici1\\krn_io_1c_"));
 }
 
-bool BranchStore::load(QString* error)
+bool BranchStore::load(QString* error) { return loadFile(path(), error); }
+
+bool BranchStore::loadFile(const QString& file, QString* error)
 {
-    auto rs = platform::loadTableFile(path(), error);
+    auto rs = platform::loadTableFile(file, error);
     if (!rs) return false;
     for (const char* col : {"style", "order", "tag", "tag2"}) {
         if (rs->columnIndex(QString::fromLatin1(col)) < 0) {
