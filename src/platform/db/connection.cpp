@@ -350,39 +350,23 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
 
 bool Connection::beginTransaction()
 {
-    lastError_.clear();
     if (inTransaction_) {
         lastError_ = QStringLiteral("bir işlem zaten açık");
         return false;
     }
-    if (!isOpen()) {
-        lastError_ = QStringLiteral("bağlantı açık değil");
-        return false;
-    }
-    QSqlDatabase db = database();
-    if (!db.transaction()) {
-        lastError_ = errorText(db.lastError());
-        return false;
-    }
+    if (exec(dialect_.beginTransaction()) < 1) return false;
     inTransaction_ = true;
     return true;
 }
 
 bool Connection::commit()
 {
-    lastError_.clear();
-    if (!inTransaction_ || !isOpen()) {
+    if (!inTransaction_) {
         lastError_ = QStringLiteral("açık işlem yok");
         return false;
     }
-    QSqlDatabase db = database();
-    if (!db.commit()) {
-        lastError_ = errorText(db.lastError());
-        return false;
-    }
+    if (exec(dialect_.commitTransaction()) < 1) return false;
     inTransaction_ = false;
-    // A driver may drop prepared statements at the end of a transaction.
-    if (odbc_) prepared_.clear();
     return true;
 }
 
@@ -390,22 +374,11 @@ bool Connection::rollback()
 {
     if (!inTransaction_) return true;
     inTransaction_ = false;
-    if (!isOpen()) return false;
-    QSqlDatabase db = database();
-    bool ok = db.rollback();
-    if (!ok && odbc_ && dialect_.kind() == DialectKind::Sqlite) {
-        // The database ended the transaction itself (a trigger's ROLLBACK, a full disk): the
-        // SQLite ODBC driver still takes itself to be in one and refuses every later end of
-        // a transaction, and Qt keeps its automatic commit off. A transaction of its own
-        // gives the driver something to roll back, and both are in step again.
-        QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("BEGIN")) && db.rollback();
-    }
-    // A driver may drop prepared statements at the end of a transaction, and one prepared
-    // inside it may have seen tables that are now gone.
+    // A statement prepared inside the transaction may have seen tables that are now gone.
     prepared_.clear();
-    if (!ok) lastError_ = errorText(db.lastError());
-    return ok;
+    // Fails harmlessly on SQLite when the database has ended the transaction itself (a
+    // trigger's ROLLBACK, a full disk).
+    return exec(dialect_.rollbackTransaction()) > 0;
 }
 
 bool Connection::savepointStatement(const QString& sql)

@@ -56,9 +56,9 @@ public:
     // Creates a declared table under its real name.
     int createTable(const schema::Table& t, const QString& realName);
 
-    // A transaction over the statements that follow, ended by commit() or rollback(). False
-    // when one cannot begin (also when one is already open). A commit that fails leaves the
-    // transaction open: the caller rolls it back.
+    // A transaction over the statements that follow, ended by commit() or rollback(), as
+    // statements of the dialect. False when one cannot begin (also when one is already open).
+    // A commit that fails leaves the transaction open: the caller rolls it back.
     bool beginTransaction();
     bool commit();
     bool rollback();

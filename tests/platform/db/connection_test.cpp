@@ -153,6 +153,9 @@ TEST(Dialect, ServerStatementsAsText)
     EXPECT_EQ(ms.savepoint(QStringLiteral("s")), QStringLiteral("SAVE TRANSACTION s"));
     EXPECT_EQ(ms.rollbackToSavepoint(QStringLiteral("s")), QStringLiteral("ROLLBACK TRANSACTION s"));
     EXPECT_TRUE(ms.releaseSavepoint(QStringLiteral("s")).isEmpty());
+    EXPECT_EQ(ms.beginTransaction(), QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(ms.commitTransaction(), QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(ms.rollbackTransaction(), QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
 TEST(EmbeddedDatabase, CommitsSurviveAPowerCut)
