@@ -28,6 +28,8 @@ qint64 lastInsertKey();
 // without commit() is undone. A batch opened inside another joins it (its commit() leaves
 // the rows to the outer one). Without a connection, or when no transaction can begin, each
 // row is written on its own as outside a batch. The connection must outlive the batch.
+// Rows mirrored into a named result set stay there when the commit fails: a caller that
+// mirrors reads the set again after a failed commit.
 //
 //     opf::WriteBatch batch;
 //     for (...) { g().alanlar = ...; g().sql_yer = 0; opf::sql_yaz(table); if (g().hata != u"0") ++failed; }
