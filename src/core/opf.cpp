@@ -197,13 +197,15 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
 
     const qint64 key = g().sql_yer.toLongLong();
     const QString refused = key == 0 ? QStringLiteral("SQL bağlantı hatası (102)") : QStringLiteral("SQL bağlantı hatası (103)");
-    for (auto& [name, value] : alanlar) {
-        // The embedded database measures a text only up to a NUL, so its width check would
-        // let such a text through; the server would cut it there. Neither keeps it whole.
-        if (value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0))) {
+    // The embedded database measures a text only up to a NUL, so its width check would let
+    // such a text through; the server would cut it there. Neither keeps it whole.
+    for (const auto& field : alanlar) {
+        if (field.second.metaType().id() == QMetaType::QString && field.second.toString().contains(QChar(0))) {
             g().hata = refused;
             return;
         }
+    }
+    for (auto& [name, value] : alanlar) {
         if (!value.isValid() || value.isNull()) {
             value = nullReplacement(name, decl, mirror);
         } else if (value.metaType().id() == QMetaType::QString && value.toString().isNull()) {
