@@ -277,7 +277,8 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
         rc = c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = :sql_yer_key")
                          .arg(c->dialect().quote(table), sets.join(QStringLiteral(", "))),
                      params);
-    if (rc < 1) {
+    // An update that finds no row under its key stored nothing: that is no success.
+    if (rc < 1 || c->rowsAffected() < 1) {
         undoRow();
         g().hata = QStringLiteral("SQL bağlantı hatası (103)");
         return;

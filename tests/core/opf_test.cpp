@@ -99,7 +99,7 @@ TEST_P(OpfTest, OutcomesOfTheWriter)
         {"insert with a NUL", {{QStringLiteral("uu21"), QStringLiteral("ab") + QChar(0) + QString(30, u'x')}}, 0, false, "SQL bağlantı hatası (102)"},
         {"update too long", {{QStringLiteral("uu1"), QString(51, u'x')}}, key, false, "SQL bağlantı hatası (103)"},
         {"update with a NUL", {{QStringLiteral("uu1"), QStringLiteral("a") + QChar(0)}}, key, false, "SQL bağlantı hatası (103)"},
-        {"update of a missing row", {{QStringLiteral("uu1"), QStringLiteral("yok")}}, 99999, false, "0"},
+        {"update of a missing row", {{QStringLiteral("uu1"), QStringLiteral("yok")}}, 99999, false, "SQL bağlantı hatası (103)"},
         {"update", {{QStringLiteral("uu1"), QStringLiteral("yeni")}}, key, false, "0"},
     };
     for (const auto& c : cases) {
@@ -128,9 +128,10 @@ TEST_P(OpfTest, NullsBecomeZeroOrBlankAndUpdatesMirrorTheCurrentRow)
 
     ASSERT_EQ(opf::sql_oku(QStringLiteral("rec_no, uu1"), QStringLiteral("wwdemirbas"), QStringLiteral("cur_d"), QString(), {}), 1);
     ResultSet& mirror = platform::cursor(QStringLiteral("cur_d"));
+    // A key no row has stores nothing: it is refused and the mirror keeps what is stored.
     write({{QStringLiteral("uu1"), QStringLiteral("değişti")}}, 99999, QStringLiteral("cur_d"));
-    EXPECT_EQ(g().hata, QStringLiteral("0"));
-    EXPECT_EQ(mirror.field(u"uu1").toString(), QStringLiteral("değişti"));  // the mirror follows even so
+    EXPECT_EQ(g().hata, QStringLiteral("SQL bağlantı hatası (103)"));
+    EXPECT_EQ(mirror.field(u"uu1").toString(), QStringLiteral(" "));
     EXPECT_EQ(readAll().field(u"uu1").toString(), QStringLiteral(" "));
 }
 
