@@ -1,18 +1,14 @@
 #pragma once
-// The spreadsheet SMS templates: the list sms_excel, the header editor sms_excel3 and the
-// sentence-parts editor sms_excel2; and the names read from a workbook's "Sayfa1".
+// sms_excel: the list of spreadsheet SMS templates, the openings of their two editors, and
+// the names read from a workbook's "Sayfa1".
 
 #include "platform/ui/form.h"
 
 #include <array>
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTableView;
 
 namespace platform::ui {
@@ -40,41 +36,6 @@ private:
     platform::ui::ResultSetModel* model_ = nullptr;
     std::array<QLineEdit*, 7> details_{};
     QPlainTextEdit* sentence_ = nullptr;
-};
-
-class Form_sms_excel3 : public platform::ui::Form {
-    Q_OBJECT
-public:
-    explicit Form_sms_excel3(QWidget* parent = nullptr);
-    void save();
-
-private:
-    QLineEdit* name_ = nullptr;
-    QLineEdit* start_ = nullptr;
-    std::array<QComboBox*, 5> columns_{};
-};
-
-class Form_sms_excel2 : public platform::ui::Form {
-    Q_OBJECT
-public:
-    explicit Form_sms_excel2(QWidget* parent = nullptr);
-
-private:
-    void edit();
-    void storePart();
-    void clearPart();
-    void showType();
-
-    QTableView* grid_ = nullptr;
-    platform::ui::ResultSetModel* model_ = nullptr;
-    QGroupBox* editor_ = nullptr;
-    QComboBox* type_ = nullptr;
-    QLineEdit* text_ = nullptr;
-    QComboBox* column_ = nullptr;
-    QLabel* textLabel_ = nullptr;
-    QLabel* columnLabel_ = nullptr;
-    QPushButton* saveAll_ = nullptr;
-    int editing_ = -1;
 };
 
 }  // namespace sms::forms

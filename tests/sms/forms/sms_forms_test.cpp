@@ -17,6 +17,8 @@
 #include "sms/forms/sms4.h"
 #include "sms/forms/sms_doggun.h"
 #include "sms/forms/sms_excel.h"
+#include "sms/forms/sms_excel2.h"
+#include "sms/forms/sms_excel3.h"
 #include "sms/forms/sms_muh1.h"
 #include "sms/overdue.h"
 #include "sms/sms_rows.h"
