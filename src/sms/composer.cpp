@@ -252,7 +252,8 @@ QString readSettings()
         return QString();
     }
     const int rc = opf::sql_oku(QString(), G.sql_demir, kCurdemir4, QString(),
-                                {G.ak_kosul_a, QStringLiteral("kes_sil_ad = :mesajyer")},
+                                {G.ak_kosul_a.trimmed().isEmpty() ? QStringLiteral("darum_a = :ak_kurum_a") : G.ak_kosul_a,
+                                 QStringLiteral("kes_sil_ad = :mesajyer")},
                                 {{QStringLiteral("mesajyer"), G.mesajyer}});
     if (rc < 1) {
         // A failed read is not "no row": nothing is written, and nothing can be stored later.

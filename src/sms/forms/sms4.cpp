@@ -206,8 +206,8 @@ void Form_sms4::send()
     if (platform::ui::ask(this, QStringLiteral("SMS GÖNDERİMİ"), kConfirm, platform::ui::Buttons::OkCancel) !=
         platform::ui::Answer::Ok)
         return;
-    opf::smsGonder();
-    accept();
+    // A send the gateway never took keeps the composer open, so the batch can go again.
+    if (opf::sendBatch().sent) accept();
 }
 
 namespace {

@@ -217,9 +217,14 @@ TEST_F(SmsForms, ComposerPreviewsStoresExportsAndSends)
     EXPECT_EQ(sheet.text(4, 2), QStringLiteral("5551112233"));
     EXPECT_EQ(sheet.text(1, 6), u8("Sayın veli, Karneler cuma günü"));
 
+    // No gateway: the failure is shown and the composer stays open for another try.
+    child<QCheckBox>(&f, "excel")->setChecked(false);
+    click(&f, "gonder");
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_FALSE(opened.contains(QStringLiteral("smssonuc")));
+
     testenv::FakeGateway gw(testenv::FakeGateway::Mode::Reply, "ID:1");
     useGateway(gw);
-    child<QCheckBox>(&f, "excel")->setChecked(false);
     answer = Answer::Cancel;
     click(&f, "gonder");
     EXPECT_EQ(gw.requests(), 0);
