@@ -73,6 +73,7 @@ Form_sms_doggun::Form_sms_doggun(QWidget* parent) : Form(parent)
         texts_[size_t(i)]->setObjectName(QStringLiteral("metin%1").arg(i + 1));
         texts_[size_t(i)]->setMaxLength(150);
         texts_[size_t(i)]->setReadOnly(true);
+        texts_[size_t(i)]->setCursorPosition(0);
         counts_[size_t(i)] = platform::ui::displayField(this, QStringLiteral("sayi%1").arg(i + 1));
         counts_[size_t(i)]->setText(QString::number(counts[size_t(i)]));
         counts_[size_t(i)]->setMaximumWidth(counts_[size_t(i)]->fontMetrics().averageCharWidth() * 6);
@@ -144,6 +145,7 @@ void Form_sms_doggun::cancelEdit()
     editing_ = false;
     for (int i = 0; i < 5; ++i) {
         texts_[size_t(i)]->setText(greeting(i + 1));
+        texts_[size_t(i)]->setCursorPosition(0);
         texts_[size_t(i)]->setReadOnly(true);
     }
     edit_->setText(QStringLiteral("SMS metnini düzenle"));
