@@ -20,6 +20,7 @@
 #include "sms/forms/sms_excel2.h"
 #include "sms/forms/sms_excel3.h"
 #include "sms/forms/sms_muh1.h"
+#include "sms/forms/smsogretmen.h"
 #include "sms/overdue.h"
 #include "sms/sms_rows.h"
 #include "sms/templates.h"
@@ -404,4 +405,37 @@ TEST_F(SmsForms, TemplatesAndSheetNames)
     opened.clear();
     click(&f, "excelDosya");
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// Teachers: every one ticked, one number corrected in the list for this send only.
+TEST_F(SmsForms, TeacherSmsUsesTheCorrectedNumberOnce)
+{
+    for (const auto& [name, phone] : {std::pair{"Ali Veli", "532 111 22 33"}, {"Bora Can", "5699990000"}})
+        ASSERT_TRUE(conn().insertRow(g().sql_ogretmen, {{QStringLiteral("adisoyadi"), QString::fromUtf8(name)},
+                                                        {QStringLiteral("ogrtel1"), QString::fromUtf8(phone)},
+                                                        {QStringLiteral("darum_a"), 1},
+                                                        {QStringLiteral("sezon"), 2023}}));
+    testenv::FakeGateway gw(testenv::FakeGateway::Mode::Reply, "ID:5");
+    useGateway(gw);
+    sms::forms::Form_smsogretmen f;
+    EXPECT_EQ(f.windowTitle(), u8("Öğretmen SMS "));
+    EXPECT_EQ(firstFocus(&f), QStringLiteral("grid"));
+    QAbstractItemModel* m = child<QTableView>(&f, "grid")->model();
+    EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    click(&f, "tumuIsaretli");
+    EXPECT_EQ(m->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    ASSERT_TRUE(m->setData(m->index(0, 3), QStringLiteral("05321112233"), Qt::EditRole));
+
+    click(&f, "gonder");
+    EXPECT_TRUE(texts().contains(sms::kNoText));
+    EXPECT_EQ(gw.requests(), 0);
+    child<QPlainTextEdit>(&f, "mesaj")->setPlainText(QStringLiteral("Toplanti 15:00"));
+    click(&f, "gonder");
+    EXPECT_EQ(gw.requests(), 1);
+    const QString body = QString::fromUtf8(gw.lastBody());
+    EXPECT_TRUE(body.contains(QStringLiteral("<Number>5321112233</Number>")));
+    EXPECT_TRUE(body.contains(QStringLiteral("<Number>5699990000</Number>")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ogrtel1 FROM wwogretmen WHERE adisoyadi = 'Ali Veli'")).value_or(QVariant()).toString(),
+              QStringLiteral("532 111 22 33"));
+    EXPECT_EQ(f.result(), 0);  // the screen stays open
 }
