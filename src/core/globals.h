@@ -45,6 +45,11 @@ struct Globals {
     QString mesajkim = QStringLiteral("devam");
     int smspanel = 1;
     QVariant mskullan, mssifre, msbaslik;
+    // The composer's prefix and suffix in force and the settings kind they belong to
+    // (0 = a kind without settings row); the five birthday greetings in force.
+    QString mesajbas, mesajson;
+    int mesajyer = 0;
+    QString DOGMES1, DOGMES2, DOGMES3, DOGMES4, DOGMES5;
 
     // Login mode, lesson hours, exam model switches.
     int kullanrenk = 0;
@@ -79,7 +84,7 @@ struct Globals {
         ak_saat1, ak_saat2, ak_buton;
 
     // Exam model and exam in force (filled by the exam routines).
-    QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_test, aktifsinav, aktiftar, aktifacik,
+    QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_sinav_ad, ak_test, aktifsinav, aktiftar, aktifacik,
         aktifsinif, maxtest, maxders, maxpuan, havuz_ad, son_pdf, son_pdfyer, tumcevapa, tumcevapb,
         ak_ders_kod, ak_ders_ad, ak_konu_kod, ak_konu_ad, ak_soru, o_darumb, s_darumb;
     QList<QVariant> r_puanlar = QList<QVariant>(10);
