@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace sinav {
@@ -216,6 +217,9 @@ int bookletOf(const QString& ca)
     }
 }
 
+// The run keeps what it reads and computes in plain vectors, one a column, and touches the
+// result sets a column at a time: every input column is read once, every output column
+// written once, and a cell is written only when its value changes.
 class Run {
 public:
     Run(ResultSet& rs, ResultSet& st, const Setup& s, const Progress& p)
@@ -231,7 +235,6 @@ public:
         begin(StepMatch, 0);
         tidy();
         match(havuz);
-        buildKolej();
         end(StepMatch, matched_, n_);
         begin(StepNets, n_);
         scoreRows();
@@ -253,61 +256,94 @@ private:
     void tick(int step, int cur, int total) { if (progress_) progress_(step, cur, total, false); }
     void end(int step, int cur, int total) { if (progress_) progress_(step, cur, total, true); }
 
-    QString text(int row, int col) const
-    {
-        return col >= 0 && !rs_.isNull(row, col) ? rs_.text(row, col) : QString();
-    }
-    void putText(int row, int col, const QString& v)
-    {
-        if (col < 0) return;
-        const QString c = cut(v, rs_.column(col).width);
-        if (!rs_.isNull(row, col) && rs_.text(row, col) == c) return;
-        rs_.setValue(row, col, c);
-    }
-    // `raw` in ten-thousandths.
-    void putRaw(int row, int col, i64 raw)
-    {
-        if (col < 0) return;
-        if (!rs_.isNull(row, col) && rs_.number(row, col).raw() == raw) return;
-        rs_.setValue(row, col, QVariant::fromValue(Decimal::fromRaw(raw)));
-    }
-    void putInt(int row, int col, i64 v) { putRaw(row, col, v * Decimal::kOne); }
-    void putPoint(int row, int col, i64 thousandths) { putRaw(row, col, thousandths * 10); }
+    // --- column input and output ---------------------------------------------------------
 
-    // Step 1: every row without filter or order; school code trimmed, marked changed, name
-    // without leading blanks.
+    std::vector<QString> readTexts(const ResultSet& rs, const std::vector<int>& rows, int col) const
+    {
+        std::vector<QString> out(rows.size());
+        if (col >= 0)
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (!rs.isNull(rows[i], col)) out[i] = rs.text(rows[i], col);
+        return out;
+    }
+    // Numbers in ten-thousandths; null = 0.
+    std::vector<i64> readRaw(int col) const
+    {
+        std::vector<i64> out(rows_.size(), 0);
+        if (col >= 0)
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (!rs_.isNull(rows_[i], col)) out[i] = rs_.number(rows_[i], col).raw();
+        return out;
+    }
+    // Texts cut to the column's width; only the cells whose text changes are written.
+    void writeTexts(int col, const std::vector<QString>& v, const std::vector<QString>* before = nullptr)
+    {
+        if (col < 0) return;
+        const int width = rs_.column(col).width;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const int r = rows_[i];
+            const QString c = cut(v[i], width);
+            if (before ? (*before)[i] == c && !rs_.isNull(r, col) : (!rs_.isNull(r, col) && rs_.text(r, col) == c))
+                continue;
+            rs_.setValue(r, col, c);
+        }
+    }
+    // Values in units of `unit` ten-thousandths (1 for raw, 100 hundredths, 10 thousandths,
+    // Decimal::kOne whole numbers).
+    template <class T>
+    void writeNumbers(int col, const std::vector<T>& v, i64 unit)
+    {
+        if (col < 0) return;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const int r = rows_[i];
+            const i64 raw = i64(v[i]) * unit;
+            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
+            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
+        }
+    }
+    void writeSame(int col, i64 raw)
+    {
+        if (col < 0) return;
+        for (int r : rows_) {
+            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
+            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
+        }
+    }
+
+    // --- step 1 ----------------------------------------------------------------------------
+
+    // Every row without filter or order; the school code trimmed, the row marked changed,
+    // the name without leading blanks; then the matching; then the class group from the
+    // row's final school and class.
     void tidy()
     {
         rs_.clearFilter();
         rs_.setOrder(QString());
         rows_ = rs_.view();
         n_ = int(rows_.size());
-        isim_.resize(size_t(n_));
+        isim0_ = readTexts(rs_, rows_, col_.isim);
+        okul0_ = readTexts(rs_, rows_, col_.okul);
+        sinif0_ = readTexts(rs_, rows_, col_.sinif);
+        bolum0_ = readTexts(rs_, rows_, col_.bolum);
+        isim_ = isim0_;
         okul_.resize(size_t(n_));
-        sinif_.resize(size_t(n_));
-        bolum_.resize(size_t(n_));
-        ogrId_.assign(size_t(n_), 0);
         for (int i = 0; i < n_; ++i) {
-            const int r = rows_[size_t(i)];
-            QString okul = text(r, col_.okul).trimmed();
-            putText(r, col_.okul, okul);
-            okul_[size_t(i)] = okul;
-            putInt(r, col_.skayit, 1);
-            QString isim = text(r, col_.isim);
+            okul_[size_t(i)] = okul0_[size_t(i)].trimmed();
+            QString& isim = isim_[size_t(i)];
             if (!isim.isEmpty() && isim[0].isSpace()) {
                 qsizetype k = 0;
                 while (k < isim.size() && isim[k].isSpace()) ++k;
                 isim = isim.mid(k);
-                putText(r, col_.isim, isim);
             }
-            isim_[size_t(i)] = isim;
-            sinif_[size_t(i)] = text(r, col_.sinif);
-            bolum_[size_t(i)] = text(r, col_.bolum);
-            ogrId_[size_t(i)] = col_.ogr_id >= 0 && !rs_.isNull(r, col_.ogr_id) ? rs_.number(r, col_.ogr_id).wholePart() : 0;
         }
+        sinif_ = sinif0_;
+        bolum_ = bolum0_;
+        const auto ids = readRaw(col_.ogr_id);
+        ogrId_.resize(size_t(n_));
+        for (int i = 0; i < n_; ++i) ogrId_[size_t(i)] = ids[size_t(i)] / Decimal::kOne;
+        taken_.assign(size_t(n_), -1);
     }
 
-    // Student columns of the level list.
     struct StudentCols {
         int rec_no, no, adisoyadi, sinif, okul, bolum, ogkimno, girmedi;
     };
@@ -317,60 +353,51 @@ private:
         auto c = [&](const char* n) { return st_.columnIndex(QString::fromLatin1(n)); };
         sc_ = {c("rec_no"), c("no"), c("adisoyadi"), c("sinif"), c("okul"), c("bolum"), c("ogkimno"), c("girmedi")};
         students_ = st_.view();
-        if (sc_.girmedi >= 0)
-            for (int s : students_)
-                if (st_.isNull(s, sc_.girmedi) || st_.number(s, sc_.girmedi).raw() != Decimal::kOne)
-                    st_.setValue(s, sc_.girmedi, 1);
         matched_ = 0;
+        studentTaken_.assign(students_.size(), 0);
         if (havuz == ByName) matchByName();
         else if (havuz == ByIdentity) matchByKey(sc_.ogkimno, col_.kimlikno, 8);
         else if (havuz == ByNumber) matchByNumber();
-        for (int i = 0; i < n_; ++i) putInt(rows_[size_t(i)], col_.kat[5], n_);
+        storeMatching();
     }
 
-    QString studentText(int s, int col) const
+    std::vector<QString>& studentColumn(int col)
     {
-        return col >= 0 && !st_.isNull(s, col) ? st_.text(s, col) : QString();
+        auto it = studentTexts_.find(col);
+        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readTexts(st_, students_, col)).first;
+        return it->second;
     }
 
+    // Student s (position in the level list) taken over by row i: only noted here, stored
+    // with the other columns of the step.
     void takeOver(int i, int s)
     {
         ++matched_;
         tick(StepMatch, matched_, n_);
-        if (sc_.girmedi >= 0) st_.setValue(s, sc_.girmedi, 0);
-        const int r = rows_[size_t(i)];
-        const QString isim = cut(studentText(s, sc_.adisoyadi), col_.isim >= 0 ? rs_.column(col_.isim).width : 0);
-        putText(r, col_.isim, isim);
-        isim_[size_t(i)] = isim;
-        putText(r, col_.ogno, studentText(s, sc_.no));
-        const QString sinif = cut(studentText(s, sc_.sinif), col_.sinif >= 0 ? rs_.column(col_.sinif).width : 0);
-        putText(r, col_.sinif, sinif);
-        sinif_[size_t(i)] = sinif;
-        const QString okul = cut(studentText(s, sc_.okul), col_.okul >= 0 ? rs_.column(col_.okul).width : 0);
-        putText(r, col_.okul, okul);
-        okul_[size_t(i)] = okul;
-        const QString bolum = cut(studentText(s, sc_.bolum), col_.bolum >= 0 ? rs_.column(col_.bolum).width : 0);
-        putText(r, col_.bolum, bolum);
-        bolum_[size_t(i)] = bolum;
-        putText(r, col_.kimlikno, studentText(s, sc_.ogkimno));
-        const i64 id = sc_.rec_no >= 0 && !st_.isNull(s, sc_.rec_no) ? st_.number(s, sc_.rec_no).wholePart() : 0;
-        putInt(r, col_.ogr_id, id);
-        ogrId_[size_t(i)] = id;
+        taken_[size_t(i)] = s;
+        studentTaken_[size_t(s)] = 1;
+        const auto width = [&](int col) { return col >= 0 ? rs_.column(col).width : 0; };
+        isim_[size_t(i)] = cut(studentColumn(sc_.adisoyadi)[size_t(s)], width(col_.isim));
+        sinif_[size_t(i)] = cut(studentColumn(sc_.sinif)[size_t(s)], width(col_.sinif));
+        okul_[size_t(i)] = cut(studentColumn(sc_.okul)[size_t(s)], width(col_.okul));
+        bolum_[size_t(i)] = cut(studentColumn(sc_.bolum)[size_t(s)], width(col_.bolum));
+        const int r = sc_.rec_no >= 0 ? students_[size_t(s)] : -1;
+        ogrId_[size_t(i)] = r >= 0 && !st_.isNull(r, sc_.rec_no) ? st_.number(r, sc_.rec_no).wholePart() : 0;
     }
 
     // Index of a text column of the level list: the key without trailing blanks, letter case
     // folded; a text that begins with a blank can never be looked up. Equal keys: the first
     // in file order.
-    QHash<QString, int> firstIndex(int col) const
+    QHash<QString, int> firstIndex(int col)
     {
         QHash<QString, int> ix;
         ix.reserve(qsizetype(students_.size()));
         if (col < 0) return ix;
-        for (int s : students_) {
-            const QString v = studentText(s, col);
-            if (v.isEmpty() || v[0].isSpace()) continue;
-            const QString k = caseKey(rightTrimmed(v));
-            if (!ix.contains(k)) ix.insert(k, s);
+        const auto& v = studentColumn(col);
+        for (size_t s = 0; s < v.size(); ++s) {
+            if (v[s].isEmpty() || v[s][0].isSpace()) continue;
+            const QString k = caseKey(rightTrimmed(v[s]));
+            if (!ix.contains(k)) ix.insert(k, int(s));
         }
         return ix;
     }
@@ -386,7 +413,6 @@ private:
             return true;
         };
         for (int i = 0; i < n_; ++i) look(i, isim_[size_t(i)].trimmed());
-        for (int i = 0; i < n_; ++i) putInt(rows_[size_t(i)], col_.kat[5], n_);
         tick(StepMatch, matched_, n_);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
@@ -401,9 +427,10 @@ private:
     void matchByKey(int studentCol, int rowCol, int minLength)
     {
         const QHash<QString, int> ix = firstIndex(studentCol);
+        const std::vector<QString> keys = readTexts(rs_, rows_, rowCol);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const QString t = text(rows_[size_t(i)], rowCol).trimmed();
+            const QString t = keys[size_t(i)].trimmed();
             if (t.size() <= minLength) continue;
             auto it = ix.constFind(caseKey(t));
             if (it != ix.constEnd()) takeOver(i, it.value());
@@ -413,123 +440,177 @@ private:
     void matchByNumber()
     {
         QHash<i64, int> ix;
-        for (int s : students_) {
-            const i64 v = leadingNumber(studentText(s, sc_.no));
-            if (!ix.contains(v)) ix.insert(v, s);
+        const auto& no = studentColumn(sc_.no);
+        for (size_t s = 0; s < no.size(); ++s) {
+            const i64 v = leadingNumber(no[s]);
+            if (!ix.contains(v)) ix.insert(v, int(s));
         }
+        const std::vector<QString> numbers = readTexts(rs_, rows_, col_.ogno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const i64 v = leadingNumber(text(rows_[size_t(i)], col_.ogno));
+            const i64 v = leadingNumber(numbers[size_t(i)]);
             if (v <= 1) continue;
             auto it = ix.constFind(v);
             if (it != ix.constEnd()) takeOver(i, it.value());
         }
     }
 
-    // The class group: the school left-aligned in 8 characters and the class, 20 in all,
-    // from the row's final school and class.
-    void buildKolej()
+    void storeMatching()
     {
-        kolej_.resize(size_t(n_));
-        for (int i = 0; i < n_; ++i) {
-            QString k = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
-            putText(rows_[size_t(i)], col_.kolej, k);
-            kolej_[size_t(i)] = std::move(k);
+        writeTexts(col_.okul, okul_, &okul0_);
+        writeSame(col_.skayit, Decimal::kOne);
+        writeTexts(col_.isim, isim_, &isim0_);
+        writeTexts(col_.sinif, sinif_, &sinif0_);
+        writeTexts(col_.bolum, bolum_, &bolum0_);
+        // Number and identity number change only on the rows that took a student over.
+        for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
+            if (rowCol < 0) continue;
+            const int width = rs_.column(rowCol).width;
+            for (int i = 0; i < n_; ++i) {
+                if (taken_[size_t(i)] < 0) continue;
+                const QString v = studentCol >= 0 ? cut(studentColumn(studentCol)[size_t(taken_[size_t(i)])], width) : QString();
+                const int r = rows_[size_t(i)];
+                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v) rs_.setValue(r, rowCol, v);
+            }
         }
+        writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
+        writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
+        kolej_.resize(size_t(n_));
+        for (int i = 0; i < n_; ++i)
+            kolej_[size_t(i)] = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
+        writeTexts(col_.kolej, kolej_);
+        if (sc_.girmedi >= 0)
+            for (size_t s = 0; s < students_.size(); ++s) {
+                const int r = students_[s];
+                const i64 raw = studentTaken_[s] ? 0 : Decimal::kOne;
+                if (st_.isNull(r, sc_.girmedi) || st_.number(r, sc_.girmedi).raw() != raw)
+                    st_.setValue(r, sc_.girmedi, QVariant::fromValue(Decimal::fromRaw(raw)));
+            }
     }
 
-    // Step 2: booklet guess, then counts, nets and points of every row.
+    // --- step 2 ----------------------------------------------------------------------------
+
+    // Booklet guess, then counts, nets and points of every row.
     void scoreRows()
     {
         const size_t slots = s_.dizina.size();
         std::array<std::vector<std::uint8_t>, 4> key;
+        std::array<std::vector<char16_t>, 4> upper;  // booklet-guess keys: exact upper-case letters
         std::vector<std::uint8_t> test(slots), ders(slots);
-        for (auto& k : key) k.resize(slots);
+        for (int k = 0; k < 4; ++k) {
+            key[size_t(k)].resize(slots);
+            upper[size_t(k)].resize(slots);
+        }
         for (size_t n = 0; n < slots; ++n) {
             const auto& d = s_.dizina[n];
             test[n] = std::uint8_t(std::clamp(d.test, 0, 12));
             ders[n] = std::uint8_t(d.ders >= 1 && d.ders <= maxders_ ? d.ders : 0);
-            for (int k = 0; k < 4; ++k) key[size_t(k)][n] = keyCode(d.key[size_t(k)]);
-        }
-        std::array<std::vector<char16_t>, 4> upper;  // booklet-guess keys: exact upper-case letters
-        for (int k = 0; k < 4; ++k) {
-            upper[size_t(k)].resize(slots);
-            for (size_t n = 0; n < slots; ++n) {
-                const QString& c = s_.dizina[n].key[size_t(k)];
+            for (int k = 0; k < 4; ++k) {
+                const QString& c = d.key[size_t(k)];
+                key[size_t(k)][n] = keyCode(c);
                 const char16_t u = c.isEmpty() ? 0 : c[0].unicode();
                 upper[size_t(k)][n] = (u >= u'A' && u <= u'E') ? u : 0;
             }
         }
-        previous_.assign(size_t(n_), {});
+        points_.assign(size_t(n_), {});
+        std::array<std::vector<i64>, 7> previous;
+        for (int p = 1; p <= 6; ++p) previous[size_t(p)] = readRaw(col_.puan[size_t(p)][0]);
         for (int i = 0; i < n_; ++i)
-            for (int p = 1; p <= 6; ++p) {
-                const int c = col_.puan[size_t(p)][0];
-                if (c >= 0 && !rs_.isNull(rows_[size_t(i)], c))
-                    previous_[size_t(i)][size_t(p)] = rs_.number(rows_[size_t(i)], c).raw() / 10;
-            }
-        points_ = previous_;
+            for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
 
-        std::vector<char16_t> raw(slots);
+        // Answers of every row laid out by slot, test after test.
+        std::vector<char16_t> raw(static_cast<size_t>(n_) * slots, u' ');
+        {
+            size_t offset = 0;
+            for (int t = 1; t <= maxtest_; ++t) {
+                const int w = std::max(0, s_.slots[size_t(t)]);
+                const std::vector<QString> a = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
+                for (int i = 0; i < n_; ++i) {
+                    char16_t* out = raw.data() + size_t(i) * slots + offset;
+                    const QString& s = a[size_t(i)];
+                    const qsizetype m = std::min<qsizetype>(s.size(), std::min<size_t>(size_t(w), slots - offset));
+                    for (qsizetype b = 0; b < m; ++b) out[b] = s[b].unicode();
+                }
+                offset = std::min(slots, offset + size_t(w));
+            }
+        }
+        std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
+        const std::vector<QString> ca0 = ca;
+
+        // Outputs: [test][0..4] correct and wrong, nets by test.
+        const size_t stride = 13 * 5;
+        std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
+        std::vector<i64> nets(static_cast<size_t>(n_) * 13);
         std::vector<std::uint8_t> ans(slots);
         for (int i = 0; i < n_; ++i) {
-            const int r = rows_[size_t(i)];
-            size_t n = 0;
-            for (int t = 1; t <= maxtest_; ++t) {
-                const QString a = text(r, col_.testcev[size_t(t)]);
-                const int w = std::max(0, s_.slots[size_t(t)]);
-                for (int b = 0; b < w && n < slots; ++b, ++n) raw[n] = b < a.size() ? a[b].unicode() : u' ';
-            }
-            for (; n < slots; ++n) raw[n] = u' ';
-            for (size_t m = 0; m < slots; ++m) ans[m] = answerCode(raw[m]);
-
-            QString ca = text(r, col_.ca);
-            if (!(ca.size() == 1 && ca[0] >= u'A' && ca[0] <= u'D')) {
+            const char16_t* a = raw.data() + size_t(i) * slots;
+            for (size_t m = 0; m < slots; ++m) ans[m] = answerCode(a[m]);
+            QString& c = ca[size_t(i)];
+            if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
                 int best = 0, bestCount = 0;
                 for (int k = 0; k < 4; ++k) {
                     int count = 0;
                     const auto& u = upper[size_t(k)];
-                    for (size_t m = 0; m < slots; ++m) count += u[m] != 0 && raw[m] == u[m];
+                    for (size_t m = 0; m < slots; ++m) count += u[m] != 0 && a[m] == u[m];
                     if (count > bestCount) { best = k; bestCount = count; }
                 }
-                ca = QString(QChar(u'a' + best));
-                putText(r, col_.ca, ca);
+                c = QString(QChar(u'a' + best));
             }
-            const auto& k = key[size_t(bookletOf(ca))];
-            int correct[13][5] = {}, wrong[13][5] = {};
+            const auto& k = key[size_t(bookletOf(c))];
+            std::int16_t* cor = correct.data() + size_t(i) * stride;
+            std::int16_t* wro = wrong.data() + size_t(i) * stride;
             for (size_t m = 0; m < slots; ++m) {
                 const std::uint8_t kc = k[m];
                 if (!kc) continue;
                 const std::uint8_t ac = ans[m];
-                int (*into)[5];
-                if (kc == 1 || (ac != 0 && ac == kc)) into = correct;
-                else if (ac != 0) into = wrong;
+                std::int16_t* into;
+                if (kc == 1 || (ac != 0 && ac == kc)) into = cor;
+                else if (ac != 0) into = wro;
                 else continue;
-                ++into[test[m]][0];
-                if (ders[m]) ++into[test[m]][ders[m]];
+                ++into[test[m] * 5];
+                if (ders[m]) ++into[test[m] * 5 + ders[m]];
             }
             PointInput in;
             in.sinav = s_.sinav;
             in.maxtest = maxtest_;
-            in.previous = previous_[size_t(i)];
+            for (int p = 1; p <= 6; ++p) in.previous[size_t(p)] = points_[size_t(i)][size_t(p)];
             for (int t = 1; t <= maxtest_; ++t) {
-                const i64 net = net100(correct[t][0], wrong[t][0], s_.dogyan);
+                const i64 net = net100(cor[t * 5], wro[t * 5], s_.dogyan);
+                nets[size_t(i) * 13 + size_t(t)] = net;
                 in.net[size_t(t)] = net;
                 in.gercek[size_t(t)] = s_.gercek[size_t(t)][6];
-                putInt(r, col_.testd[size_t(t)][0], correct[t][0]);
-                putInt(r, col_.testy[size_t(t)][0], wrong[t][0]);
-                putRaw(r, col_.testnet[size_t(t)], net * 100);
-                for (int d = 1; d <= maxders_; ++d) {
-                    putInt(r, col_.testd[size_t(t)][size_t(d)], correct[t][d]);
-                    putInt(r, col_.testy[size_t(t)][size_t(d)], wrong[t][d]);
-                }
             }
             const auto pts = puanla(in);
             for (int p = 1; p <= 6; ++p)
-                if (pts[size_t(p)]) {
-                    points_[size_t(i)][size_t(p)] = *pts[size_t(p)];
-                    putPoint(r, col_.puan[size_t(p)][0], *pts[size_t(p)]);
-                }
+                if (pts[size_t(p)]) points_[size_t(i)][size_t(p)] = *pts[size_t(p)];
             tick(StepNets, i + 1, n_);
+        }
+
+        writeTexts(col_.ca, ca, &ca0);
+        std::vector<i64> column(static_cast<size_t>(n_));
+        auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = from[size_t(i) * stride + at];
+            writeNumbers(col, column, Decimal::kOne);
+        };
+        for (int t = 1; t <= maxtest_; ++t) {
+            store(col_.testd[size_t(t)][0], correct, size_t(t) * 5);
+            store(col_.testy[size_t(t)][0], wrong, size_t(t) * 5);
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = nets[size_t(i) * 13 + size_t(t)];
+            writeNumbers(col_.testnet[size_t(t)], column, 100);
+            for (int d = 1; d <= maxders_; ++d) {
+                store(col_.testd[size_t(t)][size_t(d)], correct, size_t(t) * 5 + size_t(d));
+                store(col_.testy[size_t(t)][size_t(d)], wrong, size_t(t) * 5 + size_t(d));
+            }
+        }
+        // Point kinds the type computes; the others keep their cells as they are.
+        PointInput probe;
+        probe.sinav = s_.sinav;
+        probe.maxtest = maxtest_;
+        const auto kinds = puanla(probe);
+        for (int p = 1; p <= 6; ++p) {
+            if (!kinds[size_t(p)]) continue;
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = points_[size_t(i)][size_t(p)];
+            writeNumbers(col_.puan[size_t(p)][0], column, 10);
         }
     }
 
@@ -541,8 +622,7 @@ private:
         for (int p = 1; p <= maxpuan_; ++p) {
             i64 sum = 0;
             for (int i = 0; i < n_; ++i) sum += points_[size_t(i)][size_t(p)];
-            const i64 m = mean(sum, n_);
-            for (int i = 0; i < n_; ++i) putPoint(rows_[size_t(i)], col_.puan[size_t(p)][4], m);
+            writeSame(col_.puan[size_t(p)][4], mean(sum, n_) * 10);
         }
     }
 
@@ -568,56 +648,58 @@ private:
         const int count = int(names.size());
         groupCount_[size_t(g)] = count;
         begin(step, count);
-        std::vector<std::vector<int>> members(static_cast<size_t>(count));
-        for (int i = 0; i < n_; ++i) members[size_t(gid[size_t(i)])].push_back(i);
+        std::vector<i64> size(static_cast<size_t>(count), 0);
+        std::vector<std::array<i64, 7>> sums(static_cast<size_t>(count));
+        for (int i = 0; i < n_; ++i) {
+            const size_t k = size_t(gid[size_t(i)]);
+            ++size[k];
+            for (int p = 1; p <= maxpuan_; ++p) sums[k][size_t(p)] += points_[size_t(i)][size_t(p)];
+        }
+        // Groups in ascending order of their value, as the form counts them.
         std::vector<int> order(static_cast<size_t>(count));
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return platform::trCompare(names[size_t(a)], names[size_t(b)]) < 0; });
-        int ordinal = 0;
-        for (int grp : order) {
-            const auto& rows = members[size_t(grp)];
-            const i64 size = i64(rows.size());
-            std::array<i64, 7> avg{};
-            for (int p = 1; p <= maxpuan_; ++p) {
-                i64 sum = 0;
-                for (int i : rows) sum += points_[size_t(i)][size_t(p)];
-                avg[size_t(p)] = mean(sum, size);
-            }
-            for (int i : rows) {
-                const int r = rows_[size_t(i)];
-                putInt(r, col_.kat[size_t(g + 1)], size);
-                for (int p = 1; p <= maxpuan_; ++p) putPoint(r, col_.puan[size_t(p)][size_t(g + 1)], avg[size_t(p)]);
-            }
-            tick(step, ++ordinal, count);
+        for (int k = 0; k < count; ++k) {
+            auto& s = sums[size_t(order[size_t(k)])];
+            for (int p = 1; p <= maxpuan_; ++p) s[size_t(p)] = mean(s[size_t(p)], size[size_t(order[size_t(k)])]);
+            tick(step, k + 1, count);
+        }
+        std::vector<i64> column(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) column[size_t(i)] = size[size_t(gid[size_t(i)])];
+        writeNumbers(col_.kat[size_t(g + 1)], column, Decimal::kOne);
+        for (int p = 1; p <= maxpuan_; ++p) {
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = sums[size_t(gid[size_t(i)])][size_t(p)];
+            writeNumbers(col_.puan[size_t(p)][size_t(g + 1)], column, 10);
         }
         end(step, count, count);
     }
 
-    // Step 7: one descending order a point kind; the walk ranks overall and in every group.
+    // Step 7: one descending order a point kind; one walk ranks overall and in every group.
     void ranks()
     {
         std::vector<int> order(static_cast<size_t>(n_));
+        std::array<std::vector<int>, 4> rank;
+        for (auto& r : rank) r.resize(size_t(n_));
+        std::vector<i64> v(static_cast<size_t>(n_));
         for (int p = 1; p <= maxpuan_; ++p) {
+            for (int i = 0; i < n_; ++i) v[size_t(i)] = points_[size_t(i)][size_t(p)];
             std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return points_[size_t(a)][size_t(p)] > points_[size_t(b)][size_t(p)];
-            });
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[size_t(a)] > v[size_t(b)]; });
             struct State { int pos = 0, rank = 0; i64 last = 0; };
             std::array<std::vector<State>, 4> st;
             st[0].assign(1, {});
             for (int g = 0; g < 3; ++g) st[size_t(g + 1)].assign(size_t(groupCount_[size_t(g)]), {});
             for (int i : order) {
-                const i64 v = points_[size_t(i)][size_t(p)];
-                const int r = rows_[size_t(i)];
                 for (int g = 0; g < 4; ++g) {
                     State& s = st[size_t(g)][g == 0 ? 0 : size_t(gid_[size_t(g - 1)][size_t(i)])];
                     ++s.pos;
-                    if (s.pos == 1 || v != s.last) s.rank = s.pos;
-                    s.last = v;
-                    putInt(r, col_.sira_[size_t(p)][size_t(g)], s.rank);
+                    if (s.pos == 1 || v[size_t(i)] != s.last) s.rank = s.pos;
+                    s.last = v[size_t(i)];
+                    rank[size_t(g)][size_t(i)] = s.rank;
                 }
             }
+            for (int g = 0; g < 4; ++g) writeNumbers(col_.sira_[size_t(p)][size_t(g)], rank[size_t(g)], Decimal::kOne);
             tick(StepRanks, p, maxpuan_);
         }
         rs_.clearFilter();
@@ -636,7 +718,9 @@ private:
             if (simple[size_t(a)] && simple[size_t(b)]) return keys[size_t(a)] < keys[size_t(b)];
             return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
         });
-        for (int k = 0; k < n_; ++k) putInt(rows_[size_t(order[size_t(k)])], col_.sira, k + 1);
+        std::vector<int> sira(static_cast<size_t>(n_));
+        for (int k = 0; k < n_; ++k) sira[size_t(order[size_t(k)])] = k + 1;
+        writeNumbers(col_.sira, sira, Decimal::kOne);
         if (col_.isim >= 0) {
             rs_.defineOrder(QStringLiteral("isim"), {QStringLiteral("isim")});
             rs_.setOrder(QStringLiteral("isim"));
@@ -653,9 +737,13 @@ private:
     int maxtest_ = 0, maxders_ = 0, maxpuan_ = 0;
     std::vector<int> rows_, students_;
     int n_ = 0, matched_ = 0;
+    std::vector<QString> isim0_, okul0_, sinif0_, bolum0_;  // as read
     std::vector<QString> isim_, okul_, sinif_, bolum_, kolej_;
     std::vector<i64> ogrId_;
-    std::vector<std::array<i64, 7>> previous_, points_;
+    std::vector<int> taken_;                  // student position taken over by a row, -1 none
+    std::vector<std::uint8_t> studentTaken_;  // by student position
+    std::map<int, std::vector<QString>> studentTexts_;
+    std::vector<std::array<i64, 7>> points_;
     std::array<std::vector<int>, 3> gid_;
     std::array<int, 3> groupCount_{};
 };
