@@ -112,6 +112,18 @@ QStringView rightTrimmed(QStringView s)
 // blanks and the usual marks; any other name is compared through the collator.
 constexpr char16_t kAlphabet[] = u"ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ";
 
+constexpr char16_t kRankSize = 0x180;
+
+const std::array<char16_t, kRankSize>& alphabetRanks()
+{
+    static const std::array<char16_t, kRankSize> ranks = [] {
+        std::array<char16_t, kRankSize> r{};
+        for (int a = 0; kAlphabet[a]; ++a) r[kAlphabet[a]] = char16_t(100 + a);
+        return r;
+    }();
+    return ranks;
+}
+
 bool orderKey(QStringView name, QString& key)
 {
     key.resize(name.size());
@@ -126,9 +138,7 @@ bool orderKey(QStringView name, QString& key)
         else if (c == u'-') rank = 2;
         else if (c == u'.') rank = 3;
         else if (c >= u'0' && c <= u'9') rank = char16_t(10 + (c - u'0'));
-        else
-            for (int a = 0; kAlphabet[a]; ++a)
-                if (kAlphabet[a] == c) { rank = char16_t(100 + a); break; }
+        else if (c < kRankSize) rank = alphabetRanks()[c];
         if (!rank) return false;
         key[i] = QChar(rank);
     }
@@ -282,10 +292,9 @@ private:
         const int width = rs_.column(col).width;
         for (size_t i = 0; i < rows_.size(); ++i) {
             const int r = rows_[i];
-            const QString c = cut(v[i], width);
-            if (before ? (*before)[i] == c && !rs_.isNull(r, col) : (!rs_.isNull(r, col) && rs_.text(r, col) == c))
-                continue;
-            rs_.setValue(r, col, c);
+            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
+            if (!rs_.isNull(r, col) && (before ? QStringView((*before)[i]) == c : rs_.text(r, col) == c)) continue;
+            rs_.setValue(r, col, c.size() == v[i].size() ? v[i] : c.toString());
         }
     }
     // Values in units of `unit` ten-thousandths (1 for raw, 100 hundredths, 10 thousandths,
@@ -518,22 +527,8 @@ private:
         for (int i = 0; i < n_; ++i)
             for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
 
-        // Answers of every row laid out by slot, test after test.
-        std::vector<char16_t> raw(static_cast<size_t>(n_) * slots, u' ');
-        {
-            size_t offset = 0;
-            for (int t = 1; t <= maxtest_; ++t) {
-                const int w = std::max(0, s_.slots[size_t(t)]);
-                const std::vector<QString> a = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
-                for (int i = 0; i < n_; ++i) {
-                    char16_t* out = raw.data() + size_t(i) * slots + offset;
-                    const QString& s = a[size_t(i)];
-                    const qsizetype m = std::min<qsizetype>(s.size(), std::min<size_t>(size_t(w), slots - offset));
-                    for (qsizetype b = 0; b < m; ++b) out[b] = s[b].unicode();
-                }
-                offset = std::min(slots, offset + size_t(w));
-            }
-        }
+        std::array<std::vector<QString>, 13> answers;
+        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
         std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
         const std::vector<QString> ca0 = ca;
 
@@ -542,8 +537,21 @@ private:
         std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
         std::vector<i64> nets(static_cast<size_t>(n_) * 13);
         std::vector<std::uint8_t> ans(slots);
+        std::vector<char16_t> raw(slots);
         for (int i = 0; i < n_; ++i) {
-            const char16_t* a = raw.data() + size_t(i) * slots;
+            // The row's answers laid out by slot, each test cut or padded to its slots.
+            size_t offset = 0;
+            for (int t = 1; t <= maxtest_; ++t) {
+                const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
+                const QString& text = answers[size_t(t)][size_t(i)];
+                const size_t m = std::min(w, size_t(text.size()));
+                const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+                std::copy(src, src + m, raw.data() + offset);
+                std::fill(raw.data() + offset + m, raw.data() + offset + w, u' ');
+                offset += w;
+            }
+            std::fill(raw.data() + offset, raw.data() + slots, u' ');
+            const char16_t* a = raw.data();
             for (size_t m = 0; m < slots; ++m) ans[m] = answerCode(a[m]);
             QString& c = ca[size_t(i)];
             if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
