@@ -533,11 +533,23 @@ private:
         const std::vector<QString> ca0 = ca;
 
         // Outputs: [test][0..4] correct and wrong, nets by test.
-        const size_t stride = 13 * 5;
+        constexpr size_t stride = 13 * 5;
+        constexpr int kCells = int(stride) + 1;
         std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
         std::vector<i64> nets(static_cast<size_t>(n_) * 13);
         std::vector<std::uint8_t> ans(slots);
         std::vector<char16_t> raw(slots);
+        std::uint8_t answerTable[128];
+        for (int ch = 0; ch < 128; ++ch) answerTable[ch] = answerCode(char16_t(ch));
+        std::uint8_t outcome[8][7];  // [key code][answer code]
+        for (int kc = 0; kc < 8; ++kc)
+            for (int ac = 0; ac < 7; ++ac)
+                outcome[kc][ac] = kc == 0 ? 0 : (kc == 1 || (ac != 0 && ac == kc)) ? 1 : ac != 0 ? 2 : 0;
+        std::vector<std::uint8_t> testCell(slots), dersCell(slots);
+        for (size_t m = 0; m < slots; ++m) {
+            testCell[m] = std::uint8_t(test[m] * 5);
+            dersCell[m] = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : std::uint8_t(kCells - 1);
+        }
         for (int i = 0; i < n_; ++i) {
             // The row's answers laid out by slot, each test cut or padded to its slots.
             size_t offset = 0;
@@ -552,7 +564,7 @@ private:
             }
             std::fill(raw.data() + offset, raw.data() + slots, u' ');
             const char16_t* a = raw.data();
-            for (size_t m = 0; m < slots; ++m) ans[m] = answerCode(a[m]);
+            for (size_t m = 0; m < slots; ++m) ans[m] = a[m] < 128 ? answerTable[a[m]] : 0;
             QString& c = ca[size_t(i)];
             if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
                 int best = 0, bestCount = 0;
@@ -564,20 +576,19 @@ private:
                 }
                 c = QString(QChar(u'a' + best));
             }
+            // Outcome of a slot: 0 nothing, 1 correct, 2 wrong, counted for its test and its
+            // sub-lesson (a slot without one counts into a spare cell).
+            std::int16_t bucket[3][kCells] = {};
             const auto& k = key[size_t(bookletOf(c))];
+            for (size_t m = 0; m < slots; ++m) {
+                const std::uint8_t o = outcome[k[m]][ans[m]];
+                ++bucket[o][testCell[m]];
+                ++bucket[o][dersCell[m]];
+            }
             std::int16_t* cor = correct.data() + size_t(i) * stride;
             std::int16_t* wro = wrong.data() + size_t(i) * stride;
-            for (size_t m = 0; m < slots; ++m) {
-                const std::uint8_t kc = k[m];
-                if (!kc) continue;
-                const std::uint8_t ac = ans[m];
-                std::int16_t* into;
-                if (kc == 1 || (ac != 0 && ac == kc)) into = cor;
-                else if (ac != 0) into = wro;
-                else continue;
-                ++into[test[m] * 5];
-                if (ders[m]) ++into[test[m] * 5 + ders[m]];
-            }
+            std::copy(bucket[1], bucket[1] + stride, cor);
+            std::copy(bucket[2], bucket[2] + stride, wro);
             PointInput in;
             in.sinav = s_.sinav;
             in.maxtest = maxtest_;
