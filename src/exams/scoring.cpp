@@ -99,8 +99,6 @@ i64 tyt10Point(const PointInput& in)
 
 // --- text helpers ---------------------------------------------------------------------------
 
-QString cut(const QString& s, int width) { return width > 0 && s.size() > width ? s.left(width) : s; }
-
 QStringView rightTrimmed(QStringView s)
 {
     qsizetype n = s.size();
@@ -385,11 +383,15 @@ private:
         tick(StepMatch, matched_, n_);
         taken_[size_t(i)] = s;
         studentTaken_[size_t(s)] = 1;
-        const auto width = [&](int col) { return col >= 0 ? rs_.column(col).width : 0; };
-        isim_[size_t(i)] = cut(studentColumn(sc_.adisoyadi)[size_t(s)], width(col_.isim));
-        sinif_[size_t(i)] = cut(studentColumn(sc_.sinif)[size_t(s)], width(col_.sinif));
-        okul_[size_t(i)] = cut(studentColumn(sc_.okul)[size_t(s)], width(col_.okul));
-        bolum_[size_t(i)] = cut(studentColumn(sc_.bolum)[size_t(s)], width(col_.bolum));
+        auto copy = [&](QString& into, int studentCol, int col) {
+            into = studentColumn(studentCol)[size_t(s)];
+            const int width = col >= 0 ? rs_.column(col).width : 0;
+            if (width > 0 && into.size() > width) into.truncate(width);
+        };
+        copy(isim_[size_t(i)], sc_.adisoyadi, col_.isim);
+        copy(sinif_[size_t(i)], sc_.sinif, col_.sinif);
+        copy(okul_[size_t(i)], sc_.okul, col_.okul);
+        copy(bolum_[size_t(i)], sc_.bolum, col_.bolum);
         const int r = sc_.rec_no >= 0 ? students_[size_t(s)] : -1;
         ogrId_[size_t(i)] = r >= 0 && !st_.isNull(r, sc_.rec_no) ? st_.number(r, sc_.rec_no).wholePart() : 0;
     }
@@ -477,9 +479,11 @@ private:
             const int width = rs_.column(rowCol).width;
             for (int i = 0; i < n_; ++i) {
                 if (taken_[size_t(i)] < 0) continue;
-                const QString v = studentCol >= 0 ? cut(studentColumn(studentCol)[size_t(taken_[size_t(i)])], width) : QString();
+                const QString& full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QString();
+                const QStringView v = width > 0 && full.size() > width ? QStringView(full).left(width) : QStringView(full);
                 const int r = rows_[size_t(i)];
-                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v) rs_.setValue(r, rowCol, v);
+                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v)
+                    rs_.setValue(r, rowCol, v.size() == full.size() ? full : v.toString());
             }
         }
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
@@ -865,32 +869,6 @@ std::array<std::optional<i64>, 7> puanla(const PointInput& in)
     default: break;  // 8, 9, 13 and the types without a model keep their points
     }
     return out;
-}
-
-std::vector<int> competitionRanks(const std::vector<i64>& values)
-{
-    std::vector<int> order(values.size()), rank(values.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return values[size_t(a)] > values[size_t(b)]; });
-    for (size_t k = 0; k < order.size(); ++k)
-        rank[size_t(order[k])] =
-            k > 0 && values[size_t(order[k])] == values[size_t(order[k - 1])] ? rank[size_t(order[k - 1])] : int(k + 1);
-    return rank;
-}
-
-QChar guessBooklet(QStringView answers, const std::vector<core::Globals::DizinaSatir>& dizina)
-{
-    int best = 0, bestCount = 0;
-    for (int k = 0; k < 4; ++k) {
-        int count = 0;
-        for (size_t n = 0; n < dizina.size(); ++n) {
-            const QString& key = dizina[n].key[size_t(k)];
-            if (key.isEmpty() || key[0] < u'A' || key[0] > u'E') continue;
-            count += qsizetype(n) < answers.size() && answers[qsizetype(n)] == key[0];
-        }
-        if (count > bestCount) { best = k; bestCount = count; }
-    }
-    return QChar(u'a' + best);
 }
 
 i64 leadingNumber(QStringView text)

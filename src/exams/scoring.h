@@ -65,13 +65,6 @@ struct PointInput {
 };
 std::array<std::optional<std::int64_t>, 7> puanla(const PointInput& in);
 
-// Competition ranks of `values` in descending order: equal values share the best rank and
-// the next different value skips (500, 480, 480, 470 -> 1, 2, 2, 4).
-std::vector<int> competitionRanks(const std::vector<std::int64_t>& values);
-
-// Booklet guess of one answer string against the index: 'a' .. 'd'.
-QChar guessBooklet(QStringView answers, const std::vector<core::Globals::DizinaSatir>& dizina);
-
 // The leading number of a text, after leading blanks ("0042" 42, "12A" 12, "A12" 0).
 std::int64_t leadingNumber(QStringView text);
 // Text equality key: Turkish upper case (i/İ, ı/I), nothing else changed.

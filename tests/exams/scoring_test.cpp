@@ -133,13 +133,6 @@ TEST(ScoringArithmetic, TypeFifteenTytPoint)
     EXPECT_EQ(points(15, one, std::vector<int>(12, 0))[1], 0);
 }
 
-TEST(ScoringArithmetic, CompetitionRanks)
-{
-    EXPECT_EQ(sinav::competitionRanks({500000, 480000, 480000, 470000}), (std::vector<int>{1, 2, 2, 4}));
-    EXPECT_EQ(sinav::competitionRanks({-5000, -5000, -5000}), (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(sinav::competitionRanks({1, 3, 2, 3}), (std::vector<int>{4, 1, 3, 1}));
-}
-
 TEST(ScoringText, LeadingNumberAndCaseKey)
 {
     EXPECT_EQ(sinav::leadingNumber(u"0042"), 42);
