@@ -241,21 +241,21 @@ public:
     void all(int havuz)
     {
         begin(StepMatch, 0);
-        tidy();
+        hesapbasla();
         match(havuz);
         end(StepMatch, matched_, n_);
         begin(StepNets, n_);
-        scoreRows();
+        netvepuan();
         end(StepNets, n_, n_);
         begin(StepAverages, 0);
-        averages();
+        gen_ortalama();
         end(StepAverages, 0, 0);
-        for (int g = 0; g < 3; ++g) groups(g);
+        for (int g = 0; g < 3; ++g) hes_ortalama(g);
         begin(StepRanks, maxpuan_);
-        ranks();
+        hes_sira();
         end(StepRanks, maxpuan_, maxpuan_);
         begin(StepNumbering, 0);
-        numbering();
+        sirayaz();
         end(StepNumbering, 0, 0);
     }
 
@@ -322,7 +322,7 @@ private:
     // Every row without filter or order; the school code trimmed, the row marked changed,
     // the name without leading blanks; then the matching; then the class group from the
     // row's final school and class.
-    void tidy()
+    void hesapbasla()
     {
         rs_.clearFilter();
         rs_.setOrder(QString());
@@ -362,9 +362,9 @@ private:
         students_ = st_.view();
         matched_ = 0;
         studentTaken_.assign(students_.size(), 0);
-        if (havuz == ByName) matchByName();
-        else if (havuz == ByIdentity) matchByKey(sc_.ogkimno, col_.kimlikno, 8);
-        else if (havuz == ByNumber) matchByNumber();
+        if (havuz == ByName) havuz_isim();
+        else if (havuz == ByIdentity) havuz_tc();
+        else if (havuz == ByNumber) havuz_no();
         storeMatching();
     }
 
@@ -413,7 +413,7 @@ private:
         return ix;
     }
 
-    void matchByName()
+    void havuz_isim()
     {
         const QHash<QString, int> ix = firstIndex(sc_.adisoyadi);
         auto look = [&](int i, const QString& t) {
@@ -435,20 +435,20 @@ private:
         }
     }
 
-    void matchByKey(int studentCol, int rowCol, int minLength)
+    void havuz_tc()
     {
-        const QHash<QString, int> ix = firstIndex(studentCol);
-        const std::vector<QString> keys = readTexts(rs_, rows_, rowCol);
+        const QHash<QString, int> ix = firstIndex(sc_.ogkimno);
+        const std::vector<QString> keys = readTexts(rs_, rows_, col_.kimlikno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
             const QString t = keys[size_t(i)].trimmed();
-            if (t.size() <= minLength) continue;
+            if (t.size() <= 8) continue;
             auto it = ix.constFind(caseKey(t));
             if (it != ix.constEnd()) takeOver(i, it.value());
         }
     }
 
-    void matchByNumber()
+    void havuz_no()
     {
         QHash<i64, int> ix;
         const auto& no = studentColumn(sc_.no);
@@ -504,7 +504,7 @@ private:
     // --- step 2 ----------------------------------------------------------------------------
 
     // Booklet guess, then counts, nets and points of every row.
-    void scoreRows()
+    void netvepuan()
     {
         const size_t slots = s_.dizina.size();
         std::array<std::vector<std::uint8_t>, 4> key;
@@ -640,7 +640,7 @@ private:
     i64 mean(i64 sum, i64 count) const { return count > 0 ? divRound(sum, count) : 0; }
 
     // Step 3.
-    void averages()
+    void gen_ortalama()
     {
         for (int p = 1; p <= maxpuan_; ++p) {
             i64 sum = 0;
@@ -651,7 +651,7 @@ private:
 
     // Steps 4 to 6: groups by school, department and class group (the value without outer
     // blanks, letter case folded).
-    void groups(int g)
+    void hes_ortalama(int g)
     {
         const int step = StepSchools + g;
         const auto& values = g == 0 ? okul_ : g == 1 ? bolum_ : kolej_;
@@ -699,7 +699,7 @@ private:
     }
 
     // Step 7: one descending order a point kind; one walk ranks overall and in every group.
-    void ranks()
+    void hes_sira()
     {
         std::vector<int> order(static_cast<size_t>(n_));
         std::array<std::vector<int>, 4> rank;
@@ -729,7 +729,7 @@ private:
     }
 
     // Step 8: the rows numbered in name order; the set ordered by name, the first current.
-    void numbering()
+    void sirayaz()
     {
         std::vector<QString> keys(static_cast<size_t>(n_));
         std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
@@ -806,6 +806,24 @@ i64 net100(int correct, int wrong, int dogyan)
     return divRound((i128(correct) * dogyan - wrong) * 100, dogyan);
 }
 
+std::array<i64, 7> puanhesap(int type, const PointInput& in)
+{
+    std::array<i64, 7> hespuan{};
+    if (type == 1) {
+        hespuan[3] = lgsPoint(in);
+    } else if (type == 2) {
+        int q = 0;
+        for (int t = 1; t <= std::clamp(in.maxtest, 0, 12); ++t) q += in.gercek[size_t(t)];
+        hespuan[1] = tytPoint(in.net[1] + in.net[2] + in.net[3] + in.net[4], q);
+    } else if (type == 3) {
+        const i64 tyt = std::max<i64>(in.previous[4], 300000);
+        hespuan[1] = aytPoint(in, tyt, 3, 4);
+        hespuan[2] = aytPoint(in, tyt, 1, 3);
+        hespuan[3] = aytPoint(in, tyt, 1, 2);
+    }
+    return hespuan;
+}
+
 std::array<std::optional<i64>, 7> puanla(const PointInput& in)
 {
     std::array<std::optional<i64>, 7> out;
@@ -825,19 +843,19 @@ std::array<std::optional<i64>, 7> puanla(const PointInput& in)
     case 1:
         out[1] = 10 * sum(1, 4);
         out[2] = 10 * sum(5, 6);
-        out[3] = lgsPoint(in);
+        out[3] = puanhesap(1, in)[3];
         break;
     case 2:
-        out[1] = tytPoint(sum(1, 4), real(1, maxtest));
+        out[1] = puanhesap(2, in)[1];
         out[2] = 10 * sum(1, 2);
         out[3] = 10 * sum(3, 4);
         out[4] = 10 * sum(1, 4);
         break;
     case 3: {
-        const i64 tyt = std::max<i64>(in.previous[4], 300000);
-        out[1] = aytPoint(in, tyt, 3, 4);
-        out[2] = aytPoint(in, tyt, 1, 3);
-        out[3] = aytPoint(in, tyt, 1, 2);
+        const auto h = puanhesap(3, in);
+        out[1] = h[1];
+        out[2] = h[2];
+        out[3] = h[3];
         break;
     }
     case 4: out[1] = divRound(i128(4) * in.previous[2] + i128(375) * N[1], 10); break;

@@ -64,6 +64,9 @@ struct PointInput {
     std::array<std::int64_t, 7> previous{};
 };
 std::array<std::optional<std::int64_t>, 7> puanla(const PointInput& in);
+// The national formulas (1 LGS, 2 TYT, 3 AYT) as hespuan[1..3] in thousandths; the working
+// nets of LGS and AYT are not rounded. Any other type gives zeros.
+std::array<std::int64_t, 7> puanhesap(int type, const PointInput& in);
 
 // The leading number of a text, after leading blanks ("0042" 42, "12A" 12, "A12" 0).
 std::int64_t leadingNumber(QStringView text);
