@@ -23,6 +23,14 @@ namespace {
 i64 divRound(i128 num, i128 den)
 {
     if (den < 0) { num = -num; den = -den; }
+    constexpr i128 kSmall = i128(1) << 62;
+    if (num < kSmall && num > -kSmall && den < kSmall) {  // the common case, without wide division
+        const i64 n = i64(num), d = i64(den);
+        i64 q = n / d;
+        const i64 r = n % d;
+        if (2 * (r < 0 ? -r : r) >= d) q += n < 0 ? -1 : 1;
+        return q;
+    }
     i128 q = num / den;
     const i128 r = num % den;
     if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
