@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace core {
 
@@ -88,6 +89,20 @@ struct Globals {
         aktifsinif, maxtest, maxders, maxpuan, havuz_ad, son_pdf, son_pdfyer, tumcevapa, tumcevapb,
         ak_ders_kod, ak_ders_ad, ak_konu_kod, ak_konu_ad, ak_soru, o_darumb, s_darumb;
     QList<QVariant> r_puanlar = QList<QVariant>(10);
+    // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
+    // Tables by test and column are held from index 1 as the exam routines speak of them:
+    // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.
+    int _dogyan = 0;
+    int brutsoru = 0;
+    int havuz = 1;  // matching criterion of a scoring run: 1 name, 2 identity number, 3 student number
+    std::array<std::array<QString, 7>, 13> r_dersler{};
+    std::array<std::array<int, 7>, 13> r_ssdbf{}, r_konuno{}, r_ssgercek{};
+    struct DizinaSatir {
+        int test = 0;                 // column 1
+        int ders = 0;                 // column 2: sub-lesson 1..4, 0 = none
+        std::array<QString, 4> key;   // columns 3..6: key character of booklets A..D, or empty
+    };
+    std::vector<DizinaSatir> dizina;  // slot n at index n - 1
 
     // Row writer inputs.
     QList<QPair<QString, QVariant>> alanlar;

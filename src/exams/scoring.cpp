@@ -1,0 +1,932 @@
+#include "exams/scoring.h"
+
+#include "platform/table/decimal.h"
+#include "platform/text/turkish.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace sinav {
+
+using platform::Decimal;
+using platform::ResultSet;
+using i64 = std::int64_t;
+__extension__ typedef __int128 i128;
+
+namespace {
+
+// num / den rounded half away from zero; den > 0.
+i64 divRound(i128 num, i128 den)
+{
+    if (den < 0) { num = -num; den = -den; }
+    constexpr i128 kSmall = i128(1) << 62;
+    if (num < kSmall && num > -kSmall && den < kSmall) {  // the common case, without wide division
+        const i64 n = i64(num), d = i64(den);
+        i64 q = n / d;
+        const i64 r = n % d;
+        if (2 * (r < 0 ? -r : r) >= d) q += n < 0 ? -1 : 1;
+        return q;
+    }
+    i128 q = num / den;
+    const i128 r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
+    return i64(q);
+}
+
+// --- point formulas (nets in hundredths, points in thousandths) ----------------------------
+
+i64 lgsPoint(const PointInput& in)
+{
+    static constexpr int kNominal[7] = {0, 20, 10, 10, 10, 20, 20};
+    static constexpr i64 kWeight[7] = {0, 36715, 16851, 19409, 16321, 49528, 40726};  // ten-thousandths
+    // Adjusted net of test t in hundredths = a[t] / b[t], not rounded.
+    i128 a[7], b[7], den = 1;
+    for (int t = 1; t <= 6; ++t) {
+        const i64 n = in.net[size_t(t)];
+        const int r = in.gercek[size_t(t)], m = kNominal[t];
+        if (r < m) { a[t] = i128(m - r) * 100 + n; b[t] = 1; }
+        else if (r > m) { a[t] = i128(n) * m; b[t] = r; }
+        else { a[t] = n; b[t] = 1; }
+        den *= b[t];
+    }
+    // weight (1/10000) x net (1/100) = 1/10^6; thousandths need / 1000.
+    i128 num = i128(193481) * den * 1000;
+    for (int t = 1; t <= 6; ++t) num += kWeight[t] * a[t] * (den / b[t]);
+    return divRound(num, den * 1000);
+}
+
+i64 tytPoint(i64 netSum, int questions)
+{
+    if (questions <= 0) return 0;
+    return divRound(i128(100000) * questions + i128(4000) * netSum, questions);
+}
+
+// One AYT point: 0.4 x T + 60 + 3 x (h_x + h_y), h = net scaled to 40 questions, not below 0.
+i64 aytPoint(const PointInput& in, i64 tyt, int x, int y)
+{
+    auto used = [&](int t) { return in.gercek[size_t(t)] >= 1 && in.net[size_t(t)] > 0; };
+    auto below = [&](int t) {  // scaled net below 0.5
+        return !used(t) || i128(in.net[size_t(t)]) * 40 < i128(50) * in.gercek[size_t(t)];
+    };
+    if (below(x) && below(y)) return 0;
+    const i128 rx = used(x) ? in.gercek[size_t(x)] : 1, ry = used(y) ? in.gercek[size_t(y)] : 1;
+    const i128 den = 5 * rx * ry;
+    i128 num = i128(2) * tyt * rx * ry + i128(60000) * den;
+    // 3 x (net/100 x 40 / r) x 1000 = 1200 x net / r
+    if (used(x)) num += i128(1200) * in.net[size_t(x)] * 5 * ry;
+    if (used(y)) num += i128(1200) * in.net[size_t(y)] * 5 * rx;
+    return divRound(num, den);
+}
+
+// Type 15: the four TYT areas, each scaled to its nominal size by its real question count.
+i64 tyt10Point(const PointInput& in)
+{
+    static constexpr int kFirst[4] = {1, 2, 6, 8}, kLast[4] = {1, 5, 7, 10}, kSize[4] = {40, 20, 40, 20};
+    i128 areaNet[4], areaReal[4];
+    i128 sizes = 0, den = 1;
+    for (int a = 0; a < 4; ++a) {
+        areaNet[a] = 0;
+        areaReal[a] = 0;
+        for (int t = kFirst[a]; t <= kLast[a]; ++t) {
+            areaNet[a] += in.net[size_t(t)];
+            areaReal[a] += in.gercek[size_t(t)];
+        }
+        if (areaReal[a] > 0) { sizes += kSize[a]; den *= areaReal[a]; }
+    }
+    if (sizes == 0) return 0;
+    // 100 + 400 x sum(net_a x size_a / real_a) / sizes, in thousandths.
+    i128 num = i128(100000) * sizes * den;
+    for (int a = 0; a < 4; ++a)
+        if (areaReal[a] > 0) num += i128(4000) * areaNet[a] * kSize[a] * (den / areaReal[a]);
+    return divRound(num, sizes * den);
+}
+
+// --- text helpers ---------------------------------------------------------------------------
+
+QStringView rightTrimmed(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace()) --n;
+    return s.left(n);
+}
+
+// Name order: the Turkish alphabet, letter case folded, for names of Turkish letters, digits,
+// blanks and the usual marks; any other name is compared through the collator.
+constexpr char16_t kAlphabet[] = u"ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ";
+
+constexpr char16_t kRankSize = 0x180;
+
+const std::array<char16_t, kRankSize>& alphabetRanks()
+{
+    static const std::array<char16_t, kRankSize> ranks = [] {
+        std::array<char16_t, kRankSize> r{};
+        for (int a = 0; kAlphabet[a]; ++a) r[kAlphabet[a]] = char16_t(100 + a);
+        return r;
+    }();
+    return ranks;
+}
+
+bool orderKey(QStringView name, QString& key)
+{
+    key.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c == u'i') c = u'İ';
+        else if (c == u'ı') c = u'I';
+        else if (c < 128 && c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        else if (c >= 128) c = QChar(c).toUpper().unicode();
+        char16_t rank = 0;
+        if (c == u' ') rank = 1;
+        else if (c == u'-') rank = 2;
+        else if (c == u'.') rank = 3;
+        else if (c >= u'0' && c <= u'9') rank = char16_t(10 + (c - u'0'));
+        else if (c < kRankSize) rank = alphabetRanks()[c];
+        if (!rank) return false;
+        key[i] = QChar(rank);
+    }
+    return true;
+}
+
+const QCollator& foldedCollator()
+{
+    static const QCollator c = [] {
+        QCollator col(QLocale(QLocale::Turkish, QLocale::Turkey));
+        col.setCaseSensitivity(Qt::CaseInsensitive);
+        col.setIgnorePunctuation(false);
+        return col;
+    }();
+    return c;
+}
+
+// Columns of the result set, looked up once.
+struct Columns {
+    int isim, ogno, sinif, okul, bolum, kimlikno, ca, skayit, ogr_id, kolej, sira;
+    std::array<int, 6> kat{};
+    std::array<int, 13> testcev{}, testnet{};
+    std::array<std::array<int, 5>, 13> testd{}, testy{};
+    std::array<std::array<int, 5>, 7> puan{};   // [p][0..4]
+    std::array<std::array<int, 4>, 7> sira_{};  // [p][0..3]
+
+    explicit Columns(const ResultSet& rs)
+    {
+        auto c = [&](const QString& n) { return rs.columnIndex(n); };
+        isim = c(QStringLiteral("isim"));
+        ogno = c(QStringLiteral("ogno"));
+        sinif = c(QStringLiteral("sinif"));
+        okul = c(QStringLiteral("okul"));
+        bolum = c(QStringLiteral("bolum"));
+        kimlikno = c(QStringLiteral("kimlikno"));
+        ca = c(QStringLiteral("ca"));
+        skayit = c(QStringLiteral("skayit"));
+        ogr_id = c(QStringLiteral("ogr_id"));
+        kolej = c(QStringLiteral("kolej"));
+        sira = c(QStringLiteral("sira"));
+        for (int k = 0; k <= 5; ++k) kat[size_t(k)] = c(QStringLiteral("kat_%1").arg(k));
+        for (int t = 1; t <= 12; ++t) {
+            testcev[size_t(t)] = c(QStringLiteral("testcev%1").arg(t));
+            testnet[size_t(t)] = c(QStringLiteral("testnet%1").arg(t));
+            for (int d = 0; d <= 4; ++d) {
+                testd[size_t(t)][size_t(d)] = c(QStringLiteral("testd%1%2").arg(t).arg(d));
+                testy[size_t(t)][size_t(d)] = c(QStringLiteral("testy%1%2").arg(t).arg(d));
+            }
+        }
+        for (int p = 1; p <= 6; ++p) {
+            for (int k = 0; k <= 4; ++k) puan[size_t(p)][size_t(k)] = c(QStringLiteral("puan%1%2").arg(p).arg(k));
+            for (int k = 0; k <= 3; ++k) sira_[size_t(p)][size_t(k)] = c(QStringLiteral("sira%1%2").arg(p).arg(k));
+        }
+    }
+};
+
+// Key codes of a slot: 0 no question, 1 ".", 2..6 the letters A..E, 7 a digit (no answer
+// matches it). Answer codes: 0 no answer, 1 ".", 2..6 a letter.
+std::uint8_t keyCode(const QString& k)
+{
+    if (k.isEmpty()) return 0;
+    const char16_t c = k[0].unicode();
+    if (c == u'.') return 1;
+    if (c >= u'A' && c <= u'E') return std::uint8_t(2 + (c - u'A'));
+    if (c >= u'a' && c <= u'e') return std::uint8_t(2 + (c - u'a'));
+    if (c >= u'0' && c <= u'9') return 7;
+    return 0;
+}
+
+std::uint8_t answerCode(char16_t c)
+{
+    if (c == u'.') return 1;
+    if (c >= u'A' && c <= u'E') return std::uint8_t(2 + (c - u'A'));
+    if (c >= u'a' && c <= u'e') return std::uint8_t(2 + (c - u'a'));
+    return 0;
+}
+
+int bookletOf(const QString& ca)
+{
+    if (ca.isEmpty()) return 0;
+    switch (ca[0].unicode()) {
+    case u'B': case u'b': return 1;
+    case u'C': case u'c': return 2;
+    case u'D': case u'd': return 3;
+    default: return 0;
+    }
+}
+
+// The run keeps what it reads and computes in plain vectors, one a column, and touches the
+// result sets a column at a time: every input column is read once, every output column
+// written once, and a cell is written only when its value changes.
+class Run {
+public:
+    Run(ResultSet& rs, ResultSet& st, const Setup& s, const Progress& p)
+        : rs_(rs), st_(st), s_(s), progress_(p), col_(rs)
+    {
+        maxtest_ = std::clamp(s.maxtest, 0, 12);
+        maxders_ = std::clamp(s.maxders, 0, 4);
+        maxpuan_ = std::clamp(s.maxpuan, 0, 6);
+    }
+
+    void all(int havuz)
+    {
+        begin(StepMatch, 0);
+        hesapbasla();
+        match(havuz);
+        end(StepMatch, matched_, n_);
+        begin(StepNets, n_);
+        netvepuan();
+        end(StepNets, n_, n_);
+        begin(StepAverages, 0);
+        gen_ortalama();
+        end(StepAverages, 0, 0);
+        for (int g = 0; g < 3; ++g) hes_ortalama(g);
+        begin(StepRanks, maxpuan_);
+        hes_sira();
+        end(StepRanks, maxpuan_, maxpuan_);
+        begin(StepNumbering, 0);
+        sirayaz();
+        end(StepNumbering, 0, 0);
+    }
+
+private:
+    void begin(int step, int total) { if (progress_) progress_(step, 0, total, false); }
+    void tick(int step, int cur, int total) { if (progress_) progress_(step, cur, total, false); }
+    void end(int step, int cur, int total) { if (progress_) progress_(step, cur, total, true); }
+
+    // --- column input and output ---------------------------------------------------------
+
+    std::vector<QString> readTexts(const ResultSet& rs, const std::vector<int>& rows, int col) const
+    {
+        std::vector<QString> out(rows.size());
+        if (col >= 0)
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (!rs.isNull(rows[i], col)) out[i] = rs.text(rows[i], col);
+        return out;
+    }
+    // Numbers in ten-thousandths; null = 0.
+    std::vector<i64> readRaw(int col) const
+    {
+        std::vector<i64> out(rows_.size(), 0);
+        if (col >= 0)
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (!rs_.isNull(rows_[i], col)) out[i] = rs_.number(rows_[i], col).raw();
+        return out;
+    }
+    // Texts cut to the column's width; only the cells whose text changes are written.
+    void writeTexts(int col, const std::vector<QString>& v, const std::vector<QString>* before = nullptr)
+    {
+        if (col < 0) return;
+        const int width = rs_.column(col).width;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const int r = rows_[i];
+            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
+            if (!rs_.isNull(r, col) && (before ? QStringView((*before)[i]) == c : rs_.text(r, col) == c)) continue;
+            rs_.setValue(r, col, c.size() == v[i].size() ? v[i] : c.toString());
+        }
+    }
+    // Values in units of `unit` ten-thousandths (1 for raw, 100 hundredths, 10 thousandths,
+    // Decimal::kOne whole numbers).
+    template <class T>
+    void writeNumbers(int col, const std::vector<T>& v, i64 unit)
+    {
+        if (col < 0) return;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const int r = rows_[i];
+            const i64 raw = i64(v[i]) * unit;
+            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
+            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
+        }
+    }
+    void writeSame(int col, i64 raw)
+    {
+        if (col < 0) return;
+        for (int r : rows_) {
+            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
+            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
+        }
+    }
+
+    // --- step 1 ----------------------------------------------------------------------------
+
+    // Every row without filter or order; the school code trimmed, the row marked changed,
+    // the name without leading blanks; then the matching; then the class group from the
+    // row's final school and class.
+    void hesapbasla()
+    {
+        rs_.clearFilter();
+        rs_.setOrder(QString());
+        rows_ = rs_.view();
+        n_ = int(rows_.size());
+        isim0_ = readTexts(rs_, rows_, col_.isim);
+        okul0_ = readTexts(rs_, rows_, col_.okul);
+        sinif0_ = readTexts(rs_, rows_, col_.sinif);
+        bolum0_ = readTexts(rs_, rows_, col_.bolum);
+        isim_ = isim0_;
+        okul_.resize(size_t(n_));
+        for (int i = 0; i < n_; ++i) {
+            okul_[size_t(i)] = okul0_[size_t(i)].trimmed();
+            QString& isim = isim_[size_t(i)];
+            if (!isim.isEmpty() && isim[0].isSpace()) {
+                qsizetype k = 0;
+                while (k < isim.size() && isim[k].isSpace()) ++k;
+                isim = isim.mid(k);
+            }
+        }
+        sinif_ = sinif0_;
+        bolum_ = bolum0_;
+        const auto ids = readRaw(col_.ogr_id);
+        ogrId_.resize(size_t(n_));
+        for (int i = 0; i < n_; ++i) ogrId_[size_t(i)] = ids[size_t(i)] / Decimal::kOne;
+        taken_.assign(size_t(n_), -1);
+    }
+
+    struct StudentCols {
+        int rec_no, no, adisoyadi, sinif, okul, bolum, ogkimno, girmedi;
+    };
+
+    void match(int havuz)
+    {
+        auto c = [&](const char* n) { return st_.columnIndex(QString::fromLatin1(n)); };
+        sc_ = {c("rec_no"), c("no"), c("adisoyadi"), c("sinif"), c("okul"), c("bolum"), c("ogkimno"), c("girmedi")};
+        students_ = st_.view();
+        matched_ = 0;
+        studentTaken_.assign(students_.size(), 0);
+        if (havuz == ByName) havuz_isim();
+        else if (havuz == ByIdentity) havuz_tc();
+        else if (havuz == ByNumber) havuz_no();
+        storeMatching();
+    }
+
+    std::vector<QString>& studentColumn(int col)
+    {
+        auto it = studentTexts_.find(col);
+        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readTexts(st_, students_, col)).first;
+        return it->second;
+    }
+
+    // Student s (position in the level list) taken over by row i: only noted here, stored
+    // with the other columns of the step.
+    void takeOver(int i, int s)
+    {
+        ++matched_;
+        tick(StepMatch, matched_, n_);
+        taken_[size_t(i)] = s;
+        studentTaken_[size_t(s)] = 1;
+        auto copy = [&](QString& into, int studentCol, int col) {
+            into = studentColumn(studentCol)[size_t(s)];
+            const int width = col >= 0 ? rs_.column(col).width : 0;
+            if (width > 0 && into.size() > width) into.truncate(width);
+        };
+        copy(isim_[size_t(i)], sc_.adisoyadi, col_.isim);
+        copy(sinif_[size_t(i)], sc_.sinif, col_.sinif);
+        copy(okul_[size_t(i)], sc_.okul, col_.okul);
+        copy(bolum_[size_t(i)], sc_.bolum, col_.bolum);
+        const int r = sc_.rec_no >= 0 ? students_[size_t(s)] : -1;
+        ogrId_[size_t(i)] = r >= 0 && !st_.isNull(r, sc_.rec_no) ? st_.number(r, sc_.rec_no).wholePart() : 0;
+    }
+
+    // Index of a text column of the level list: the key without trailing blanks, letter case
+    // folded; a text that begins with a blank can never be looked up. Equal keys: the first
+    // in file order.
+    QHash<QString, int> firstIndex(int col)
+    {
+        QHash<QString, int> ix;
+        ix.reserve(qsizetype(students_.size()));
+        if (col < 0) return ix;
+        const auto& v = studentColumn(col);
+        for (size_t s = 0; s < v.size(); ++s) {
+            if (v[s].isEmpty() || v[s][0].isSpace()) continue;
+            const QString k = caseKey(rightTrimmed(v[s]));
+            if (!ix.contains(k)) ix.insert(k, int(s));
+        }
+        return ix;
+    }
+
+    void havuz_isim()
+    {
+        const QHash<QString, int> ix = firstIndex(sc_.adisoyadi);
+        auto look = [&](int i, const QString& t) {
+            if (t.size() <= 5) return false;
+            auto it = ix.constFind(caseKey(t));
+            if (it == ix.constEnd()) return false;
+            takeOver(i, it.value());
+            return true;
+        };
+        for (int i = 0; i < n_; ++i) look(i, isim_[size_t(i)].trimmed());
+        tick(StepMatch, matched_, n_);
+        for (int i = 0; i < n_; ++i) {
+            if (ogrId_[size_t(i)] != 0) continue;
+            const QString t = isim_[size_t(i)].trimmed();
+            if (t.size() <= 5) continue;
+            const qsizetype x = t.indexOf(u' ', 1);
+            if (x < 0) continue;
+            look(i, t.mid(x, 20).trimmed() + u' ' + t.left(x + 1).trimmed());
+        }
+    }
+
+    void havuz_tc()
+    {
+        const QHash<QString, int> ix = firstIndex(sc_.ogkimno);
+        const std::vector<QString> keys = readTexts(rs_, rows_, col_.kimlikno);
+        for (int i = 0; i < n_; ++i) {
+            if (ogrId_[size_t(i)] != 0) continue;
+            const QString t = keys[size_t(i)].trimmed();
+            if (t.size() <= 8) continue;
+            auto it = ix.constFind(caseKey(t));
+            if (it != ix.constEnd()) takeOver(i, it.value());
+        }
+    }
+
+    void havuz_no()
+    {
+        QHash<i64, int> ix;
+        const auto& no = studentColumn(sc_.no);
+        for (size_t s = 0; s < no.size(); ++s) {
+            const i64 v = leadingNumber(no[s]);
+            if (!ix.contains(v)) ix.insert(v, int(s));
+        }
+        const std::vector<QString> numbers = readTexts(rs_, rows_, col_.ogno);
+        for (int i = 0; i < n_; ++i) {
+            if (ogrId_[size_t(i)] != 0) continue;
+            const i64 v = leadingNumber(numbers[size_t(i)]);
+            if (v <= 1) continue;
+            auto it = ix.constFind(v);
+            if (it != ix.constEnd()) takeOver(i, it.value());
+        }
+    }
+
+    void storeMatching()
+    {
+        writeTexts(col_.okul, okul_, &okul0_);
+        writeSame(col_.skayit, Decimal::kOne);
+        writeTexts(col_.isim, isim_, &isim0_);
+        writeTexts(col_.sinif, sinif_, &sinif0_);
+        writeTexts(col_.bolum, bolum_, &bolum0_);
+        // Number and identity number change only on the rows that took a student over.
+        for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
+            if (rowCol < 0) continue;
+            const int width = rs_.column(rowCol).width;
+            for (int i = 0; i < n_; ++i) {
+                if (taken_[size_t(i)] < 0) continue;
+                const QString& full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QString();
+                const QStringView v = width > 0 && full.size() > width ? QStringView(full).left(width) : QStringView(full);
+                const int r = rows_[size_t(i)];
+                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v)
+                    rs_.setValue(r, rowCol, v.size() == full.size() ? full : v.toString());
+            }
+        }
+        writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
+        writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
+        kolej_.resize(size_t(n_));
+        for (int i = 0; i < n_; ++i)
+            kolej_[size_t(i)] = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
+        writeTexts(col_.kolej, kolej_);
+        if (sc_.girmedi >= 0)
+            for (size_t s = 0; s < students_.size(); ++s) {
+                const int r = students_[s];
+                const i64 raw = studentTaken_[s] ? 0 : Decimal::kOne;
+                if (st_.isNull(r, sc_.girmedi) || st_.number(r, sc_.girmedi).raw() != raw)
+                    st_.setValue(r, sc_.girmedi, QVariant::fromValue(Decimal::fromRaw(raw)));
+            }
+    }
+
+    // --- step 2 ----------------------------------------------------------------------------
+
+    // Booklet guess, then counts, nets and points of every row.
+    void netvepuan()
+    {
+        const size_t slots = s_.dizina.size();
+        std::array<std::vector<std::uint8_t>, 4> key;
+        std::array<std::vector<char16_t>, 4> upper;  // booklet-guess keys: exact upper-case letters
+        std::vector<std::uint8_t> test(slots), ders(slots);
+        for (int k = 0; k < 4; ++k) {
+            key[size_t(k)].resize(slots);
+            upper[size_t(k)].resize(slots);
+        }
+        for (size_t n = 0; n < slots; ++n) {
+            const auto& d = s_.dizina[n];
+            test[n] = std::uint8_t(std::clamp(d.test, 0, 12));
+            ders[n] = std::uint8_t(d.ders >= 1 && d.ders <= maxders_ ? d.ders : 0);
+            for (int k = 0; k < 4; ++k) {
+                const QString& c = d.key[size_t(k)];
+                key[size_t(k)][n] = keyCode(c);
+                const char16_t u = c.isEmpty() ? 0 : c[0].unicode();
+                upper[size_t(k)][n] = (u >= u'A' && u <= u'E') ? u : 0;
+            }
+        }
+        points_.assign(size_t(n_), {});
+        std::array<std::vector<i64>, 7> previous;
+        for (int p = 1; p <= 6; ++p) previous[size_t(p)] = readRaw(col_.puan[size_t(p)][0]);
+        for (int i = 0; i < n_; ++i)
+            for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
+
+        std::array<std::vector<QString>, 13> answers;
+        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
+        std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
+        const std::vector<QString> ca0 = ca;
+
+        // Outputs: [test][0..4] correct and wrong, nets by test.
+        constexpr size_t stride = 13 * 5;
+        constexpr int kCells = int(stride) + 1;
+        std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
+        std::vector<i64> nets(static_cast<size_t>(n_) * 13);
+        std::vector<std::uint8_t> ans(slots);
+        std::vector<char16_t> raw(slots);
+        std::uint8_t answerTable[128];
+        for (int ch = 0; ch < 128; ++ch) answerTable[ch] = answerCode(char16_t(ch));
+        std::uint8_t outcome[8][7];  // [key code][answer code]
+        for (int kc = 0; kc < 8; ++kc)
+            for (int ac = 0; ac < 7; ++ac)
+                outcome[kc][ac] = kc == 0 ? 0 : (kc == 1 || (ac != 0 && ac == kc)) ? 1 : ac != 0 ? 2 : 0;
+        std::vector<std::uint8_t> testCell(slots), dersCell(slots);
+        for (size_t m = 0; m < slots; ++m) {
+            testCell[m] = std::uint8_t(test[m] * 5);
+            dersCell[m] = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : std::uint8_t(kCells - 1);
+        }
+        for (int i = 0; i < n_; ++i) {
+            // The row's answers laid out by slot, each test cut or padded to its slots.
+            size_t offset = 0;
+            for (int t = 1; t <= maxtest_; ++t) {
+                const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
+                const QString& text = answers[size_t(t)][size_t(i)];
+                const size_t m = std::min(w, size_t(text.size()));
+                const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+                std::copy(src, src + m, raw.data() + offset);
+                std::fill(raw.data() + offset + m, raw.data() + offset + w, u' ');
+                offset += w;
+            }
+            std::fill(raw.data() + offset, raw.data() + slots, u' ');
+            const char16_t* a = raw.data();
+            for (size_t m = 0; m < slots; ++m) ans[m] = a[m] < 128 ? answerTable[a[m]] : 0;
+            QString& c = ca[size_t(i)];
+            if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
+                int best = 0, bestCount = 0;
+                for (int k = 0; k < 4; ++k) {
+                    int count = 0;
+                    const auto& u = upper[size_t(k)];
+                    for (size_t m = 0; m < slots; ++m) count += u[m] != 0 && a[m] == u[m];
+                    if (count > bestCount) { best = k; bestCount = count; }
+                }
+                c = QString(QChar(u'a' + best));
+            }
+            // Outcome of a slot: 0 nothing, 1 correct, 2 wrong, counted for its test and its
+            // sub-lesson (a slot without one counts into a spare cell).
+            std::int16_t bucket[3][kCells] = {};
+            const auto& k = key[size_t(bookletOf(c))];
+            for (size_t m = 0; m < slots; ++m) {
+                const std::uint8_t o = outcome[k[m]][ans[m]];
+                ++bucket[o][testCell[m]];
+                ++bucket[o][dersCell[m]];
+            }
+            std::int16_t* cor = correct.data() + size_t(i) * stride;
+            std::int16_t* wro = wrong.data() + size_t(i) * stride;
+            std::copy(bucket[1], bucket[1] + stride, cor);
+            std::copy(bucket[2], bucket[2] + stride, wro);
+            PointInput in;
+            in.sinav = s_.sinav;
+            in.maxtest = maxtest_;
+            for (int p = 1; p <= 6; ++p) in.previous[size_t(p)] = points_[size_t(i)][size_t(p)];
+            for (int t = 1; t <= maxtest_; ++t) {
+                const i64 net = net100(cor[t * 5], wro[t * 5], s_.dogyan);
+                nets[size_t(i) * 13 + size_t(t)] = net;
+                in.net[size_t(t)] = net;
+                in.gercek[size_t(t)] = s_.gercek[size_t(t)][6];
+            }
+            const auto pts = puanla(in);
+            for (int p = 1; p <= 6; ++p)
+                if (pts[size_t(p)]) points_[size_t(i)][size_t(p)] = *pts[size_t(p)];
+            tick(StepNets, i + 1, n_);
+        }
+
+        writeTexts(col_.ca, ca, &ca0);
+        std::vector<i64> column(static_cast<size_t>(n_));
+        auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = from[size_t(i) * stride + at];
+            writeNumbers(col, column, Decimal::kOne);
+        };
+        for (int t = 1; t <= maxtest_; ++t) {
+            store(col_.testd[size_t(t)][0], correct, size_t(t) * 5);
+            store(col_.testy[size_t(t)][0], wrong, size_t(t) * 5);
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = nets[size_t(i) * 13 + size_t(t)];
+            writeNumbers(col_.testnet[size_t(t)], column, 100);
+            for (int d = 1; d <= maxders_; ++d) {
+                store(col_.testd[size_t(t)][size_t(d)], correct, size_t(t) * 5 + size_t(d));
+                store(col_.testy[size_t(t)][size_t(d)], wrong, size_t(t) * 5 + size_t(d));
+            }
+        }
+        // Point kinds the type computes; the others keep their cells as they are.
+        PointInput probe;
+        probe.sinav = s_.sinav;
+        probe.maxtest = maxtest_;
+        const auto kinds = puanla(probe);
+        for (int p = 1; p <= 6; ++p) {
+            if (!kinds[size_t(p)]) continue;
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = points_[size_t(i)][size_t(p)];
+            writeNumbers(col_.puan[size_t(p)][0], column, 10);
+        }
+    }
+
+    i64 mean(i64 sum, i64 count) const { return count > 0 ? divRound(sum, count) : 0; }
+
+    // Step 3.
+    void gen_ortalama()
+    {
+        for (int p = 1; p <= maxpuan_; ++p) {
+            i64 sum = 0;
+            for (int i = 0; i < n_; ++i) sum += points_[size_t(i)][size_t(p)];
+            writeSame(col_.puan[size_t(p)][4], mean(sum, n_) * 10);
+        }
+    }
+
+    // Steps 4 to 6: groups by school, department and class group (the value without outer
+    // blanks, letter case folded).
+    void hes_ortalama(int g)
+    {
+        const int step = StepSchools + g;
+        const auto& values = g == 0 ? okul_ : g == 1 ? bolum_ : kolej_;
+        QHash<QString, int> ids;
+        std::vector<QString> names;
+        auto& gid = gid_[size_t(g)];
+        gid.assign(size_t(n_), 0);
+        for (int i = 0; i < n_; ++i) {
+            const QString key = caseKey(values[size_t(i)].trimmed());
+            auto it = ids.constFind(key);
+            if (it == ids.constEnd()) {
+                it = ids.insert(key, int(names.size()));
+                names.push_back(key);
+            }
+            gid[size_t(i)] = it.value();
+        }
+        const int count = int(names.size());
+        groupCount_[size_t(g)] = count;
+        begin(step, count);
+        std::vector<i64> size(static_cast<size_t>(count), 0);
+        std::vector<std::array<i64, 7>> sums(static_cast<size_t>(count));
+        for (int i = 0; i < n_; ++i) {
+            const size_t k = size_t(gid[size_t(i)]);
+            ++size[k];
+            for (int p = 1; p <= maxpuan_; ++p) sums[k][size_t(p)] += points_[size_t(i)][size_t(p)];
+        }
+        // Groups in ascending order of their value, as the form counts them.
+        std::vector<int> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return platform::trCompare(names[size_t(a)], names[size_t(b)]) < 0; });
+        for (int k = 0; k < count; ++k) {
+            auto& s = sums[size_t(order[size_t(k)])];
+            for (int p = 1; p <= maxpuan_; ++p) s[size_t(p)] = mean(s[size_t(p)], size[size_t(order[size_t(k)])]);
+            tick(step, k + 1, count);
+        }
+        std::vector<i64> column(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) column[size_t(i)] = size[size_t(gid[size_t(i)])];
+        writeNumbers(col_.kat[size_t(g + 1)], column, Decimal::kOne);
+        for (int p = 1; p <= maxpuan_; ++p) {
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = sums[size_t(gid[size_t(i)])][size_t(p)];
+            writeNumbers(col_.puan[size_t(p)][size_t(g + 1)], column, 10);
+        }
+        end(step, count, count);
+    }
+
+    // Step 7: one descending order a point kind; one walk ranks overall and in every group.
+    void hes_sira()
+    {
+        std::vector<int> order(static_cast<size_t>(n_));
+        std::array<std::vector<int>, 4> rank;
+        for (auto& r : rank) r.resize(size_t(n_));
+        std::vector<i64> v(static_cast<size_t>(n_));
+        for (int p = 1; p <= maxpuan_; ++p) {
+            for (int i = 0; i < n_; ++i) v[size_t(i)] = points_[size_t(i)][size_t(p)];
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[size_t(a)] > v[size_t(b)]; });
+            struct State { int pos = 0, rank = 0; i64 last = 0; };
+            std::array<std::vector<State>, 4> st;
+            st[0].assign(1, {});
+            for (int g = 0; g < 3; ++g) st[size_t(g + 1)].assign(size_t(groupCount_[size_t(g)]), {});
+            for (int i : order) {
+                for (int g = 0; g < 4; ++g) {
+                    State& s = st[size_t(g)][g == 0 ? 0 : size_t(gid_[size_t(g - 1)][size_t(i)])];
+                    ++s.pos;
+                    if (s.pos == 1 || v[size_t(i)] != s.last) s.rank = s.pos;
+                    s.last = v[size_t(i)];
+                    rank[size_t(g)][size_t(i)] = s.rank;
+                }
+            }
+            for (int g = 0; g < 4; ++g) writeNumbers(col_.sira_[size_t(p)][size_t(g)], rank[size_t(g)], Decimal::kOne);
+            tick(StepRanks, p, maxpuan_);
+        }
+        rs_.clearFilter();
+    }
+
+    // Step 8: the rows numbered in name order; the set ordered by name, the first current.
+    void sirayaz()
+    {
+        std::vector<QString> keys(static_cast<size_t>(n_));
+        std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) simple[size_t(i)] = orderKey(isim_[size_t(i)], keys[size_t(i)]);
+        std::vector<int> order(static_cast<size_t>(n_));
+        std::iota(order.begin(), order.end(), 0);
+        const QCollator& col = foldedCollator();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (simple[size_t(a)] && simple[size_t(b)]) return keys[size_t(a)] < keys[size_t(b)];
+            return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
+        });
+        std::vector<int> sira(static_cast<size_t>(n_));
+        for (int k = 0; k < n_; ++k) sira[size_t(order[size_t(k)])] = k + 1;
+        writeNumbers(col_.sira, sira, Decimal::kOne);
+        if (col_.isim >= 0) {
+            rs_.defineOrder(QStringLiteral("isim"), {QStringLiteral("isim")});
+            rs_.setOrder(QStringLiteral("isim"));
+        }
+        if (n_ > 0) rs_.setCurrent(rows_[size_t(order[0])]);
+    }
+
+    ResultSet& rs_;
+    ResultSet& st_;
+    const Setup& s_;
+    const Progress& progress_;
+    Columns col_;
+    StudentCols sc_{};
+    int maxtest_ = 0, maxders_ = 0, maxpuan_ = 0;
+    std::vector<int> rows_, students_;
+    int n_ = 0, matched_ = 0;
+    std::vector<QString> isim0_, okul0_, sinif0_, bolum0_;  // as read
+    std::vector<QString> isim_, okul_, sinif_, bolum_, kolej_;
+    std::vector<i64> ogrId_;
+    std::vector<int> taken_;                  // student position taken over by a row, -1 none
+    std::vector<std::uint8_t> studentTaken_;  // by student position
+    std::map<int, std::vector<QString>> studentTexts_;
+    std::vector<std::array<i64, 7>> points_;
+    std::array<std::vector<int>, 3> gid_;
+    std::array<int, 3> groupCount_{};
+};
+
+}  // namespace
+
+Setup Setup::fromGlobals()
+{
+    const auto& G = core::g();
+    Setup s;
+    s.sinav = G.ak_sinav.toInt();
+    s.maxtest = std::clamp(G.maxtest.toInt(), 0, 12);
+    s.maxders = std::clamp(G.maxders.toInt(), 0, 4);
+    s.maxpuan = std::clamp(G.maxpuan.toInt(), 0, 6);
+    s.dogyan = G._dogyan;
+    for (int t = 1; t <= 12; ++t) s.slots[size_t(t)] = t <= s.maxtest ? G.r_ssdbf[size_t(t)][6] : 0;
+    s.gercek = G.r_ssgercek;
+    s.dizina = G.dizina;
+    return s;
+}
+
+void hesapla(ResultSet& sele1, ResultSet& ogrenci2, const Setup& setup, int havuz, const Progress& progress)
+{
+    Run run(sele1, ogrenci2, setup, progress);
+    run.all(havuz);
+}
+
+void hesapla(const Progress& progress)
+{
+    hesapla(platform::cursor(QStringLiteral("cur_sele1")), platform::cursor(QStringLiteral("ogrenci2")),
+            Setup::fromGlobals(), core::g().havuz, progress);
+}
+
+i64 net100(int correct, int wrong, int dogyan)
+{
+    if (dogyan <= 0) return i64(correct) * 100;
+    return divRound((i128(correct) * dogyan - wrong) * 100, dogyan);
+}
+
+std::array<i64, 7> puanhesap(int type, const PointInput& in)
+{
+    std::array<i64, 7> hespuan{};
+    if (type == 1) {
+        hespuan[3] = lgsPoint(in);
+    } else if (type == 2) {
+        int q = 0;
+        for (int t = 1; t <= std::clamp(in.maxtest, 0, 12); ++t) q += in.gercek[size_t(t)];
+        hespuan[1] = tytPoint(in.net[1] + in.net[2] + in.net[3] + in.net[4], q);
+    } else if (type == 3) {
+        const i64 tyt = std::max<i64>(in.previous[4], 300000);
+        hespuan[1] = aytPoint(in, tyt, 3, 4);
+        hespuan[2] = aytPoint(in, tyt, 1, 3);
+        hespuan[3] = aytPoint(in, tyt, 1, 2);
+    }
+    return hespuan;
+}
+
+std::array<std::optional<i64>, 7> puanla(const PointInput& in)
+{
+    std::array<std::optional<i64>, 7> out;
+    const int maxtest = std::clamp(in.maxtest, 0, 12);
+    const auto& N = in.net;
+    auto sum = [&](int from, int to) {
+        i64 s = 0;
+        for (int t = from; t <= to; ++t) s += N[size_t(t)];
+        return s;
+    };
+    auto real = [&](int from, int to) {
+        int s = 0;
+        for (int t = from; t <= to; ++t) s += in.gercek[size_t(t)];
+        return s;
+    };
+    switch (in.sinav) {
+    case 1:
+        out[1] = 10 * sum(1, 4);
+        out[2] = 10 * sum(5, 6);
+        out[3] = puanhesap(1, in)[3];
+        break;
+    case 2:
+        out[1] = puanhesap(2, in)[1];
+        out[2] = 10 * sum(1, 2);
+        out[3] = 10 * sum(3, 4);
+        out[4] = 10 * sum(1, 4);
+        break;
+    case 3: {
+        const auto h = puanhesap(3, in);
+        out[1] = h[1];
+        out[2] = h[2];
+        out[3] = h[3];
+        break;
+    }
+    case 4: out[1] = divRound(i128(4) * in.previous[2] + i128(375) * N[1], 10); break;
+    case 5:
+        out[1] = in.gercek[1] > 0 ? divRound(i128(1000) * N[1], in.gercek[1]) : 0;
+        out[2] = 0;
+        break;
+    case 7:
+        out[1] = 30 * N[2] + 6 * N[1];
+        out[2] = 30 * N[1] + 6 * N[2];
+        out[3] = 80 * N[1] + 18 * N[2];
+        break;
+    case 12: case 14: {
+        const i64 t = sum(1, 12);
+        const int q = real(1, 12);
+        out[1] = q > 0 && t > 0 ? divRound(i128(1000) * t, q) : 0;
+        out[2] = 10 * t;
+        break;
+    }
+    case 15:
+        out[1] = tyt10Point(in);
+        out[2] = 10 * sum(1, 10);
+        break;
+    case 16: case 17: case 18: case 19: case 20:
+        out[1] = tytPoint(sum(1, maxtest), real(1, maxtest));
+        out[2] = 10 * sum(1, maxtest);
+        break;
+    case 32: out[1] = 10 * N[1]; break;
+    default: break;  // 8, 9, 13 and the types without a model keep their points
+    }
+    return out;
+}
+
+i64 leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    i64 v = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (v > (INT64_MAX - 9) / 10) break;
+        v = v * 10 + (text[i].unicode() - u'0');
+    }
+    return negative ? -v : v;
+}
+
+QString caseKey(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c < 128) {
+            if (c >= u'a' && c <= u'z') c = c == u'i' ? u'İ' : char16_t(c - 32);
+        } else if (c == u'ı') {
+            c = u'I';
+        } else {
+            c = QChar(c).toUpper().unicode();
+        }
+        o[i] = c;
+    }
+    return out;
+}
+
+}  // namespace sinav
