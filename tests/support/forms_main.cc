@@ -3,7 +3,8 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A laptop's screen (the offscreen default of 800 x 600 is smaller than any office's).
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KURUM_FIXTURES "/offscreen-screen.json");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -38,6 +38,7 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("kullanicisor"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Kullanıcı Girişi"));
     setEscCloses(true);
     platform::CursorRegistry::instance().closeAll();
     giris_ = core::LoginKind::Normal;
@@ -112,6 +113,7 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
     setTabOrder(ogretmen_, ogrenci_);
     setTabOrder(ogrenci_, onayla_);
     kullanici_->setFocus();
+    setProperty(platform::ui::kOwnFirstFocus, QStringLiteral("the last branch is chosen already; the user name is typed first"));
 }
 
 void Form_kullanicisor::reject()
