@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/save_dialog.h"
 
 #include <QMainWindow>
 
@@ -33,6 +34,7 @@ int runProgram(QMainWindow* frame)
     installUiHandlers();
     initGlobals();
     installSettings() = InstallSettings::load(workdir());
+    platform::ui::setStartFolder(workdir());
     if (frame) frame->setWindowTitle(g().windowTitle);
 
     if (prepareWorkingFolder(workdir()) == StartupResult::MissingSetup) {
