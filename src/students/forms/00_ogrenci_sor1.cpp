@@ -201,6 +201,8 @@ void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)
     auto set = [this](const char* column, const QString& v) {
         QLineEdit* ed = texts_.value(QString::fromLatin1(column));
         if (!ed) return;
+        // A stored value longer than the field stays whole, so that a save does not cut it.
+        if (ed->maxLength() < v.size()) ed->setMaxLength(int(v.size()));
         ed->setText(v);
         ed->setCursorPosition(0);
     };

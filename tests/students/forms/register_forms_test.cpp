@@ -370,3 +370,27 @@ TEST_F(RegisterForms, ParentsPopupMirrorsWhileTyping)
 }
 
 }  // namespace
+
+namespace {
+
+// A value stored longer than its field (typed elsewhere, or under a wider field) is saved
+// back whole.
+TEST_F(RegisterForms, StoredTextsLongerThanTheFieldsSurviveASave)
+{
+    const QString school = QStringLiteral("OKUL123456");
+    const QString address = QString(95, u'A');
+    conn().exec("UPDATE wwogrenciler SET okul = :o, ogradr1 = :a WHERE rec_no = :r",
+                {{"o", school}, {"a", address}, {"r", ahmet_}});
+    Form_00_ogrenci_ana ana;
+    g().ogr_sql_yer = ahmet_;
+    goToRecNo(ana.list(), ahmet_);
+    {
+        Form_00_ogrenci_sor1 e;
+        EXPECT_EQ(child<QLineEdit>(&e, "okul")->text(), school);
+        child<QPushButton>(&e, "kaydet")->click();
+    }
+    EXPECT_EQ(conn().scalar("SELECT okul FROM wwogrenciler WHERE rec_no = :r", {{"r", ahmet_}})->toString(), school);
+    EXPECT_EQ(conn().scalar("SELECT ogradr1 FROM wwogrenciler WHERE rec_no = :r", {{"r", ahmet_}})->toString(), address);
+}
+
+}  // namespace
