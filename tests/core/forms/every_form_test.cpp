@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -47,10 +48,20 @@ TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsW
     // The main form's title is the program's frame title on purpose; a dialog's is its caption.
     const QStringList notCaptions{QStringLiteral("kurum"), QString::fromUtf16(core::kProductLabel)};
     QStringList faults;
+    // The opener: a window away from the screen's middle, so that centring shows.
+    QWidget opener;
+    opener.setGeometry(0, 0, 1240, 700);
+    opener.show();
     for (const QString& name : names) {
-        std::unique_ptr<QDialog> form(platform::ui::createForm(name, nullptr));
+        std::unique_ptr<QDialog> form(platform::ui::createForm(name, &opener));
         ASSERT_TRUE(form) << name.toStdString();
         faults << testenv::walkForm(form.get(), name, notCaptions);
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect frame = form->frameGeometry();
+        const bool clamped = frame.left() <= screen.left() || frame.top() <= screen.top() ||
+                             frame.right() >= screen.right() || frame.bottom() >= screen.bottom();
+        if (!clamped && (frame.center() - opener.geometry().center()).manhattanLength() > 8)
+            faults << QStringLiteral("%1: not centred on its opener").arg(name);
         for (QTableView* v : form->findChildren<QTableView*>()) {
             if (!v->isVisible() || !v->model() || v->model()->columnCount() == 0) continue;
             if (v->horizontalScrollBar()->value() != 0)
