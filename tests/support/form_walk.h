@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QStackedWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,14 +57,41 @@ inline QList<QWidget*> reachableInputs(QWidget* form)
 
 inline QRect rectIn(QWidget* form, QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); }
 
-// b comes before a in reading order: b lies wholly above a's middle, or both share a line
-// (each one's height holds the other's middle) and b is to the left.
+// b comes before a in reading order: both share a line (each one's height holds the other's
+// middle) and b is to the left, or b begins higher up.
 inline bool readsBefore(const QRect& b, const QRect& a)
 {
     const bool sameLine = b.center().y() >= a.top() && b.center().y() <= a.bottom() && a.center().y() >= b.top() &&
                           a.center().y() <= b.bottom();
     if (sameLine) return b.left() < a.left();
-    return b.bottom() < a.center().y();
+    return b.top() < a.top();
+}
+
+// A box read as a whole (a group box, a tab widget, a stacked widget): its contents come
+// before what follows it.
+inline bool isReadingGroup(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QStackedWidget*>(w);
+}
+
+// b comes before a in reading order, boxes read as wholes: compared are the two boxes (or
+// the widgets themselves) where their paths from the form part.
+inline bool readsBeforeIn(QWidget* form, QWidget* b, QWidget* a)
+{
+    auto path = [form](QWidget* w) {
+        QList<QWidget*> p{w};
+        for (QWidget* x = w->parentWidget(); x && x != form; x = x->parentWidget())
+            if (isReadingGroup(x)) p.prepend(x);
+        return p;
+    };
+    const QList<QWidget*> pb = path(b), pa = path(a);
+    qsizetype i = 0;
+    while (i < pb.size() && i < pa.size() && pb[i] == pa[i]) ++i;
+    QWidget* ub = i < pb.size() ? pb[i] : b;
+    QWidget* ua = i < pa.size() ? pa[i] : a;
+    if (ub == ua || ub->isAncestorOf(ua) || ua->isAncestorOf(ub)) return false;
+    return readsBefore(rectIn(form, ub), rectIn(form, ua));
 }
 
 inline QString describe(QWidget* w)
@@ -125,7 +154,7 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
         std::stable_sort(expected.begin(), expected.end(),
                          [&](QWidget* a, QWidget* b) { return rectIn(form, a).top() < rectIn(form, b).top(); });
         for (int i = 1; i < expected.size(); ++i)
-            for (int j = i; j > 0 && readsBefore(rectIn(form, expected[j]), rectIn(form, expected[j - 1])); --j)
+            for (int j = i; j > 0 && readsBeforeIn(form, expected[j], expected[j - 1]); --j)
                 expected.swapItemsAt(j, j - 1);
         if (checkFirst && form->property(platform::ui::kOwnFirstFocus).toString().trimmed().isEmpty() &&
             first != expected.first())
@@ -136,7 +165,7 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
         QApplication::processEvents();
         const QList<QWidget*> chain = tabChain(form, expected.first());
         for (int i = 1; i < chain.size(); ++i)
-            if (readsBefore(rectIn(form, chain[i]), rectIn(form, chain[i - 1])))
+            if (readsBeforeIn(form, chain[i], chain[i - 1]))
                 faults << QStringLiteral("%1%2: Tab goes from %3 back to %4")
                               .arg(name, where, describe(chain[i - 1]), describe(chain[i]));
         for (QWidget* w : inputs) {

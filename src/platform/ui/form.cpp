@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QScrollArea>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -114,42 +115,73 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void orderTabsByReading(QWidget* root)
+namespace {
+
+// A box of its own in the reading order: what lies inside is read before what follows it
+// (three parent blocks side by side are read block by block).
+bool isGroup(const QWidget* w)
 {
-    struct Stop {
-        QWidget* w;
-        QRect r;
-    };
-    QList<Stop> stops;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(root) || !isTabStop(w, root)) continue;
-        stops.append({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size())});
-    }
-    // Lines: a widget belongs to the line of the first widget when each one's height holds
-    // the other's centre (a tall grid beside a column of fields is a line of its own).
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QStackedWidget*>(w);
+}
+
+struct Stop {
+    QWidget* w;
+    QRect r;
+};
+
+// Lines: a widget belongs to the line of the first widget when each one's height holds the
+// other's centre (a tall grid beside a column of fields is a line of its own); lines top to
+// bottom, each left to right.
+void sortByLines(QList<Stop>& stops)
+{
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.r.top() < b.r.top(); });
     QList<QList<Stop>> lines;
+    const auto holds = [](const QRect& a, const QRect& b) { return b.center().y() >= a.top() && b.center().y() <= a.bottom(); };
     for (const Stop& s : stops) {
-        if (!lines.isEmpty()) {
-            const QRect& first = lines.last().first().r;
-            const auto holds = [](const QRect& a, const QRect& b) {
-                return b.center().y() >= a.top() && b.center().y() <= a.bottom();
-            };
-            if (holds(first, s.r) && holds(s.r, first)) {
-                lines.last().append(s);
-                continue;
-            }
+        if (!lines.isEmpty() && holds(lines.last().first().r, s.r) && holds(s.r, lines.last().first().r)) {
+            lines.last().append(s);
+            continue;
         }
         lines.append({s});
     }
-    QWidget* previous = nullptr;
+    stops.clear();
     for (auto& line : lines) {
         std::stable_sort(line.begin(), line.end(), [](const Stop& a, const Stop& b) { return a.r.left() < b.r.left(); });
-        for (const Stop& s : line) {
-            if (previous) QWidget::setTabOrder(previous, s.w);
-            previous = s.w;
-        }
+        stops += line;
     }
+}
+
+void readingOrder(QWidget* container, QWidget* root, const QList<QWidget*>& all, QList<QWidget*>& out)
+{
+    QList<Stop> units;
+    QList<QWidget*> seen;
+    for (QWidget* w : all) {
+        if (w != container && !container->isAncestorOf(w)) continue;
+        QWidget* unit = w;
+        for (QWidget* a = w->parentWidget(); a && a != container; a = a->parentWidget())
+            if (isGroup(a)) unit = a;
+        if (unit == container || seen.contains(unit)) continue;
+        seen << unit;
+        units.append({unit, QRect(unit->mapTo(root, QPoint(0, 0)), unit->size())});
+    }
+    sortByLines(units);
+    for (const Stop& u : units) {
+        if (all.contains(u.w)) out << u.w;
+        if (isGroup(u.w)) readingOrder(u.w, root, all, out);
+    }
+}
+
+}  // namespace
+
+void orderTabsByReading(QWidget* root)
+{
+    QList<QWidget*> all;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (!w->isWindow() && w->isVisibleTo(root) && isTabStop(w, root)) all << w;
+    QList<QWidget*> order;
+    readingOrder(root, root, all, order);
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void fitGridColumns(QWidget* dialog)
