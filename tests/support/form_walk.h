@@ -1,5 +1,6 @@
 #pragma once
-// The checks that hold for every form, run on one open form offscreen: its title, its first
+// The checks that hold for every form, run on one open form offscreen: its title, no English
+// button caption, its first
 // focus and the Tab order over its input widgets in reading order (top to bottom, left to
 // right), each page of a tab widget on its own. Forms tests call walkForm() on a form they
 // built; the generic test walks every registered form with it.
@@ -134,6 +135,15 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
     if (title.isEmpty()) faults << QStringLiteral("%1: no title").arg(name);
     else if (title.compare(name, Qt::CaseInsensitive) == 0 || forbiddenTitles.contains(title))
         faults << QStringLiteral("%1: title \"%2\" is not its caption").arg(name, title);
+
+    // Qt's own English captions, where a Turkish one belongs.
+    static const QStringList english{QStringLiteral("OK"),    QStringLiteral("Cancel"), QStringLiteral("Close"),
+                                     QStringLiteral("Yes"),   QStringLiteral("No"),     QStringLiteral("Apply"),
+                                     QStringLiteral("Save"),  QStringLiteral("Open"),   QStringLiteral("Print"),
+                                     QStringLiteral("Help"),  QStringLiteral("Reset"),  QStringLiteral("Discard")};
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (english.contains(b->text().remove(u'&').trimmed()))
+            faults << QStringLiteral("%1: English button \"%2\"").arg(name, b->text());
 
     form->show();
     form->activateWindow();
