@@ -1,8 +1,8 @@
 #pragma once
 // The checks that hold for every form, run on one open form offscreen: its title, no English
-// button caption, its first
-// focus and the Tab order over its input widgets in reading order (top to bottom, left to
-// right), each page of a tab widget on its own. Forms tests call walkForm() on a form they
+// button caption, its first focus and the Tab order over its input widgets in reading order
+// (top to bottom, left to right, a group box read as a whole), each page of a tab widget on
+// its own. Forms tests call walkForm() on a form they
 // built; the generic test walks every registered form with it.
 //
 // A form leaves the walk only with a stated reason, in the dynamic properties
