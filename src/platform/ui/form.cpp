@@ -184,27 +184,37 @@ void orderTabsByReading(QWidget* root)
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+namespace {
+
+// Width still missing for the widest grid to show all its columns.
+int missingGridWidth(QWidget* dialog, const QList<QTableView*>& views)
+{
+    int extra = 0;
+    for (QTableView* v : views) {
+        if (!v->isVisibleTo(dialog) || !v->model()) continue;
+        int needed = v->horizontalHeader()->length() + 2 * v->frameWidth();
+        if (v->verticalHeader()->isVisibleTo(v)) needed += v->verticalHeader()->width();
+        if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) needed += v->verticalScrollBar()->sizeHint().width();
+        extra = std::max(extra, needed - v->width());
+    }
+    return extra;
+}
+
+}  // namespace
+
 void fitGridColumns(QWidget* dialog)
 {
     const auto views = dialog->findChildren<QTableView*>();
     // A grid gets only its share of a wider dialog: widen until it fits or the screen ends.
     for (int round = 0; round < 8; ++round) {
-    int extra = 0;
-    for (QTableView* v : views) {
-        if (!v->isVisibleTo(dialog) || !v->model()) continue;
-        const int columns = v->horizontalHeader()->length();
-        int needed = columns + 2 * v->frameWidth();
-        if (v->verticalHeader()->isVisibleTo(v)) needed += v->verticalHeader()->width();
-        if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) needed += v->verticalScrollBar()->sizeHint().width();
-        extra = std::max(extra, needed - v->width());
-    }
-    if (extra <= 0) break;
-    int width = dialog->width() + extra;
-    if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
-        width = std::min(width, screen->availableGeometry().width());
-    if (width <= dialog->width()) break;
-    dialog->resize(width, dialog->height());
-    if (dialog->layout()) dialog->layout()->activate();
+        const int extra = missingGridWidth(dialog, views);
+        if (extra <= 0) break;
+        int width = dialog->width() + extra;
+        if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+            width = std::min(width, screen->availableGeometry().width());
+        if (width <= dialog->width()) break;
+        dialog->resize(width, dialog->height());
+        if (dialog->layout()) dialog->layout()->activate();
     }
     for (QTableView* v : views) v->horizontalScrollBar()->setValue(0);
 }
