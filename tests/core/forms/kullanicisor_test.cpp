@@ -109,7 +109,6 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
 
     EXPECT_EQ(opened_, (QStringList{u8("kullanicisor"), u8("kullanicinew"), u8("subekur"), u8("00_aaa")}));
     EXPECT_FALSE(loginShownUnderNewBranch);
-    EXPECT_TRUE(stillOpenAfterWrongPassword);  // shown again afterwards
     EXPECT_EQ(g().hata, u8("*"));
     EXPECT_EQ(listAfterAdding, QStringList{u8("ABCD0001")});
     EXPECT_TRUE(stillOpenAfterWrongPassword);
