@@ -3,6 +3,7 @@
 
 #include "core/forms/program.h"
 #include "core/install_settings.h"
+#include "platform/ui/language.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kurum"));
     QApplication::setOrganizationName(QStringLiteral("kurum"));
+    platform::ui::installTurkish(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -29,6 +29,9 @@ struct Globals {
     // Institution and season in force.
     QString ak_kurum = QStringLiteral("ABCDE OKULLARI");
     QString ak_kurumadres = QStringLiteral("İ");
+    // The institution logo that layouts print, the main form's logo file (relative names
+    // start at the working folder).
+    QString aklogoyer = QStringLiteral("webyazici1\\ovalu.jpg");
     int ak_sezon = 2023;
     QVariant ak_kurum_a;   // institution number, set at login
     QVariant ak_data;      // four-character data code

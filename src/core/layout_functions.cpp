@@ -3,6 +3,8 @@
 #include "core/text_routines.h"
 #include "platform/report/functions.h"
 
+#include <cmath>
+
 namespace core {
 
 namespace {
@@ -12,6 +14,15 @@ QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args[i]
 // A whole number as a layout hands it over (a double), rounded as a number text would be.
 qint64 whole(const QVariant& v) { return platform::Decimal::fromVariant(v).rounded(0).wholePart(); }
 
+// Numbers of more than twelve whole digits have no words; caught before any conversion,
+// which could not hold them.
+bool beyondTwelveDigits(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && !(std::abs(d) < 1e12);
+}
+
 }  // namespace
 
 void registerLayoutFunctions()
@@ -20,11 +31,16 @@ void registerLayoutFunctions()
     using A = const QVariantList&;
     registerFunction(QStringLiteral("TELNOYAP"), [](A a) -> QVariant { return opf::TELNOYAP(arg(a, 0)); });
     registerFunction(QStringLiteral("turkceharf"), [](A a) -> QVariant { return opf::turkceharf(arg(a, 0).toString()); });
-    registerFunction(QStringLiteral("sayilar"), [](A a) -> QVariant { return opf::sayilar(whole(arg(a, 0))); });
+    registerFunction(QStringLiteral("sayilar"), [](A a) -> QVariant {
+        return beyondTwelveDigits(arg(a, 0)) ? QString() : opf::sayilar(whole(arg(a, 0)));
+    });
     registerFunction(QStringLiteral("HESS"),
                      [](A a) -> QVariant { return opf::HESS(arg(a, 0).toString(), int(whole(arg(a, 1)))); });
     registerFunction(QStringLiteral("TURKCE"),
-                     [](A a) -> QVariant { return opf::TURKCE(platform::Decimal::fromVariant(arg(a, 0))); });
+                     [](A a) -> QVariant {
+                         return beyondTwelveDigits(arg(a, 0)) ? QString()
+                                                              : opf::TURKCE(platform::Decimal::fromVariant(arg(a, 0)));
+                     });
     registerFunction(QStringLiteral("tarihformat"), [](A a) -> QVariant { return opf::tarihformat(arg(a, 0)); });
     registerFunction(QStringLiteral("ex_alan_donustur"),
                      [](A a) { return opf::ex_alan_donustur(arg(a, 0), arg(a, 1).toString()); });

@@ -30,19 +30,21 @@ bool allDigits(QStringView s)
     return true;
 }
 
-// The character rule of the login: after folding the Turkish capitals, only A-Z and 0-9.
-bool onlyLettersAndDigits(const QString& upper)
+// The character rule of the login, on the characters as typed (an upper-casing could turn
+// "ß" into "SS"): after folding the Turkish letters, only A-Z, a-z and 0-9.
+bool onlyLettersAndDigits(const QString& typed)
 {
-    for (QChar c : upper) {
+    for (QChar c : typed) {
         switch (c.unicode()) {
         case u'Ğ': case u'ğ': c = u'G'; break;
         case u'İ': case u'ı': c = u'I'; break;
         case u'Ş': case u'ş': c = u'S'; break;
-        case u'Ö': c = u'O'; break;
-        case u'Ü': c = u'U'; break;
-        case u'Ç': c = u'C'; break;
+        case u'Ö': case u'ö': c = u'O'; break;
+        case u'Ü': case u'ü': c = u'U'; break;
+        case u'Ç': case u'ç': c = u'C'; break;
         default: break;
         }
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
         if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return false;
     }
     return true;
@@ -63,8 +65,8 @@ QString odbcValue(const QString& v)
 
 }  // namespace
 
-QString codeUpper(QStringView code) { return platform::asciiUpper(code); }
-QString codeLower(QStringView code) { return platform::asciiLower(code); }
+QString codeUpper(QStringView code) { return platform::codeUpper(code); }
+QString codeLower(QStringView code) { return platform::codeLower(code); }
 
 QString dataCode(const QString& code) { return codeLower(code).left(4); }
 
@@ -84,7 +86,10 @@ QString databaseName(const QString& code)
 {
     const QString data = dataCode(code);
     if (data.size() < 3) return {};
-    const QByteArray bytes = platform::encode1254(data);
+    // Only characters of code page 1254 make a name (an emoji would leave fewer bytes).
+    bool lossless = false;
+    const QByteArray bytes = platform::encode1254(data, &lossless);
+    if (!lossless || bytes.size() != data.size()) return {};
     const int c2 = static_cast<unsigned char>(bytes[1]);
     const int c3 = static_cast<unsigned char>(bytes[2]);
     return QStringLiteral("zuv") + data + u'_' + QString::number(c2 * c3 + c3);
@@ -141,8 +146,8 @@ QString credentialCheckMessage(const QString& userIn, const QString& passwordIn,
     if (password.size() < 3 || password.size() > 10) message = QString::fromUtf16(kMsgPasswordLength);
     if (code.size() < 3 || code.size() > 10) message = QString::fromUtf16(kMsgCodeLength);
     if (!message.isEmpty()) return message;
-    if (!onlyLettersAndDigits(user)) return QString::fromUtf16(kMsgUserChars);
-    if (!onlyLettersAndDigits(password)) return QString::fromUtf16(kMsgPasswordChars);
+    if (!onlyLettersAndDigits(userIn.trimmed())) return QString::fromUtf16(kMsgUserChars);
+    if (!onlyLettersAndDigits(passwordIn.trimmed())) return QString::fromUtf16(kMsgPasswordChars);
     return {};
 }
 

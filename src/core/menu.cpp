@@ -340,6 +340,15 @@ QString caption(const QString& c)
     return e ? e->caption : QStringLiteral(".");
 }
 
+QString formCaption(const QString& name)
+{
+    for (const Entry& e : entries())
+        if ((e.action == Action::OpenForm || e.action == Action::TwelveTest) &&
+            e.form.compare(name, Qt::CaseInsensitive) == 0 && !e.caption.trimmed().isEmpty())
+            return e.caption.trimmed();
+    return {};
+}
+
 void run(const QString& c, MenuHost& host)
 {
     const Entry* e = find(c);

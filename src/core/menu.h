@@ -69,6 +69,8 @@ QString code(int heading, int row2 = 0, int row3 = 0);
 
 // Caption of a code; "." when the code has no entry.
 QString caption(const QString& code);
+// Caption of the first entry that opens the form `name`; empty when none does.
+QString formCaption(const QString& name);
 
 // The menu procedure: reads g().xmenu and g().Enter. Caption mode sets g().baslik only;
 // action mode sets it and runs the entry (flag test first). A code without an entry

@@ -23,7 +23,8 @@ ColumnDef txt(const char* name, int width) { return ColumnDef::text(QLatin1Strin
 const QString kAlphabet = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ");
 const QString kDigits = QStringLiteral("0123456789");
 
-QString alias(const QString& name) { return platform::trLower(name.trimmed()); }
+// Folded as the institution codes are: "OPTIK" and "optik" name one file in any locale.
+QString alias(const QString& name) { return platform::codeLower(name.trimmed()); }
 
 }  // namespace
 

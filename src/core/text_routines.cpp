@@ -79,6 +79,8 @@ QString TURKCE(platform::Decimal amount)
     // Whole kuruş first, so the fraction never loses a kuruş to binary rounding.
     qint64 kurus = amount.rounded(2).raw() / (platform::Decimal::kOne / 100);
     if (kurus < 0) kurus = -kurus;
+    // Beyond twelve digits of lira there are no words: nothing, rather than the kuruş alone.
+    if (kurus / 100 > 999999999999LL) return {};
     QString out;
     const QString lira = sayilar(kurus / 100);
     if (!lira.isEmpty()) out += lira + QStringLiteral("  TL. ");

@@ -29,7 +29,8 @@ QString sayilar(qint64 number);
 // 3 millions, 2 thousands, 1 units. The group's words followed by the place word.
 QString HESS(const QString& group, int place);
 // An amount in words: the lira part, "  TL. ", the kuruş part and " KR"; a part that is
-// zero says nothing. Worked out from the amount rounded to whole kuruş.
+// zero says nothing. Worked out from the amount rounded to whole kuruş. More than twelve
+// digits of lira give an empty text.
 QString TURKCE(platform::Decimal amount);
 
 // The calendar date of a date or date-time; anything else gives the empty (invalid) date.

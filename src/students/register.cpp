@@ -40,7 +40,8 @@ bool insertDefaultSettings()
     if (!c) return false;
     platform::Params values{{QStringLiteral("darum_a"), g().ak_kurum_a},
                             {QStringLiteral("kes_sil_ad"), kRegisterSettingsKind}};
-    for (int i = 1; i <= 4; ++i) values.append({QStringLiteral("uu%1").arg(i), QString()});
+    // Empty texts, not NULL (a null QString binds as NULL).
+    for (int i = 1; i <= 4; ++i) values.append({QStringLiteral("uu%1").arg(i), QStringLiteral("")});
     values.append({QStringLiteral("uu5"), QStringLiteral("Geldiği Okul")});
     for (int i = 11; i <= 14; ++i) values.append({QStringLiteral("uu%1").arg(i), 0});
     values.append({QStringLiteral("uu15"), 1});

@@ -24,6 +24,12 @@ TEST(LayoutFunctions, CalledWithWhatLayoutsPass)
     // Names as the layouts write them, any letter case; numbers arrive as double.
     EXPECT_EQ(call("turkce", {1250.75}).toString(), QStringLiteral("   BİN İKİYÜZELLİ  TL. YETMİŞBEŞ KR"));
     EXPECT_EQ(call("TURKCE", {0.29}).toString(), QStringLiteral("YİRMİDOKUZ KR"));
+    // Beyond twelve digits: an empty text, never words from a number that did not fit.
+    for (const QVariant& big : {QVariant(1e13), QVariant(1e16), QVariant(-1e19), QVariant(1e300),
+                                QVariant(QStringLiteral("10000000000000"))}) {
+        EXPECT_EQ(call("sayilar", {big}).toString(), QString()) << big.toString().toStdString();
+        EXPECT_EQ(call("TURKCE", {big}).toString(), QString()) << big.toString().toStdString();
+    }
     EXPECT_EQ(call("Sayilar", {101000.0}).toString(), QStringLiteral("YÜZBİR BİN "));
     EXPECT_EQ(call("hess", {QStringLiteral("  1"), 2.0}).toString(), QStringLiteral("   BİN "));
     EXPECT_EQ(call("telnoyap", {QStringLiteral("0532 111 22 33")}).toString(), QStringLiteral("5321112233"));

@@ -48,6 +48,9 @@ TEST(LoginChecks, MessageTableLastFailingLengthCheckWins)
         {"ALI", "1*3", "abcd0001", core::kMsgPasswordChars},
         {"ALI", "éAB", "abcd0001", core::kMsgPasswordChars},
         {"  ALI  ", "  123 ", " abcd0001 ", nullptr},     // trimmed
+        {"STRAßE", "123", "abcd0001", core::kMsgUserChars},  // checked as typed, not as "STRASSE"
+        {"ALI", "ßß1", "abcd0001", core::kMsgPasswordChars},
+        {"ALİ", "ﬁ12", "abcd0001", core::kMsgPasswordChars},  // the ligature is no "FI"
     };
     for (const auto& c : cases) {
         const QString got = core::credentialCheckMessage(u8(c.user), u8(c.password), u8(c.code));
@@ -100,6 +103,16 @@ TEST(LoginNames, DatabaseNameRule)
     }
     EXPECT_EQ(core::codeUpper(u8("abcdi001")), u8("ABCDI001"));
     EXPECT_EQ(core::codeLower(u8("ABCDI001")), u8("abcdi001"));
+    // Turkish capitals fold to their small letters: one code typed two ways is one database.
+    EXPECT_EQ(core::codeLower(u8("ÇĞÖŞÜ")), u8("çğöşü"));
+    EXPECT_EQ(core::codeUpper(u8("çğöşü")), u8("ÇĞÖŞÜ"));
+    EXPECT_EQ(core::databaseName(core::codeLower(u8("AŞÇD0001"))), core::databaseName(core::codeLower(u8("aşçd0001"))));
+    EXPECT_FALSE(core::databaseName(core::codeLower(u8("AŞÇD0001"))).isEmpty());
+    // Characters outside code page 1254 make no name (two emoji used to read past the bytes).
+    for (const char* bad : {"😀😀0001", "a😀b0001", "ab😀0001", "abцd0001"}) {
+        EXPECT_EQ(core::databaseName(core::codeLower(u8(bad))), QString()) << bad;
+        EXPECT_EQ(core::newBranchCheckMessage(core::codeUpper(u8(bad)), u8("12345")), msg(core::kMsgBadDealerCode)) << bad;
+    }
 }
 
 TEST(LoginNames, DatabaseLoginPasswordIsKeyedAndStable)

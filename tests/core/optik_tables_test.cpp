@@ -118,3 +118,15 @@ TEST_F(OptikTables, FailuresAreReported)
     EXPECT_FALSE(CursorRegistry::instance().exists(QStringLiteral("velmora")));
     EXPECT_FALSE(opf::optikTabloKaydet(QStringLiteral("velmora")));
 }
+
+namespace {
+
+// Layout names fold as institution codes do, whatever the locale's rules for "I".
+TEST_F(OptikTables, ALayoutNameInCapitalsNamesTheSameFile)
+{
+    EXPECT_EQ(opf::optikTablePath(QStringLiteral("OPTIK")), opf::optikTablePath(QStringLiteral("optik")));
+    EXPECT_EQ(opf::optikTablePath(QString::fromUtf8("ÖZEL")), opf::optikTablePath(QString::fromUtf8("özel")));
+    EXPECT_TRUE(opf::optikTablePath(QStringLiteral("OPTIK")).endsWith(QStringLiteral("optikform/optik.for")));
+}
+
+}  // namespace

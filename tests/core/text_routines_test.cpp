@@ -91,6 +91,8 @@ TEST(AmountsInWords, Turkce)
         {"-45.10", "KIRKBEŞ  TL. ON KR"},
         {"12.345", "ONİKİ  TL. OTUZBEŞ KR"},
         {"0.999", "BİR  TL. "},
+        {"1000000000000.50", ""},  // thirteen digits: no words, not "ELLİ KR"
+        {"999999999999.995", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TURKCE(dec(c.amount)), QString::fromUtf8(c.words)) << c.amount;
     // An amount that came in as a double reaches whole kuruş exactly.

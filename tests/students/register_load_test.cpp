@@ -38,7 +38,9 @@ TEST_F(RegisterLoad, FirstOpeningCreatesTheSettingsRowOnce)
     ResultSet row;
     ASSERT_EQ(conn().query(QStringLiteral("SELECT * FROM wwdemirbas WHERE kes_sil_ad = 37"), {}, row), 1);
     EXPECT_EQ(row.field(u"uu5").toString(), "Geldiği Okul");
-    EXPECT_TRUE(row.field(u"uu1").toString().isEmpty());
+    // The four labels are empty texts, not NULL.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM wwdemirbas WHERE kes_sil_ad = 37 AND uu1 = '' AND "
+                                           "uu2 = '' AND uu3 = '' AND uu4 = ''"))->toInt(), 1);
     EXPECT_TRUE(row.field(u"uu9").isNull());
     EXPECT_TRUE(row.field(u"id16").isNull());
     EXPECT_TRUE(row.field(u"sezon").isNull());

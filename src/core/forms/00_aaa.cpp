@@ -6,6 +6,7 @@
 #include "core/menu.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printer_choice.h"
+#include "platform/ui/save_dialog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -226,7 +227,7 @@ Form_00_aaa::Form_00_aaa(QWidget* parent) : Form(parent), host_(std::make_unique
     smsBaslik_->setObjectName(QStringLiteral("smsBaslik"));
     saat_ = new QLabel(this);
     saat_->setObjectName(QStringLiteral("saat"));
-    tarih_ = new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat), this);
+    tarih_ = new QLabel(QLocale().toString(QDate::currentDate(), QLocale::LongFormat), this);
     tarih_->setObjectName(QStringLiteral("tarih"));
     auto* grup = new QPushButton(QStringLiteral(".."), this);
     grup->setObjectName(QStringLiteral("grup1"));
@@ -499,8 +500,12 @@ void Form_00_aaa::changeLogo()
     QString chosen;
     if (logoPicker()) chosen = logoPicker()(this);
     else
-        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Kurum Logonuz  (150 x 100 piksel)"), QString(),
+    {
+        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Kurum Logonuz  (150 x 100 piksel)"),
+                                              platform::ui::fileDialogFolder(),
                                               QStringLiteral("jpg (*.jpg *.JPG *.jpeg *.JPEG)"));
+        platform::ui::rememberFileFolder(chosen);
+    }
     if (chosen.trimmed().size() > 3) {
         chosen = chosen.trimmed();
         showLogo(chosen);

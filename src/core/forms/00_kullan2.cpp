@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +72,10 @@ Form_00_kullan2::Form_00_kullan2(QWidget* parent) : Form(parent)
     password_ = field(QStringLiteral("sifre"), 10, true, after);
     repeat_ = field(QStringLiteral("sifretekrar"), 10, true, after);
     if (existing) {
-        name_->setText(G.degisken1.toString());
+        // A stored name longer than the field stays whole.
+        const QString stored = G.degisken1.toString();
+        name_->setMaxLength(std::max(name_->maxLength(), int(stored.size())));
+        name_->setText(stored);
         user_->setText(G.degisken2.toString());
         password_->setPlaceholderText(QStringLiteral("değişmeyecekse boş bırakınız"));
         repeat_->setPlaceholderText(QStringLiteral("değişmeyecekse boş bırakınız"));

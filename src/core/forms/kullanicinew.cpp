@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,9 +28,21 @@ Form_kullanicinew::Form_kullanicinew(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("kullanicinew"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Yeni Şube"));
     setEscCloses(true);
 
-    auto* layout = new QVBoxLayout(this);
+    // Without a title bar over the login dialog, which has none either: a frame of its own
+    // keeps the two from reading as one form.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("cerceve"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(3);
+    frame->setStyleSheet(QStringLiteral("QFrame#cerceve { border: 3px solid #3a6ea5; background: #f4f7fb; }"));
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(18, 14, 18, 14);
     auto* product = new QLabel(QString::fromUtf16(core::kProductLabel), this);
     QFont f = product->font();
     f.setBold(true);

@@ -38,6 +38,7 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("kullanicisor"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Kullanıcı Girişi"));
     setEscCloses(true);
     platform::CursorRegistry::instance().closeAll();
     giris_ = core::LoginKind::Normal;
@@ -112,6 +113,7 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
     setTabOrder(ogretmen_, ogrenci_);
     setTabOrder(ogrenci_, onayla_);
     kullanici_->setFocus();
+    setProperty(platform::ui::kOwnFirstFocus, QStringLiteral("the last branch is chosen already; the user name is typed first"));
 }
 
 void Form_kullanicisor::reject()
@@ -146,7 +148,11 @@ void Form_kullanicisor::onayla()
     if (!relogin_) {
         if (core::opensNewBranch(user) || G.subeadet == 0) {
             const int before = kurum_->currentIndex() + 1;
+            // Neither dialog has a title bar: the login steps aside so that the two never read
+            // as one form with two pairs of buttons.
+            hide();
             const bool added = openForm(QStringLiteral("kullanicinew")) == QDialog::Accepted;
+            show();
             const int chosen = added ? G.subeadet : before;
             storeOpen_ = store_.load();
             if (storeOpen_) core::fillBranchGlobals(store_);

@@ -65,7 +65,6 @@ Form_subekur::Form_subekur(QWidget* parent) : Form(parent)
     layout->addLayout(form);
 
     addSaveRow(layout, [this] { onayla(); }, QStringLiteral("Onayla"));
-    adSoyad_->setFocus();
 }
 
 void Form_subekur::onayla()

@@ -162,8 +162,22 @@ void Form_00_sinif2::fill(const ClassInput& c)
     level_->setValue(c.level);
     selectOrAdd(fieldCode_, c.fieldCode);
     selectOrAdd(timeOfDay_, c.timeOfDay);
-    if (c.teacherName.isEmpty() && c.teacherId == 0) teacher_->setCurrentIndex(-1);
-    else selectOrAdd(teacher_, c.teacherName.trimmed(), c.teacherId > 0 ? QVariant(qlonglong(c.teacherId)) : QVariant());
+    if (c.teacherName.isEmpty() && c.teacherId == 0) {
+        teacher_->setCurrentIndex(-1);
+    } else {
+        // The class keeps its own copy of the teacher's name: shown and saved as stored, even
+        // when the teacher has been renamed since.
+        const QString copy = c.teacherName.trimmed();
+        const QVariant id = c.teacherId > 0 ? QVariant(qlonglong(c.teacherId)) : QVariant();
+        int i = -1;
+        for (int k = 0; k < teacher_->count() && i < 0; ++k)
+            if (teacher_->itemText(k) == copy && (!id.isValid() || teacher_->itemData(k) == id)) i = k;
+        if (i < 0) {
+            teacher_->addItem(copy, id);
+            i = teacher_->count() - 1;
+        }
+        teacher_->setCurrentIndex(i);
+    }
     room_->setText(c.room);
     start_->setDate(c.start);
     end_->setDate(c.end);

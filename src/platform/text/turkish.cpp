@@ -27,6 +27,29 @@ QString asciiLower(QStringView s)
     return out;
 }
 
+namespace {
+constexpr char16_t kSmallTurkish[] = u"çğöşü";
+constexpr char16_t kCapitalTurkish[] = u"ÇĞÖŞÜ";
+}  // namespace
+
+QString codeUpper(QStringView s)
+{
+    QString out = asciiUpper(s);
+    for (QChar& c : out)
+        for (int i = 0; i < 5; ++i)
+            if (c == QChar(kSmallTurkish[i])) c = QChar(kCapitalTurkish[i]);
+    return out;
+}
+
+QString codeLower(QStringView s)
+{
+    QString out = asciiLower(s);
+    for (QChar& c : out)
+        for (int i = 0; i < 5; ++i)
+            if (c == QChar(kCapitalTurkish[i])) c = QChar(kSmallTurkish[i]);
+    return out;
+}
+
 const QCollator& turkishCollator()
 {
     static const QCollator c = [] {

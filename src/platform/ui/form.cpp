@@ -1,6 +1,20 @@
 #include "platform/ui/form.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QHBoxLayout>
@@ -20,16 +34,34 @@ FormHook& formHook()
     static FormHook h;
     return h;
 }
+std::function<QString(const QString&)>& captionResolver()
+{
+    static std::function<QString(const QString&)> c;
+    return c;
+}
+
+// A widget that takes focus by Tab and is not a part of a composite widget above it (a spin
+// box's editor, a cell editor). A tab widget hands its place to its tab bar.
+bool isTabStop(const QWidget* w, const QWidget* root)
+{
+    if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QTabWidget*>(w)) return false;
+    for (const QWidget* a = w->parentWidget(); a && a != root; a = a->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(a) || qobject_cast<const QComboBox*>(a) ||
+            (qobject_cast<const QAbstractScrollArea*>(a) && !qobject_cast<const QScrollArea*>(a)))
+            return false;
+    return true;
+}
 
 class Placeholder : public Form {
 public:
     Placeholder(QWidget* parent, const QString& name) : Form(parent)
     {
         setObjectName(QStringLiteral("placeholder_") + name);
-        setWindowTitle(name);
+        const QString caption = formCaption(name);
+        setWindowTitle(caption);
         setEscCloses(true);
         auto* l = new QVBoxLayout(this);
-        auto* label = new QLabel(QStringLiteral("\"%1\" ekranı bu sürümde henüz kullanıma açılmadı.").arg(name), this);
+        auto* label = new QLabel(QStringLiteral("\"%1\" ekranı bu sürümde henüz kullanıma açılmadı.").arg(caption), this);
         label->setObjectName(QStringLiteral("placeholderText"));
         l->addWidget(label);
         l->addWidget(makeCloseButton());
@@ -69,6 +101,124 @@ QPushButton* Form::addSaveRow(QBoxLayout* layout, std::function<void()> onSave, 
     return save;
 }
 
+void Form::showEvent(QShowEvent* e)
+{
+    if (!shown_ && !e->spontaneous()) {
+        shown_ = true;
+        fitGridColumns(this);
+        orderTabsByReading(this);
+        for (auto* tabs : findChildren<QTabWidget*>())
+            connect(tabs, &QTabWidget::currentChanged, this, [this] { orderTabsByReading(this); });
+        for (auto* stack : findChildren<QStackedWidget*>())
+            connect(stack, &QStackedWidget::currentChanged, this, [this] { orderTabsByReading(this); });
+    }
+    QDialog::showEvent(e);
+}
+
+namespace {
+
+// A box of its own in the reading order: what lies inside is read before what follows it
+// (three parent blocks side by side are read block by block).
+bool isGroup(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QStackedWidget*>(w);
+}
+
+struct Stop {
+    QWidget* w;
+    QRect r;
+};
+
+// Lines: a widget belongs to the line of the first widget when each one's height holds the
+// other's centre (a tall grid beside a column of fields is a line of its own); lines top to
+// bottom, each left to right.
+void sortByLines(QList<Stop>& stops)
+{
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.r.top() < b.r.top(); });
+    QList<QList<Stop>> lines;
+    const auto holds = [](const QRect& a, const QRect& b) { return b.center().y() >= a.top() && b.center().y() <= a.bottom(); };
+    for (const Stop& s : stops) {
+        if (!lines.isEmpty() && holds(lines.last().first().r, s.r) && holds(s.r, lines.last().first().r)) {
+            lines.last().append(s);
+            continue;
+        }
+        lines.append({s});
+    }
+    stops.clear();
+    for (auto& line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const Stop& a, const Stop& b) { return a.r.left() < b.r.left(); });
+        stops += line;
+    }
+}
+
+void readingOrder(QWidget* container, QWidget* root, const QList<QWidget*>& all, QList<QWidget*>& out)
+{
+    QList<Stop> units;
+    QList<QWidget*> seen;
+    for (QWidget* w : all) {
+        if (w != container && !container->isAncestorOf(w)) continue;
+        QWidget* unit = w;
+        for (QWidget* a = w->parentWidget(); a && a != container; a = a->parentWidget())
+            if (isGroup(a)) unit = a;
+        if (unit == container || seen.contains(unit)) continue;
+        seen << unit;
+        units.append({unit, QRect(unit->mapTo(root, QPoint(0, 0)), unit->size())});
+    }
+    sortByLines(units);
+    for (const Stop& u : units) {
+        if (all.contains(u.w)) out << u.w;
+        if (isGroup(u.w)) readingOrder(u.w, root, all, out);
+    }
+}
+
+}  // namespace
+
+void orderTabsByReading(QWidget* root)
+{
+    QList<QWidget*> all;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (!w->isWindow() && w->isVisibleTo(root) && isTabStop(w, root)) all << w;
+    QList<QWidget*> order;
+    readingOrder(root, root, all, order);
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+
+// Width still missing for the widest grid to show all its columns.
+int missingGridWidth(QWidget* dialog, const QList<QTableView*>& views)
+{
+    int extra = 0;
+    for (QTableView* v : views) {
+        if (!v->isVisibleTo(dialog) || !v->model()) continue;
+        int needed = v->horizontalHeader()->length() + 2 * v->frameWidth();
+        if (v->verticalHeader()->isVisibleTo(v)) needed += v->verticalHeader()->width();
+        if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) needed += v->verticalScrollBar()->sizeHint().width();
+        extra = std::max(extra, needed - v->width());
+    }
+    return extra;
+}
+
+}  // namespace
+
+void fitGridColumns(QWidget* dialog)
+{
+    const auto views = dialog->findChildren<QTableView*>();
+    // A grid gets only its share of a wider dialog: widen until it fits or the screen ends.
+    for (int round = 0; round < 8; ++round) {
+        const int extra = missingGridWidth(dialog, views);
+        if (extra <= 0) break;
+        int width = dialog->width() + extra;
+        if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+            width = std::min(width, screen->availableGeometry().width());
+        if (width <= dialog->width()) break;
+        dialog->resize(width, dialog->height());
+        if (dialog->layout()) dialog->layout()->activate();
+    }
+    for (QTableView* v : views) v->horizontalScrollBar()->setValue(0);
+}
+
 void Form::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
@@ -86,6 +236,27 @@ bool registerForm(const QString& name, FormFactory factory)
 }
 
 bool hasForm(const QString& name) { return registry().count(name.toLower()) > 0; }
+
+QStringList registeredForms()
+{
+    QStringList names;
+    for (const auto& [name, factory] : registry()) names << name;
+    return names;
+}
+
+QDialog* createForm(const QString& name, QWidget* parent)
+{
+    auto it = registry().find(name.toLower());
+    return it == registry().end() ? nullptr : it->second(parent);
+}
+
+void setFormCaptions(std::function<QString(const QString& name)> captionOf) { captionResolver() = std::move(captionOf); }
+
+QString formCaption(const QString& name)
+{
+    const QString caption = captionResolver() ? captionResolver()(name).trimmed() : QString();
+    return caption.isEmpty() ? name : caption;
+}
 
 int doForm(const QString& name, QWidget* parent)
 {

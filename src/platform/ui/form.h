@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QBoxLayout;
@@ -33,16 +34,42 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // On the first show: wide enough for the grids' columns, the Tab order in reading order.
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool escCloses_ = false;
+    bool shown_ = false;
 };
+
+// Puts the Tab order of the focusable widgets under `root` in reading order: top to bottom,
+// and left to right on one line. Widgets inside a composite one (a spin box's editor) are
+// left to it; hidden ones keep their place until they show (the order is put again when a
+// page of a tab or stacked widget changes).
+void orderTabsByReading(QWidget* root);
+// Widens `dialog` (within its screen) until every visible table view under it shows all of
+// its columns, and scrolls them back to their first column.
+void fitGridColumns(QWidget* dialog);
+
+// Dynamic properties a form may set to tell the generic form checks what it does on purpose,
+// with the reason as the value: kNoFormWalk leaves the whole form out, kOwnFirstFocus lets
+// its first focus sit elsewhere than on the first field of the reading order.
+inline constexpr const char* kNoFormWalk = "kurumNoFormWalk";
+inline constexpr const char* kOwnFirstFocus = "kurumOwnFirstFocus";
 
 using FormFactory = std::function<QDialog*(QWidget* parent)>;
 
 // Registers a form under its name (static registration at load time).
 bool registerForm(const QString& name, FormFactory factory);
 bool hasForm(const QString& name);
+// Names of every registered form, in lower case, sorted.
+QStringList registeredForms();
+// Creates the named form without running it; null when nobody registered it.
+QDialog* createForm(const QString& name, QWidget* parent);
+// The caption the user knows a form by (its menu entry); the placeholder of a form that is
+// not built yet says it. Without a resolver, or when it answers empty, the name stands.
+void setFormCaptions(std::function<QString(const QString& name)> captionOf);
+QString formCaption(const QString& name);
 // Creates, runs modally and destroys the named form; a placeholder when it is not there.
 int doForm(const QString& name, QWidget* parent);
 

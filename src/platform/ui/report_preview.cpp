@@ -64,6 +64,20 @@ private:
     qint64 last_ = -1000;
 };
 
+// Prints under a progress window; a failure is shown once that window is gone, so that the
+// message is never hidden behind it.
+bool printUnderProgress(QWidget* parent, const report::Document& doc)
+{
+    QString error;
+    bool ok = false;
+    {
+        Progress progress(parent, QStringLiteral("Yazdırılıyor..."));
+        ok = printOnChosenPrinter(doc, &error, [&](int d, int t) { return progress.step(d, t); });
+    }
+    if (!ok && error != kCancelled) warn(parent, QStringLiteral("Yazdırma"), error);
+    return ok;
+}
+
 }  // namespace
 
 void setPreviewHook(std::function<bool(ReportPreview*)> hook) { previewHook() = std::move(hook); }
@@ -191,16 +205,7 @@ void ReportPreview::render()
     pageView_->resize(pm.deviceIndependentSize().toSize());
 }
 
-bool ReportPreview::print()
-{
-    Progress progress(this, QStringLiteral("Yazdırılıyor..."));
-    QString error;
-    if (!printOnChosenPrinter(doc_, &error, [&](int d, int t) { return progress.step(d, t); })) {
-        if (error != kCancelled) warn(this, QStringLiteral("Yazdırma"), error);
-        return false;
-    }
-    return true;
-}
+bool ReportPreview::print() { return printUnderProgress(this, doc_); }
 
 bool ReportPreview::saveAsPdf()
 {
@@ -267,12 +272,7 @@ bool printReport(QWidget* parent, report::Renderer& renderer)
         if (error != kCancelled) warn(parent, QStringLiteral("Rapor"), error);
         return false;
     }
-    Progress progress(parent, QStringLiteral("Yazdırılıyor..."));
-    if (!printOnChosenPrinter(renderer.document(), &error, [&](int d, int t) { return progress.step(d, t); })) {
-        if (error != kCancelled) warn(parent, QStringLiteral("Yazdırma"), error);
-        return false;
-    }
-    return true;
+    return printUnderProgress(parent, renderer.document());
 }
 
 }  // namespace platform::ui

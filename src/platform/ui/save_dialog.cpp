@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 
 namespace platform::ui {
@@ -15,7 +16,35 @@ std::function<QString(const SaveRequest&)>& hook()
     return h;
 }
 
+struct Folders {
+    QString start;
+    QString last;
+};
+Folders& folders()
+{
+    static Folders f;
+    return f;
+}
+
 }  // namespace
+
+void setStartFolder(const QString& folder)
+{
+    folders().start = folder;
+    folders().last.clear();
+}
+
+QString fileDialogFolder()
+{
+    const Folders& f = folders();
+    if (!f.last.isEmpty() && QFileInfo(f.last).isDir()) return f.last;
+    return f.start;
+}
+
+void rememberFileFolder(const QString& file)
+{
+    if (!file.trimmed().isEmpty()) folders().last = QFileInfo(file).absolutePath();
+}
 
 void setSaveDialogHook(std::function<QString(const SaveRequest&)> h) { hook() = std::move(h); }
 
@@ -24,9 +53,9 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& ex
     const QString ext = extension.startsWith(u'.') ? extension.mid(1) : extension;
     QString name;
     if (hook()) {
-        name = hook()(SaveRequest{title, ext, proposedName});
+        name = hook()(SaveRequest{title, ext, proposedName, fileDialogFolder()});
     } else {
-        QFileDialog dialog(parent, title);
+        QFileDialog dialog(parent, title, fileDialogFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -42,6 +71,8 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& ex
     name = name.trimmed();
     if (name.isEmpty() || QFileInfo(name).fileName().isEmpty()) return {};
     if (!ext.isEmpty() && QFileInfo(name).suffix().compare(ext, Qt::CaseInsensitive) != 0) name += u'.' + ext;
+    if (QFileInfo(name).isRelative()) name = QDir(fileDialogFolder()).filePath(name);
+    rememberFileFolder(name);
     return name;
 }
 

@@ -13,6 +13,13 @@ class QWidget;
 
 namespace platform::ui {
 
+// The folder every file dialog opens in: the folder of the last file chosen in one, or else
+// the start folder (the program sets its working folder), never the folder it was started from.
+void setStartFolder(const QString& folder);
+QString fileDialogFolder();
+// Remembers the folder of a chosen file for the next dialog.
+void rememberFileFolder(const QString& file);
+
 // The chosen file name with the extension added when it is missing; empty when cancelled.
 // `extension` without the dot ("xls").
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& extension,
@@ -32,6 +39,7 @@ struct SaveRequest {
     QString title;
     QString extension;
     QString proposedName;
+    QString folder;  // where the dialog opens
 };
 void setSaveDialogHook(std::function<QString(const SaveRequest&)> hook);
 

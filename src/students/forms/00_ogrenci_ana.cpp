@@ -101,6 +101,7 @@ public:
 Form_00_ogrenci_ana::Form_00_ogrenci_ana(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("00_ogrenci_ana"));
+    setProperty(platform::ui::kOwnFirstFocus, QStringLiteral("the list has the focus so that typing looks students up"));
     setEscCloses(true);
     loaded_ = students::loadRegister() == u"*";
     buildUi();

@@ -70,7 +70,7 @@ Form_00_ogrenci_sifre::Form_00_ogrenci_sifre(QWidget* parent) : Form(parent)
     const QString head = fieldText(list, row_, "no") + u' ' + fieldText(list, row_, "adisoyadi");
     auto* header = platform::ui::displayField(this, QStringLiteral("baslik"));
     header->setText(head);
-    setWindowTitle(head.trimmed());
+    setWindowTitle(head.trimmed().isEmpty() ? QStringLiteral("Öğrenci Bilgileri") : head.trimmed());
     top->addWidget(header, 1);
     top->addWidget(makeCloseButton());
     root_->addLayout(top);

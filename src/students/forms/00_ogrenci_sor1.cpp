@@ -70,6 +70,7 @@ Form_00_ogrenci_sor1::Form_00_ogrenci_sor1(QWidget* parent) : Form(parent)
         }
         title1_->clear();
         title2_->setText(QStringLiteral("YENİ ÖĞRENCİ KAYDI"));
+        setWindowTitle(title2_->text());
     } else {
         if (students::currentRecNo(list) != key) students::goToRecNo(list, key);
         const StudentEntry e = studentEntryFromRow(list, list.current());
@@ -77,6 +78,7 @@ Form_00_ogrenci_sor1::Form_00_ogrenci_sor1(QWidget* parent) : Form(parent)
         const int full = list.columnIndex(u"adisoyadi");
         const QString name = full >= 0 && list.hasCurrent() ? list.text(list.current(), full) : QString();
         title1_->setText(QStringLiteral("ÖĞRENCİ BİLGİ DEĞİŞİKLİĞİ"));
+        setWindowTitle(title1_->text());
         title2_->setText(e.no.trimmed() + u' ' + name.trimmed());
     }
     limitNames();
@@ -199,6 +201,8 @@ void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)
     auto set = [this](const char* column, const QString& v) {
         QLineEdit* ed = texts_.value(QString::fromLatin1(column));
         if (!ed) return;
+        // A stored value longer than the field stays whole, so that a save does not cut it.
+        if (ed->maxLength() < v.size()) ed->setMaxLength(int(v.size()));
         ed->setText(v);
         ed->setCursorPosition(0);
     };

@@ -58,6 +58,7 @@ Form_00_ogrenci_sor2::Form_00_ogrenci_sor2(QWidget* parent) : Form(parent)
         title1_->setText((noCol >= 0 ? list.text(row, noCol).trimmed() : QString()) + u' ' +
                          (nameCol >= 0 ? list.text(row, nameCol).trimmed() : QString()));
     title2_->setText(QStringLiteral("VELİ BİLGİLERİ"));
+    setWindowTitle(title2_->text());
     showAll();
 }
 

@@ -37,7 +37,8 @@ Form_00_rapor::Form_00_rapor(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("00_rapor"));
     const QString heading = g().suz_baslik;
-    setWindowTitle(heading);
+    // Opened without a heading (never from the register's buttons) it still names itself.
+    setWindowTitle(heading.trimmed().isEmpty() ? QStringLiteral("Öğrenci Sayıları") : heading);
 
     platform::ResultSet& list = platform::cursor(kStudents);
     platform::ResultSet& copy = platform::cursor(kCountCopy);

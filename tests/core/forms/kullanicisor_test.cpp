@@ -59,6 +59,7 @@ protected:
 TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
 {
     bool stillOpenAfterWrongPassword = false;
+    bool loginShownUnderNewBranch = true;
     QStringList listAfterAdding;
     platform::ui::setFormHook([&](const QString& name, QDialog* d) {
         opened_ << name;
@@ -76,6 +77,7 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
                 testenv::clickButton(d, "onayla");
             });
         } else if (name == u"kullanicinew") {
+            loginShownUnderNewBranch = d->parentWidget() && d->parentWidget()->isVisible();
             QTimer::singleShot(0, d, [d] {
                 testenv::typeInto(d, "kurumKod1", u8("abcd0001"));
                 testenv::typeInto(d, "kurumKod2", u8("1234"));
@@ -106,6 +108,7 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
     EXPECT_EQ(core::runProgram(nullptr), 0);
 
     EXPECT_EQ(opened_, (QStringList{u8("kullanicisor"), u8("kullanicinew"), u8("subekur"), u8("00_aaa")}));
+    EXPECT_FALSE(loginShownUnderNewBranch);
     EXPECT_EQ(g().hata, u8("*"));
     EXPECT_EQ(listAfterAdding, QStringList{u8("ABCD0001")});
     EXPECT_TRUE(stillOpenAfterWrongPassword);

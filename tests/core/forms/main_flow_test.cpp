@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -184,6 +185,28 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
     EXPECT_EQ(opened, (QStringList{u8("kullanicisor"), u8("00_aaa"), u8("00_sinif")}));
     EXPECT_EQ(user, u8("Kullanıcı : Mehmet Öztürk"));
     EXPECT_EQ(messages, QStringList{u8("Sistem Yetkilendirme Sorumlusu ile irtibat kurunuz")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramRun, ATeacherLoginThatReachesAScreenNotBuiltYetComesBackToTheLogin)
+{
+    int logins = 0;
+    QString said;
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        opened << name;
+        if (name == u"kullanicisor") {
+            g().hata = ++logins == 1 ? QStringLiteral("+") : QStringLiteral("/");
+            return false;
+        }
+        if (auto* label = d->findChild<QLabel*>(QStringLiteral("placeholderText"))) said = label->text();
+        return false;
+    });
+    EXPECT_EQ(core::runProgram(nullptr), 0);
+    EXPECT_EQ(opened, (QStringList{u8("kullanicisor"), u8("dev_ders_pelu"), u8("kullanicisor")}));
+    EXPECT_EQ(said, u8("\"Öğretmen Girişi\" ekranı bu sürümde henüz kullanıma açılmadı."));
 }
 
 }  // namespace

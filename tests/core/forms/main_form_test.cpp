@@ -85,7 +85,7 @@ TEST_F(MainForm, HeaderShowsInstitutionSeasonUserSmsTitleClockAndDate)
     EXPECT_EQ(child<QLabel>(&f, "kullanici")->text(), u8("Kullanıcı : Ayşe Yılmaz"));
     EXPECT_EQ(child<QLabel>(&f, "smsBaslik")->text(), u8("CINAR"));
     EXPECT_TRUE(QRegularExpression(u8("^\\d\\d:\\d\\d:\\d\\d$")).match(child<QLabel>(&f, "saat")->text()).hasMatch());
-    EXPECT_EQ(child<QLabel>(&f, "tarih")->text(), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_EQ(child<QLabel>(&f, "tarih")->text(), QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDate::currentDate(), QLocale::LongFormat));
     EXPECT_EQ(child<QPushButton>(&f, "Shpe14")->toolTip(), u8("Sınav Kağıdı İsim Yazdır "));
     EXPECT_EQ(g().tummenu.size(), 16);
     EXPECT_EQ(f.windowTitle(), core::seasonTitle(g().ak_kurum, 2023) + u8("    ") + g().versiyon);

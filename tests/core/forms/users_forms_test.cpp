@@ -215,3 +215,23 @@ TEST_F(UsersForms, PermissionEditorShowsRefusedRowsInRedAndStoresNothingAfterAFa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsersForms, AStoredFullNameLongerThanTheFieldIsSavedWhole)
+{
+    const QString name = u8("Ayşe Kaya Demirci Yılmazoğulları");  // 32 characters
+    conn().exec(u8("UPDATE wwdemirbas SET uu8 = :n WHERE rec_no = :r"), {{u8("n"), name}, {u8("r"), user}});
+    g().degisken1 = name;
+    g().degisken2 = u8("AYSE");
+    g().degisken3 = column(user, "uu7");
+    g().degisken4 = user;
+    g().degisken5 = 0;
+    Form_00_kullan2 f;
+    EXPECT_EQ(f.findChild<QLineEdit*>(u8("adsoyad"))->text(), name);
+    f.findChild<QPushButton*>(u8("kaydet"))->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(column(user, "uu8"), name);
+}
+
+}  // namespace

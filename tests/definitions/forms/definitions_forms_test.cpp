@@ -484,3 +484,27 @@ TEST_F(DefinitionForms, AnUnreadableListSaysSo)
     definitions::forms::Form_hazir_kart halls;
     EXPECT_EQ(lastText(), u8("wwhazirkart Dosyası açılamadı"));
 }
+
+// The class row's teacher name is its own copy: a renamed teacher does not change it, on
+// screen or on a save.
+TEST_F(DefinitionForms, AClassShowsAndKeepsItsCopyOfTheTeachersName)
+{
+    const qint64 teacher = addTeacher(u8("Ayşe Kaya"));
+    const auto cls = conn().insertRow(QStringLiteral("wwsinif1"), {{QStringLiteral("sinifadi"), u8("10-A")},
+                                                                   {QStringLiteral("ogretmen"), u8("Ayşe Kaya")},
+                                                                   {QStringLiteral("ogretmenid"), teacher},
+                                                                   {QStringLiteral("darum_a"), 1},
+                                                                   {QStringLiteral("sezon"), 2023}});
+    ASSERT_TRUE(cls);
+    conn().exec(QStringLiteral("UPDATE wwogretmen SET adisoyadi = :n WHERE rec_no = :r"),
+                {{QStringLiteral("n"), u8("Ayşe Kaya Demir")}, {QStringLiteral("r"), teacher}});
+    g().snfgrp = QStringLiteral("SINIF");
+    definitions::forms::Form_00_sinif list;
+    drivers["00_sinif2"] = [&](QDialog* d) {
+        EXPECT_EQ(child<QComboBox>(d, "ogretmen")->currentText(), u8("Ayşe Kaya"));
+        click(d, "kaydet");
+    };
+    click(&list, "degistir");
+    EXPECT_EQ(value("SELECT ogretmen FROM wwsinif1 WHERE rec_no = :r", *cls).toString().trimmed(), u8("Ayşe Kaya"));
+    EXPECT_EQ(value("SELECT ogretmenid FROM wwsinif1 WHERE rec_no = :r", *cls).toLongLong(), teacher);
+}

@@ -7,7 +7,9 @@
 #include "platform/ui/save_dialog.h"
 #include "platform/report/pdf_text.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
@@ -205,6 +207,34 @@ TEST_F(ReportUi, SpreadsheetExportAsksWritesReplacesAndReportsFailures)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportUi, APrintFailureShowsOnceTheProgressWindowIsGone)
+{
+    setChosenPrinter(QStringLiteral("Muhasebe Yazıcısı"));
+    setPrinterSetupHook([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file(QStringLiteral("yok/olmayan/klasor.pdf")));
+    });
+    int progressWindows = -1;
+    setInteractionHook([&](const Message& m) {
+        messages.push_back(m);
+        progressWindows = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<QProgressDialog*>(w)) ++progressWindows;
+        return Answer::Ok;
+    });
+    ResultSet rs = students();
+    Renderer r(cards());
+    r.setDataSource(rs);
+    EXPECT_FALSE(printReport(nullptr, r));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Yazdırılamadı: "))) << messages[0].text.toStdString();
+    EXPECT_EQ(progressWindows, 0);
 }
 
 }  // namespace

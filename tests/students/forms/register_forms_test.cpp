@@ -13,6 +13,7 @@
 #include "students/register.h"
 #include "students/student_rows.h"
 #include "support/test_env.h"
+#include "support/form_walk.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
+#include <QMap>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -367,6 +371,98 @@ TEST_F(RegisterForms, ParentsPopupMirrorsWhileTyping)
     EXPECT_EQ(child<QLineEdit>(&p, "akrayakin")->text(), "DAYI");
     child<QPushButton>(&p, "adresAl")->click();
     EXPECT_TRUE(child<QLineEdit>(&p, "akraadres")->property("degisti").toBool());
+}
+
+}  // namespace
+
+namespace {
+
+// A value stored longer than its field (typed elsewhere, or under a wider field) is saved
+// back whole.
+TEST_F(RegisterForms, StoredTextsLongerThanTheFieldsSurviveASave)
+{
+    const QString school = QStringLiteral("OKUL123456");
+    const QString address = QString(95, u'A');
+    conn().exec("UPDATE wwogrenciler SET okul = :o, ogradr1 = :a WHERE rec_no = :r",
+                {{"o", school}, {"a", address}, {"r", ahmet_}});
+    Form_00_ogrenci_ana ana;
+    g().ogr_sql_yer = ahmet_;
+    goToRecNo(ana.list(), ahmet_);
+    {
+        Form_00_ogrenci_sor1 e;
+        EXPECT_EQ(child<QLineEdit>(&e, "okul")->text(), school);
+        child<QPushButton>(&e, "kaydet")->click();
+    }
+    EXPECT_EQ(conn().scalar("SELECT okul FROM wwogrenciler WHERE rec_no = :r", {{"r", ahmet_}})->toString(), school);
+    EXPECT_EQ(conn().scalar("SELECT ogradr1 FROM wwogrenciler WHERE rec_no = :r", {{"r", ahmet_}})->toString(), address);
+}
+
+}  // namespace
+
+namespace {
+
+// Keyboard only: from the first focus, each step types its value (or nothing) into whatever
+// has the focus and presses Tab, as a user does who reads the form top to bottom, left to
+// right. Afterwards every value must stand in the field it was meant for.
+struct Step {
+    const char* field;
+    const char* value;  // nullptr: only Tab
+};
+
+QStringList typeWithTab(QDialog* form, std::initializer_list<Step> steps)
+{
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form, 2000)) return {QStringLiteral("not active")};
+    for (const Step& s : steps) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return {QStringLiteral("no focus before %1").arg(QLatin1String(s.field))};
+        if (s.value) testenv::typeText(w, QString::fromUtf8(s.value));
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    QStringList wrong;
+    for (const Step& s : steps) {
+        if (!s.value) continue;
+        auto* e = form->findChild<QLineEdit*>(QLatin1String(s.field));
+        if (!e) {
+            wrong << QStringLiteral("no field %1").arg(QLatin1String(s.field));
+            continue;
+        }
+        const QString got = qobject_cast<DateBox*>(e) ? static_cast<DateBox*>(e)->date().toString(QStringLiteral("ddMMyyyy"))
+                                                      : e->text();
+        if (got != QString::fromUtf8(s.value)) wrong << QStringLiteral("%1: \"%2\"").arg(QLatin1String(s.field), got);
+    }
+    return wrong;
+}
+
+TEST_F(RegisterForms, AStudentAndParentsTypedWithTheKeyboardOnlyLandInTheirFields)
+{
+    Form_00_ogrenci_ana ana;
+    g().ogr_sql_yer = 0;
+    {
+        Form_00_ogrenci_sor1 p;
+        const QStringList wrong = typeWithTab(
+            &p, {{"no", "15"},           {"ograd", "ALİ"},          {"ogrsoy", "KAYA"},
+                 {"sinif", nullptr},     {"seviye", nullptr},       {"bolum", "SAY"},
+                 {"bolumSil", nullptr},  {"okul", "123"},           {"kayittar", "01092023"},
+                 {"kayittur", nullptr},  {"ogrtel1", "3121112233"}, {"ogrtel2", "5321112233"},
+                 {"ogradr1", "ATATÜRK CAD"}, {"ogradr2", "ÇANKAYA"}, {"ogradr3", "ANKARA"},
+                 {"ogrmail", "ali@ornek.com"}, {"cins", nullptr},   {"ogrkan", nullptr},
+                 {"ogkimno", "12345678901"}, {"dogyer", "SİVAS"},   {"dogtar", "05042010"},
+                 {"nufil", "SİVAS"},     {"nufilce", "MERKEZ"}});
+        EXPECT_EQ(wrong.join(u'\n').toStdString(), "");
+    }
+    g().ogr_sql_yer = ahmet_;
+    goToRecNo(ana.list(), ahmet_);
+    Form_00_ogrenci_sor2 parents;
+    // A guardian other than a parent, so that no block mirrors into another while typing.
+    choose(child<QComboBox>(&parents, "velisi"), QStringLiteral("Diğer"));
+    const QStringList wrong = typeWithTab(
+        &parents, {{"babaadi", "HASAN KAYA"}, {"babatc", nullptr},  {"babatel2", nullptr},
+                   {"babatel1", nullptr},      {"babames", "MÜHENDİS"}, {"babaegt", nullptr},
+                   {"babady", "SİVAS"},        {"babadt", "01011970"}, {"babamail", "hasan@ornek.com"},
+                   {"babaoz", nullptr},        {"babasag", nullptr},   {"anneadi", "AYŞE KAYA"}});
+    EXPECT_EQ(wrong.join(u'\n').toStdString(), "");
 }
 
 }  // namespace

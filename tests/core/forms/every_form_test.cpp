@@ -1,0 +1,97 @@
+// Every registered form, opened offscreen as the program opens it: a caption for a title,
+// first focus on the first field, Tab in reading order, grids shown with all their columns.
+// Forms added to the registry later are walked here too.
+
+#include "core/forms/program.h"
+#include "core/globals.h"
+#include "core/login.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "support/form_walk.h"
+#include "support/test_env.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using core::g;
+
+namespace {
+
+class EveryForm : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        core::installUiHandlers();
+        platform::ui::setInteractionHook([](const platform::ui::Message&) { return platform::ui::Answer::Ok; });
+        // What the menu sets before the register and the class list open.
+        g().ogrencitur = QStringLiteral("kayitli");
+        g().a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
+        g().snfgrp = QStringLiteral("SINIF");
+    }
+    void TearDown() override
+    {
+        platform::ui::setInteractionHook({});
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsWhole)
+{
+    const QStringList names = platform::ui::registeredForms();
+    ASSERT_GT(names.size(), 10);
+    // The main form's title is the program's frame title on purpose; a dialog's is its caption.
+    const QStringList notCaptions{QStringLiteral("kurum"), QString::fromUtf16(core::kProductLabel)};
+    QStringList faults;
+    // The opener: a window away from the screen's middle, so that centring shows.
+    QWidget opener;
+    opener.setGeometry(0, 0, 1240, 700);
+    opener.show();
+    for (const QString& name : names) {
+        std::unique_ptr<QDialog> form(platform::ui::createForm(name, &opener));
+        ASSERT_TRUE(form) << name.toStdString();
+        faults << testenv::walkForm(form.get(), name, notCaptions);
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect frame = form->frameGeometry();
+        const bool clamped = frame.left() <= screen.left() || frame.top() <= screen.top() ||
+                             frame.right() >= screen.right() || frame.bottom() >= screen.bottom();
+        if (!clamped && (frame.center() - opener.geometry().center()).manhattanLength() > 8)
+            faults << QStringLiteral("%1: not centred on its opener").arg(name);
+        for (QTableView* v : form->findChildren<QTableView*>()) {
+            if (!v->isVisible() || !v->model() || v->model()->columnCount() == 0) continue;
+            if (v->horizontalScrollBar()->value() != 0)
+                faults << QStringLiteral("%1: grid %2 opens scrolled right").arg(name, v->objectName());
+            if (v->horizontalHeader()->length() > v->viewport()->width())
+                faults << QStringLiteral("%1: grid %2 hides columns (%3 of %4 px)")
+                              .arg(name, v->objectName())
+                              .arg(v->viewport()->width())
+                              .arg(v->horizontalHeader()->length());
+        }
+        form->close();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(EveryForm, APlaceholderSaysItsMenuCaption)
+{
+    QString text, title;
+    platform::ui::setFormHook([&](const QString&, QDialog* d) {
+        auto* label = d->findChild<QLabel*>(QStringLiteral("placeholderText"));
+        text = label ? label->text() : QString();
+        title = d->windowTitle();
+        return false;
+    });
+    platform::ui::doForm(QStringLiteral("dev_ders"), nullptr);
+    platform::ui::setFormHook({});
+    EXPECT_EQ(text, QStringLiteral("\"Ders Devamsızlık İşlemleri\" ekranı bu sürümde henüz kullanıma açılmadı."));
+    EXPECT_TRUE(text.startsWith(u'"')) << text.toStdString();
+    EXPECT_EQ(title, text.section(u'"', 1, 1));
+    EXPECT_FALSE(title.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The form base puts Tab in reading order, and the generic walk sees what the user reaches:
+// hidden and disabled widgets are passed over, each page of a tab widget is walked.
+
+#include "platform/ui/form.h"
+#include "support/form_walk.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two rows of two fields and a tab widget with two fields a page, created in an order
+// other than the reading order.
+template <class Base>
+struct Sample : Base {
+    QLineEdit* field(const char* name, QWidget* parent)
+    {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    }
+    Sample()
+    {
+        this->setWindowTitle(QStringLiteral("Örnek"));
+        auto* l = new QVBoxLayout(this);
+        auto* grid = new QGridLayout;
+        QLineEdit* d = field("d", this);
+        QLineEdit* b = field("b", this);
+        QLineEdit* c = field("c", this);
+        QLineEdit* a = field("a", this);
+        hidden = field("gizli", this);
+        disabled = field("kapali", this);
+        grid->addWidget(a, 0, 0);
+        grid->addWidget(b, 0, 1);
+        grid->addWidget(c, 1, 0);
+        grid->addWidget(d, 1, 1);
+        grid->addWidget(hidden, 2, 0);
+        grid->addWidget(disabled, 2, 1);
+        hidden->hide();
+        disabled->setEnabled(false);
+        l->addLayout(grid);
+        auto* tabs = new QTabWidget(this);
+        for (int p = 0; p < 2; ++p) {
+            auto* page = new QWidget;
+            auto* pl = new QVBoxLayout(page);
+            QLineEdit* second = field(p ? "p2b" : "p1b", page);
+            QLineEdit* first = field(p ? "p2a" : "p1a", page);
+            pl->addWidget(first);
+            pl->addWidget(second);
+            tabs->addTab(page, QStringLiteral("Sayfa %1").arg(p + 1));
+        }
+        l->addWidget(tabs);
+    }
+    QLineEdit* hidden = nullptr;
+    QLineEdit* disabled = nullptr;
+};
+
+TEST(FormWalk, FindsTabAgainstTheReadingOrderAndTheFormBasePutsItRight)
+{
+    Sample<QDialog> plain;
+    const QStringList faults = testenv::walkForm(&plain, QStringLiteral("ornek"));
+    const QString all = faults.join(u'\n');
+    EXPECT_TRUE(all.contains(u"first focus on d")) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"Tab goes from d back to b")) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"page \"Sayfa 2\"")) << all.toStdString();
+    EXPECT_FALSE(all.contains(u"gizli") || all.contains(u"kapali")) << all.toStdString();
+
+    Sample<platform::ui::Form> form;
+    EXPECT_EQ(testenv::walkForm(&form, QStringLiteral("ornek")).join(u'\n').toStdString(), "");
+    // A field that shows later takes its place in the order.
+    form.hidden->show();
+    form.disabled->setEnabled(true);
+    platform::ui::orderTabsByReading(&form);
+    form.findChild<QLineEdit*>(QStringLiteral("a"))->setFocus();
+    EXPECT_EQ(testenv::walkForm(&form, QStringLiteral("ornek")).join(u'\n').toStdString(), "");
+
+    Sample<QDialog> untitled;
+    untitled.setWindowTitle(QString());
+    untitled.setProperty(platform::ui::kNoFormWalk, QStringLiteral("drawn by hand"));
+    EXPECT_EQ(testenv::walkForm(&untitled, QStringLiteral("ornek")).join(u'\n').toStdString(), "");
+}
+
+}  // namespace
