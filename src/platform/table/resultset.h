@@ -2,6 +2,13 @@
 // A local result set: rows of typed columns kept column by column.
 // Removed rows stay in storage but no walk, count or print sees them. Orders and the
 // filter are index vectors over the rows; nothing copies rows to sort or filter them.
+//
+// Texts and memos of a column live in one byte buffer (UTF-8, each UTF-16 unit on its own so
+// that any QString comes back as it was written) with a 32-bit start a row; a cell becomes a
+// QString only when it is read. An order keeps a collation key a row for each of its text
+// columns (built once, dropped when the column is written) and the row order it produced, so
+// switching back to an order already used costs one pass over the rows. Type-ahead and the
+// containment search read a folded copy of the column (Turkish capitals) kept until a write.
 
 #include "platform/table/decimal.h"
 
@@ -115,12 +122,24 @@ public:
     // `prefix` (Turkish letter case ignored); makes it current. False leaves current alone.
     bool seek(QStringView prefix);
 
+    // The cell's text in Turkish capitals, as trUpper(text(row, col)) gives it. The column's
+    // folded copy is built on first use and kept until the column is written; the view is
+    // valid until then.
+    QStringView folded(int row, int col) const;
+    // Physical rows, ascending, whose folded text contains `capitals` (already in capitals).
+    std::vector<int> rowsContaining(int col, QStringView capitals) const;
+
+    // Bytes held by the set: cells, removal marks, view, keys, cached orders, folded copies.
+    std::size_t memoryUsed() const;
+
     // Called on every change of structure, rows or values, for grid models.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
     struct Column {
-        std::vector<QString> s;
+        std::vector<char> bytes;           // text and memo cells, each a length and its bytes
+        std::vector<std::uint32_t> at;     // start of each row's cell in bytes; kNoText = empty
+        std::size_t dead = 0;              // bytes no cell refers to any more
         std::vector<std::int64_t> n;
         std::vector<QByteArray> b;
         std::vector<std::uint8_t> null;
@@ -129,13 +148,37 @@ private:
         QStringList columns;
         bool descending = false;
     };
+    // The rows of an order already built: every physical row, removed ones included.
+    struct Sorted {
+        std::vector<int> cols;
+        std::vector<int> rows;
+    };
+    struct Folded {
+        std::vector<char16_t> chars;       // every row's folded text, in physical order
+        std::vector<std::uint32_t> at;     // rows + 1 starts into chars
+        std::vector<int> byText;           // rows by folded text (code-unit order), for seek
+    };
+    struct Cache {
+        bool keysBuilt = false;
+        std::vector<std::uint32_t> keys;   // collation rank a row; 0 = null, 1 = empty text
+        std::unique_ptr<Folded> folded;
+    };
     const std::vector<std::uint8_t>& nulls(int col) const { return data_[col].null; }
     void invalidate();
-    void valueChanged(int col);
+    void valueChanged(int row, int col, bool changed);
     void orderChanged();
+    void dropCaches();
     bool viewLess(int a, int b) const;
     void rebuildView() const;
-    int compareRows(const Order& o, const std::vector<int>& cols, int a, int b) const;
+    int compareKeys(int col, int a, int b) const;
+    const std::vector<std::uint32_t>& textKeys(int col) const;
+    const std::vector<int>& sortedRows(const QString& name, const Order& o) const;
+    const Folded& foldedColumn(int col, bool byText) const;
+    const std::vector<int>& positions() const;
+    bool writeText(Column& c, int row, QStringView s);
+    void releaseText(Column& c, int row);
+    static void compact(Column& c);
+    QString cellText(const Column& c, int row) const;
 
     QList<ColumnDef> defs_;
     std::vector<Column> data_;
@@ -146,9 +189,15 @@ private:
     std::map<QString, Order> orders_;
     QString order_;
     std::vector<std::uint8_t> orderCols_;  // 1 for the columns of the current order
+    std::vector<int> orderColIndex_;       // the current order's columns, in key order
     int walkPos_ = -1;                     // view position of the row the walk last made current
     mutable std::vector<int> view_;
     mutable bool viewDirty_ = true;
+    mutable std::vector<int> pos_;         // view position of each physical row, -1 when out
+    mutable bool posDirty_ = true;
+    mutable std::vector<std::uint8_t> pass_;  // filter outcome a row: 0 out, 1 in, 2 not asked
+    mutable std::vector<Cache> cache_;        // per column
+    mutable std::map<QString, Sorted> sorted_;
     std::function<void()> listener_;
 };
 
