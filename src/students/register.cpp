@@ -233,10 +233,12 @@ void defineRegisterOrders(ResultSet& rs)
     rs.defineOrder(kNumberOrder, {QStringLiteral("no")});
 }
 
+// The type-ahead's index of the order is built with the order, not on the first keystroke.
 void setNumberOrder(ResultSet& rs, bool byNumber)
 {
     const int keep = rs.current();
     rs.setOrder(byNumber ? kNumberOrder : kNameOrder);
+    rs.prepareSeek();
     rs.setCurrent(keep);
 }
 

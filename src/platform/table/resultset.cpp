@@ -55,21 +55,10 @@ QDateTime parseDateTime(const QString& s)
 }
 
 
+// The start of a text cell that holds no bytes: an empty text, or null.
 constexpr std::uint32_t kNoText = std::numeric_limits<std::uint32_t>::max();
-
-// Per-row vectors grow by a quarter, not double, so a large set carries little slack.
-template <class T>
-void pushGrow(std::vector<T>& v, T x)
-{
-    if (v.size() == v.capacity()) v.reserve(v.capacity() + v.capacity() / 4 + 16);
-    v.push_back(std::move(x));
-}
-
-void growTo(std::vector<char>& v, std::size_t size)
-{
-    if (size > v.capacity()) v.reserve(std::max(size, v.capacity() + v.capacity() / 4 + 64));
-    v.resize(size);
-}
+constexpr std::uint32_t kNullText = kNoText - 1;
+constexpr std::size_t kMaxTextBytes = kNullText - 1;
 
 // Cell bytes: a length in 7-bit groups, then the text, each UTF-16 unit as UTF-8 on its own
 // (1 to 3 bytes; a surrogate is kept as it is, so nothing written is ever changed).
@@ -171,23 +160,64 @@ bool simpleUpper(char16_t& u)
     }
 }
 
-// Folds chars[from, end) in place; a text with a character outside the short list goes
-// through the locale.
-void foldTail(std::vector<char16_t>& chars, std::size_t from)
+// Appends the Turkish capitals of a cell's bytes to `out`, in the same encoding. ASCII is
+// folded byte by byte; a text with a character outside the short list goes through the locale.
+void foldBytes(const char* p, std::size_t n, detail::Block<char>& out)
 {
-    for (std::size_t i = from; i < chars.size(); ++i) {
-        if (simpleUpper(chars[i])) continue;
-        const QString whole = QString(reinterpret_cast<const QChar*>(chars.data() + from), qsizetype(chars.size() - from));
-        const QString up = trUpper(whole);
-        chars.resize(from);
-        chars.insert(chars.end(), reinterpret_cast<const char16_t*>(up.utf16()),
-                     reinterpret_cast<const char16_t*>(up.utf16()) + up.size());
-        return;
+    const std::size_t from = out.size();
+    out.reserve(from + n + n / 8 + 8);
+    for (std::size_t i = 0; i < n;) {
+        const auto b = std::uint8_t(p[i]);
+        if (b < 0x80) {
+            if (b >= 'a' && b <= 'z') {
+                if (b == 'i') { out.push_back(char(0xC4)); out.push_back(char(0xB0)); }  // İ
+                else out.push_back(char(b - 32));
+            } else {
+                out.push_back(char(b));
+            }
+            ++i;
+            continue;
+        }
+        char16_t u;
+        const std::size_t k = (b & 0xE0) == 0xC0 ? 2 : 3;
+        decode(p + i, k, &u);
+        if (!simpleUpper(u)) {
+            QString whole(qsizetype(decodedSize(p, n)), Qt::Uninitialized);
+            decode(p, n, reinterpret_cast<char16_t*>(whole.data()));
+            const QString up = trUpper(whole);
+            out.resize(from);
+            const std::size_t len = encodedSize(up);
+            out.resize(from + len);
+            encode(up, out.data() + from);
+            return;
+        }
+        char buf[3];
+        const QChar qc(u);
+        const std::size_t len = encodedSize(QStringView(&qc, 1));
+        encode(QStringView(&qc, 1), buf);
+        for (std::size_t j = 0; j < len; ++j) out.push_back(buf[j]);
+        i += k;
     }
 }
 
-template <class T>
-std::size_t capacityBytes(const std::vector<T>& v) { return v.capacity() * sizeof(T); }
+QByteArray encoded(QStringView s)
+{
+    QByteArray out(qsizetype(encodedSize(s)), Qt::Uninitialized);
+    encode(s, out.data());
+    return out;
+}
+
+QString decoded(const char* p, std::size_t n)
+{
+    const std::size_t chars = decodedSize(p, n);
+    if (chars == n) return QString::fromLatin1(p, qsizetype(n));
+    QString out(qsizetype(chars), Qt::Uninitialized);
+    decode(p, n, reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+template <class V>
+std::size_t capacityBytes(const V& v) { return v.capacity() * sizeof(*v.data()); }
 
 }  // namespace
 
@@ -228,9 +258,10 @@ void ResultSet::setColumns(const QList<ColumnDef>& columns)
     defs_ = columns;
     // Fresh vectors, not cleared ones: closing a large set gives its memory back.
     std::vector<Column>(size_t(columns.size())).swap(data_);
-    std::vector<std::uint8_t>().swap(removed_);
+    removed_ = {};
     std::vector<int>().swap(view_);
     rows_ = 0;
+    packedRows_ = 0;
     current_ = -1;
     filter_ = nullptr;
     orders_.clear();
@@ -262,9 +293,12 @@ void ResultSet::reserve(int rows)
     removed_.reserve(size_t(rows));
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
+        if (usesText(defs_[c].type)) {
+            col.at.reserve(size_t(rows));
+            continue;
+        }
         col.null.reserve(size_t(rows));
-        if (usesText(defs_[c].type)) col.at.reserve(size_t(rows));
-        else if (defs_[c].type == ColumnType::Blob) col.b.reserve(size_t(rows));
+        if (defs_[c].type == ColumnType::Blob) col.b.reserve(size_t(rows));
         else col.n.reserve(size_t(rows));
     }
 }
@@ -273,15 +307,18 @@ int ResultSet::appendRow()
 {
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
-        pushGrow(col.null, std::uint8_t(0));
+        if (usesText(defs_[c].type)) {
+            col.at.push_back(kNoText);
+            continue;
+        }
+        col.null.push_back(0);
         switch (defs_[c].type) {
-        case ColumnType::Text: case ColumnType::Memo: pushGrow(col.at, kNoText); break;
-        case ColumnType::Blob: pushGrow(col.b, QByteArray()); break;
-        case ColumnType::Date: case ColumnType::DateTime: pushGrow(col.n, kEmptyDate); break;
-        default: pushGrow(col.n, std::int64_t(0)); break;
+        case ColumnType::Blob: col.b.emplace_back(); break;
+        case ColumnType::Date: case ColumnType::DateTime: col.n.push_back(kEmptyDate); break;
+        default: col.n.push_back(0); break;
         }
     }
-    pushGrow(removed_, std::uint8_t(0));
+    removed_.push_back(0);
     current_ = rows_++;
     // A new row has no key yet: built orders and folded copies are made again when needed.
     if (!sorted_.empty()) sorted_.clear();
@@ -307,9 +344,10 @@ void ResultSet::recallRow(int row)
 void ResultSet::clear()
 {
     for (Column& c : data_) c = Column{};
-    std::vector<std::uint8_t>().swap(removed_);
+    removed_ = {};
     std::vector<int>().swap(view_);
     rows_ = 0;
+    packedRows_ = 0;
     current_ = -1;
     dropCaches();
     invalidate();
@@ -318,14 +356,32 @@ void ResultSet::clear()
 QString ResultSet::cellText(const Column& c, int row) const
 {
     const std::uint32_t at = c.at[size_t(row)];
-    if (at == kNoText) return {};
+    if (at >= kNullText) return {};
     std::size_t n = 0;
     const char* p = getLength(c.bytes.data() + at, n);
-    const std::size_t chars = decodedSize(p, n);
-    if (chars == n) return QString::fromLatin1(p, qsizetype(n));
-    QString out(qsizetype(chars), Qt::Uninitialized);
-    decode(p, n, reinterpret_cast<char16_t*>(out.data()));
-    return out;
+    return decoded(p, n);
+}
+
+bool ResultSet::nullAt(const Column& c, int col, int row) const
+{
+    return usesText(defs_[col].type) ? c.at[size_t(row)] == kNullText : c.null[size_t(row)] != 0;
+}
+
+bool ResultSet::isNull(int row, int col) const { return nullAt(data_[size_t(col)], col, row); }
+
+// A set that has been filled gives back what its growth reserved the first time it is walked
+// (and again after it grew by a quarter since).
+void ResultSet::pack()
+{
+    if (rows_ == packedRows_ || rows_ < packedRows_ + packedRows_ / 4) return;
+    for (Column& c : data_) {
+        c.bytes.pack();
+        c.at.pack();
+        c.n.pack();
+        c.null.pack();
+    }
+    removed_.pack();
+    packedRows_ = rows_;
 }
 
 // Writes a text into its cell; false when the cell already held exactly this text. The
@@ -337,19 +393,20 @@ bool ResultSet::writeText(Column& c, int row, QStringView s)
     if (s.isEmpty()) {
         if (old == kNoText) return false;
         releaseText(c, row);
+        c.at[size_t(row)] = kNoText;
         return true;
     }
     const std::size_t len = encodedSize(s);
     const std::size_t slot = lengthSize(len) + len;
-    if (c.bytes.size() + slot > kNoText) {
+    if (c.bytes.size() + slot > kMaxTextBytes) {
         compact(c);
-        if (c.bytes.size() + slot > kNoText) throw std::length_error("result set column over 4 GB");
+        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
     }
     const std::size_t end = c.bytes.size();
-    growTo(c.bytes, end + slot);
+    c.bytes.resize(end + slot);
     char* base = c.bytes.data();
     encode(s, putLength(base + end, len));
-    if (old != kNoText) {
+    if (old < kNullText) {
         std::size_t oldLen = 0;
         const std::size_t oldSlot = std::size_t(getLength(base + old, oldLen) - (base + old)) + oldLen;
         if (oldSlot == slot && std::memcmp(base + old, base + end, slot) == 0) {
@@ -377,7 +434,7 @@ bool ResultSet::writeText(Column& c, int row, QStringView s)
 void ResultSet::releaseText(Column& c, int row)
 {
     const std::uint32_t old = c.at[size_t(row)];
-    if (old == kNoText) return;
+    if (old >= kNullText) return;
     std::size_t n = 0;
     const char* base = c.bytes.data() + old;
     const std::size_t slot = std::size_t(getLength(base, n) - base) + n;
@@ -389,17 +446,19 @@ void ResultSet::releaseText(Column& c, int row)
 // Rewrites the live cells of a column in row order, without the dead bytes.
 void ResultSet::compact(Column& c)
 {
-    std::vector<char> packed;
+    detail::Block<char> packed;
     packed.reserve(c.bytes.size() - c.dead);
     for (std::uint32_t& at : c.at) {
-        if (at == kNoText) continue;
+        if (at >= kNullText) continue;
         std::size_t n = 0;
         const char* base = c.bytes.data() + at;
         const std::size_t slot = std::size_t(getLength(base, n) - base) + n;
-        at = std::uint32_t(packed.size());
-        packed.insert(packed.end(), base, base + slot);
+        const std::size_t to = packed.size();
+        packed.resize(to + slot);
+        std::memcpy(packed.data() + to, base, slot);
+        at = std::uint32_t(to);
     }
-    c.bytes.swap(packed);
+    c.bytes = std::move(packed);
     c.dead = 0;
 }
 
@@ -407,7 +466,7 @@ QVariant ResultSet::value(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    bool null = c.null[size_t(row)] != 0;
+    const bool null = nullAt(c, col, row);
     switch (d.type) {
     case ColumnType::Text: case ColumnType::Memo:
         return null ? QVariant(QMetaType::fromType<QString>()) : QVariant(cellText(c, row));
@@ -431,10 +490,14 @@ QVariant ResultSet::value(int row, int col) const
 void ResultSet::setNull(int row, int col)
 {
     Column& c = data_[size_t(col)];
-    const bool changed = c.null[size_t(row)] == 0;
-    c.null[size_t(row)] = 1;
-    if (usesText(defs_[col].type)) releaseText(c, row);
-    else if (defs_[col].type == ColumnType::Blob) c.b[size_t(row)] = QByteArray();
+    const bool changed = !nullAt(c, col, row);
+    if (usesText(defs_[col].type)) {
+        releaseText(c, row);
+        c.at[size_t(row)] = kNullText;
+    } else {
+        c.null[size_t(row)] = 1;
+        if (defs_[col].type == ColumnType::Blob) c.b[size_t(row)] = QByteArray();
+    }
     valueChanged(row, col, changed);
 }
 
@@ -476,8 +539,12 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
     const ColumnDef& d = defs_[col];
     Column& c = data_[size_t(col)];
     if (!v.isValid() || v.isNull()) { setNull(row, col); return; }
-    bool changed = c.null[size_t(row)] != 0;
-    c.null[size_t(row)] = 0;
+    bool changed = nullAt(c, col, row);
+    if (usesText(d.type)) {
+        if (changed) c.at[size_t(row)] = kNoText;
+    } else {
+        c.null[size_t(row)] = 0;
+    }
     const bool isDec = v.metaType() == QMetaType::fromType<Decimal>();
     std::int64_t num = 0;
     switch (d.type) {
@@ -541,7 +608,7 @@ QString ResultSet::text(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     switch (d.type) {
     case ColumnType::Text: case ColumnType::Memo: return cellText(c, row);
     case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]).toString(d.scale);
@@ -564,7 +631,7 @@ Decimal ResultSet::number(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     switch (d.type) {
     case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]);
     case ColumnType::Integer: case ColumnType::Logical: return Decimal::fromInt(c.n[size_t(row)]);
@@ -577,7 +644,7 @@ QDate ResultSet::date(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     if (d.type == ColumnType::Date) return intToDate(c.n[size_t(row)]);
     if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]).date();
     if (usesText(d.type)) return parseDate(cellText(c, row));
@@ -588,7 +655,7 @@ QDateTime ResultSet::dateTime(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]);
     if (d.type == ColumnType::Date) {
         QDate dd = intToDate(c.n[size_t(row)]);
@@ -601,7 +668,7 @@ QDateTime ResultSet::dateTime(int row, int col) const
 bool ResultSet::logical(int row, int col) const
 {
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return false;
+    if (nullAt(c, col, row)) return false;
     if (usesText(defs_[col].type)) return !cellText(c, row).trimmed().isEmpty();
     return c.n.empty() ? false : c.n[size_t(row)] != 0;
 }
@@ -641,7 +708,7 @@ const std::vector<std::uint32_t>& ResultSet::textKeys(int col) const
     };
     std::vector<int> rows;
     for (int r = 0; r < rows_; ++r)
-        if (!c.null[size_t(r)] && c.at[size_t(r)] != kNoText) rows.push_back(r);
+        if (c.at[size_t(r)] < kNullText) rows.push_back(r);
     std::sort(rows.begin(), rows.end(), [&](int a, int b) { return bytesOf(a) < bytesOf(b); });
     struct Group {
         std::size_t first, last;  // range in rows
@@ -657,7 +724,7 @@ const std::vector<std::uint32_t>& ResultSet::textKeys(int col) const
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key->compare(*b.key) < 0; });
     std::vector<std::uint32_t> keys(static_cast<size_t>(rows_), 0);
     for (int r = 0; r < rows_; ++r)
-        if (!c.null[size_t(r)]) keys[size_t(r)] = 1;  // the empty text comes before every other
+        if (c.at[size_t(r)] != kNullText) keys[size_t(r)] = 1;  // the empty text comes before every other
     std::uint32_t rank = 1;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (g == 0 || groups[g].key->compare(*groups[g - 1].key) != 0) ++rank;
@@ -677,7 +744,7 @@ int ResultSet::compareKeys(int col, int a, int b) const
         const auto& k = textKeys(col);
         return k[size_t(a)] < k[size_t(b)] ? -1 : (k[size_t(a)] > k[size_t(b)] ? 1 : 0);
     }
-    const bool na = c.null[size_t(a)], nb = c.null[size_t(b)];
+    const bool na = c.null[size_t(a)] != 0, nb = c.null[size_t(b)] != 0;
     if (na || nb) return int(nb) - int(na);
     if (d.type == ColumnType::Blob) return 0;
     return c.n[size_t(a)] < c.n[size_t(b)] ? -1 : (c.n[size_t(a)] > c.n[size_t(b)] ? 1 : 0);
@@ -756,6 +823,7 @@ int ResultSet::positionOf(int row) const
 
 bool ResultSet::goFirst()
 {
+    pack();
     if (view().empty()) return false;
     current_ = view_.front();
     walkPos_ = 0;
@@ -841,39 +909,35 @@ const ResultSet::Folded& ResultSet::foldedColumn(int col, bool byText) const
         auto f = std::make_unique<Folded>();
         const Column& c = data_[size_t(col)];
         const bool isText = usesText(defs_[col].type);
-        if (isText) f->chars.reserve(c.bytes.size());
+        if (isText) f->bytes.reserve(c.bytes.size() - c.dead);
         f->at.resize(size_t(rows_) + 1);
         for (int r = 0; r < rows_; ++r) {
-            const std::size_t from = f->chars.size();
-            f->at[size_t(r)] = std::uint32_t(from);
-            if (c.null[size_t(r)]) continue;
+            f->at[size_t(r)] = std::uint32_t(f->bytes.size());
             if (isText) {
-                if (c.at[size_t(r)] == kNoText) continue;
+                if (c.at[size_t(r)] >= kNullText) continue;
                 std::size_t n = 0;
                 const char* p = getLength(c.bytes.data() + c.at[size_t(r)], n);
-                f->chars.resize(from + decodedSize(p, n));
-                decode(p, n, f->chars.data() + from);
-            } else {
-                const QString t = text(r, col);
-                f->chars.insert(f->chars.end(), reinterpret_cast<const char16_t*>(t.utf16()),
-                                reinterpret_cast<const char16_t*>(t.utf16()) + t.size());
+                foldBytes(p, n, f->bytes);
+            } else if (!nullAt(c, col, r)) {
+                const QByteArray t = encoded(text(r, col));
+                foldBytes(t.constData(), size_t(t.size()), f->bytes);
             }
-            foldTail(f->chars, from);
         }
-        f->at[size_t(rows_)] = std::uint32_t(f->chars.size());
+        f->at[size_t(rows_)] = std::uint32_t(f->bytes.size());
+        f->bytes.pack();
         k.folded = std::move(f);
     }
     Folded& f = *k.folded;
     if (byText && f.byText.size() != size_t(rows_)) {
         auto textOf = [&](int r) {
-            return QStringView(f.chars.data() + f.at[size_t(r)], qsizetype(f.at[size_t(r) + 1] - f.at[size_t(r)]));
+            return std::string_view(f.bytes.data() + f.at[size_t(r)], f.at[size_t(r) + 1] - f.at[size_t(r)]);
         };
-        // The first four units packed into one number sort most rows without touching texts.
+        // The first eight bytes packed into one number sort most rows without touching texts.
         std::vector<std::pair<std::uint64_t, int>> keyed(static_cast<size_t>(rows_));
         for (int r = 0; r < rows_; ++r) {
-            const QStringView t = textOf(r);
+            const std::string_view t = textOf(r);
             std::uint64_t head = 0;
-            for (int i = 0; i < 4; ++i) head = (head << 16) | (i < t.size() ? t[i].unicode() : 0);
+            for (std::size_t i = 0; i < 8; ++i) head = (head << 8) | (i < t.size() ? std::uint8_t(t[i]) : 0);
             keyed[size_t(r)] = {head, r};
         }
         std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
@@ -887,12 +951,22 @@ const ResultSet::Folded& ResultSet::foldedColumn(int col, bool byText) const
     return f;
 }
 
-QStringView ResultSet::folded(int row, int col) const
+QString ResultSet::folded(int row, int col) const
 {
     const Folded& f = foldedColumn(col, false);
-    return QStringView(f.chars.data() + f.at[size_t(row)], qsizetype(f.at[size_t(row) + 1] - f.at[size_t(row)]));
+    return decoded(f.bytes.data() + f.at[size_t(row)], f.at[size_t(row) + 1] - f.at[size_t(row)]);
 }
 
+void ResultSet::prepareSeek() const
+{
+    if (orderColIndex_.empty()) return;
+    view();
+    positions();
+    foldedColumn(orderColIndex_.front(), true);
+}
+
+// The folded copy keeps texts in the cells' encoding, where one character never starts
+// inside another: a byte match of the whole needle is a match of its characters.
 std::vector<int> ResultSet::rowsContaining(int col, QStringView capitals) const
 {
     std::vector<int> out;
@@ -902,18 +976,22 @@ std::vector<int> ResultSet::rowsContaining(int col, QStringView capitals) const
         return out;
     }
     const Folded& f = foldedColumn(col, false);
-    const QStringView all(f.chars.data(), qsizetype(f.chars.size()));
-    const QStringMatcher matcher(capitals, Qt::CaseSensitive);
-    qsizetype p = matcher.indexIn(all, 0);
-    while (p >= 0) {
+    const QByteArray needle = encoded(capitals);
+    const char* all = f.bytes.data();
+    const std::size_t size = f.bytes.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const void* hit = memmem(all + from, size - from, needle.constData(), size_t(needle.size()));
+        if (!hit) break;
+        const auto p = std::size_t(static_cast<const char*>(hit) - all);
         const auto row = int(std::upper_bound(f.at.begin(), f.at.end(), std::uint32_t(p)) - f.at.begin()) - 1;
-        const qsizetype end = qsizetype(f.at[size_t(row) + 1]);
-        qsizetype from = p + 1;
-        if (p + capitals.size() <= end) {  // inside one row, not across two
+        const std::size_t end = f.at[size_t(row) + 1];
+        if (p + size_t(needle.size()) <= end) {  // inside one row, not across two
             out.push_back(row);
             from = end;
+        } else {
+            from = p + 1;
         }
-        p = matcher.indexIn(all, from);
     }
     return out;
 }
@@ -929,23 +1007,23 @@ bool ResultSet::seek(QStringView prefix)
         if (it != orders_.end() && !it->second.columns.isEmpty()) keyCol = columnIndex(it->second.columns.front());
     }
     if (keyCol < 0) return false;
-    const QString want = trUpper(prefix);
+    const QByteArray wantBytes = encoded(trUpper(prefix));
+    const std::string_view want(wantBytes.constData(), size_t(wantBytes.size()));
     const auto& v = view();
-    if (want.isEmpty()) {
+    if (want.empty()) {
         if (v.empty()) return false;
         current_ = v.front();
         return true;
     }
     const Folded& f = foldedColumn(keyCol, true);
     auto textOf = [&](int r) {
-        return QStringView(f.chars.data() + f.at[size_t(r)], qsizetype(f.at[size_t(r) + 1] - f.at[size_t(r)]));
+        return std::string_view(f.bytes.data() + f.at[size_t(r)], f.at[size_t(r) + 1] - f.at[size_t(r)]);
     };
-    auto it = std::lower_bound(f.byText.begin(), f.byText.end(), QStringView(want), [&](int row, QStringView w) {
-        return textOf(row).compare(w) < 0;
-    });
+    auto it = std::lower_bound(f.byText.begin(), f.byText.end(), want,
+                               [&](int row, std::string_view w) { return textOf(row) < w; });
     const auto& pos = positions();
     int best = -1;
-    for (; it != f.byText.end() && textOf(*it).startsWith(want); ++it) {
+    for (; it != f.byText.end() && textOf(*it).substr(0, want.size()) == want; ++it) {
         const int p = pos[size_t(*it)];
         if (p >= 0 && (best < 0 || p < best)) best = p;
     }
@@ -967,7 +1045,7 @@ std::size_t ResultSet::memoryUsed() const
     for (const Cache& k : cache_) {
         total += capacityBytes(k.keys);
         if (k.folded)
-            total += sizeof(Folded) + capacityBytes(k.folded->chars) + capacityBytes(k.folded->at) +
+            total += sizeof(Folded) + capacityBytes(k.folded->bytes) + capacityBytes(k.folded->at) +
                      capacityBytes(k.folded->byText);
     }
     for (const auto& [name, s] : sorted_) total += capacityBytes(s.rows) + capacityBytes(s.cols);

@@ -19,13 +19,104 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// A growable array of plain values in one malloc block: growing and packing go through
+// realloc, which moves large blocks by remapping pages instead of copying them.
+template <class T>
+class Block {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Block() = default;
+    Block(const Block& o) { *this = o; }
+    Block(Block&& o) noexcept : p_(o.p_), n_(o.n_), cap_(o.cap_) { o.p_ = nullptr; o.n_ = o.cap_ = 0; }
+    Block& operator=(const Block& o)
+    {
+        if (this != &o) {
+            n_ = 0;
+            setCapacity(o.n_);
+            if (o.n_) std::memcpy(p_, o.p_, o.n_ * sizeof(T));
+            n_ = o.n_;
+        }
+        return *this;
+    }
+    Block& operator=(Block&& o) noexcept
+    {
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+        std::swap(cap_, o.cap_);
+        return *this;
+    }
+    ~Block() { std::free(p_); }
+
+    std::size_t size() const { return n_; }
+    std::size_t capacity() const { return cap_; }
+    bool empty() const { return n_ == 0; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T* begin() { return p_; }
+    T* end() { return p_ + n_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    void push_back(T x)
+    {
+        if (n_ == cap_) grow(n_ + 1);
+        p_[n_++] = x;
+    }
+    // New elements are left as they are: the caller writes them.
+    void resize(std::size_t n)
+    {
+        if (n > cap_) grow(n);
+        n_ = n;
+    }
+    void assign(std::size_t n, T x)
+    {
+        resize(n);
+        std::fill(p_, p_ + n, x);
+    }
+    void reserve(std::size_t n)
+    {
+        if (n > cap_) setCapacity(n);
+    }
+    void clear() { n_ = 0; }
+    void pack()
+    {
+        if (cap_ > n_) setCapacity(n_);
+    }
+
+private:
+    void grow(std::size_t need) { setCapacity(std::max(need, cap_ + cap_ / 2 + 16)); }
+    void setCapacity(std::size_t c)
+    {
+        if (c == 0) {
+            std::free(p_);
+            p_ = nullptr;
+        } else {
+            void* q = std::realloc(p_, c * sizeof(T));
+            if (!q) throw std::bad_alloc();
+            p_ = static_cast<T*>(q);
+        }
+        cap_ = c;
+    }
+    T* p_ = nullptr;
+    std::size_t n_ = 0, cap_ = 0;
+};
+}  // namespace detail
 
 enum class ColumnType { Text, Memo, Numeric, Integer, Date, DateTime, Logical, Blob };
 
@@ -83,7 +174,7 @@ public:
     // Converts to the column's type; a null or invalid QVariant stores null. Texts are not
     // cut: a text longer than its column is kept as given (the server decides).
     void setValue(int row, int col, const QVariant& v);
-    bool isNull(int row, int col) const { return nulls(col)[row] != 0; }
+    bool isNull(int row, int col) const;
     void setNull(int row, int col);
     QString text(int row, int col) const;          // texts and memos; others formatted
     Decimal number(int row, int col) const;        // numeric, integer, logical
@@ -122,10 +213,11 @@ public:
     // `prefix` (Turkish letter case ignored); makes it current. False leaves current alone.
     bool seek(QStringView prefix);
 
-    // The cell's text in Turkish capitals, as trUpper(text(row, col)) gives it. The column's
-    // folded copy is built on first use and kept until the column is written; the view is
-    // valid until then.
-    QStringView folded(int row, int col) const;
+    // The cell's text in Turkish capitals, as trUpper(text(row, col)) gives it, from the
+    // column's folded copy (built on first use and kept until the column is written).
+    QString folded(int row, int col) const;
+    // Builds what seek needs for the current order now, so that the first keystroke does not.
+    void prepareSeek() const;
     // Physical rows, ascending, whose folded text contains `capitals` (already in capitals).
     std::vector<int> rowsContaining(int col, QStringView capitals) const;
 
@@ -137,12 +229,12 @@ public:
 
 private:
     struct Column {
-        std::vector<char> bytes;           // text and memo cells, each a length and its bytes
-        std::vector<std::uint32_t> at;     // start of each row's cell in bytes; kNoText = empty
-        std::size_t dead = 0;              // bytes no cell refers to any more
-        std::vector<std::int64_t> n;
+        detail::Block<char> bytes;          // text and memo cells, each a length and its bytes
+        detail::Block<std::uint32_t> at;    // start of each row's cell in bytes, or empty / null
+        std::size_t dead = 0;               // bytes no cell refers to any more
+        detail::Block<std::int64_t> n;
         std::vector<QByteArray> b;
-        std::vector<std::uint8_t> null;
+        detail::Block<std::uint8_t> null;   // columns other than texts
     };
     struct Order {
         QStringList columns;
@@ -154,8 +246,8 @@ private:
         std::vector<int> rows;
     };
     struct Folded {
-        std::vector<char16_t> chars;       // every row's folded text, in physical order
-        std::vector<std::uint32_t> at;     // rows + 1 starts into chars
+        detail::Block<char> bytes;         // every row's folded text as cells keep it, in row order
+        detail::Block<std::uint32_t> at;   // rows + 1 starts into bytes
         std::vector<int> byText;           // rows by folded text (code-unit order), for seek
     };
     struct Cache {
@@ -163,7 +255,8 @@ private:
         std::vector<std::uint32_t> keys;   // collation rank a row; 0 = null, 1 = empty text
         std::unique_ptr<Folded> folded;
     };
-    const std::vector<std::uint8_t>& nulls(int col) const { return data_[col].null; }
+    bool nullAt(const Column& c, int col, int row) const;
+    void pack();
     void invalidate();
     void valueChanged(int row, int col, bool changed);
     void orderChanged();
@@ -182,8 +275,9 @@ private:
 
     QList<ColumnDef> defs_;
     std::vector<Column> data_;
-    std::vector<std::uint8_t> removed_;
+    detail::Block<std::uint8_t> removed_;
     int rows_ = 0;
+    int packedRows_ = 0;                   // rows when the storage was last packed
     int current_ = -1;
     RowPredicate filter_;
     std::map<QString, Order> orders_;

@@ -170,11 +170,11 @@ TEST(ResultSet, FoldedTextIsTurkishCapitals)
         rs.setValue(r, 1, 12.5);
     }
     for (int r = 0; r < rs.rowCount(); ++r) {
-        EXPECT_EQ(rs.folded(r, 0).toString(), trUpper(rs.text(r, 0))) << texts[r];
-        EXPECT_EQ(rs.folded(r, 1).toString(), QStringLiteral("12.50"));
+        EXPECT_EQ(rs.folded(r, 0), trUpper(rs.text(r, 0))) << texts[r];
+        EXPECT_EQ(rs.folded(r, 1), QStringLiteral("12.50"));
     }
     rs.setValue(0, 0, QStringLiteral("yeni"));  // a write drops the folded copy
-    EXPECT_EQ(rs.folded(0, 0).toString(), QStringLiteral("YENİ"));
+    EXPECT_EQ(rs.folded(0, 0), QStringLiteral("YENİ"));
 
     ResultSet two({ColumnDef::text(QStringLiteral("t"), 0)});
     for (const char* t : {"AB", "CD", "xbcx", "BC"}) two.setValue(two.appendRow(), 0, QString::fromLatin1(t));
