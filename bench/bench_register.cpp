@@ -267,8 +267,10 @@ int main(int argc, char** argv)
     RegisterRun worst;
     for (int i = 0; i < 3; ++i) {
         const RegisterRun r = registerRun();
+        const double b = bareSeconds();
+        std::printf("round %d: ours %.0f ms, bare %.0f ms\n", i + 1, r.seconds * 1000, b * 1000);
         ours += r.seconds;
-        bare += bareSeconds();
+        bare += b;
         worst.openMs = std::max(worst.openMs, r.openMs);
         worst.closeMs = std::max(worst.closeMs, r.closeMs);
         worst.firstKeyMs = std::max(worst.firstKeyMs, r.firstKeyMs);

@@ -171,6 +171,12 @@ QString loadRegister()
     buildClassCounts(list, platform::cursor(kClassCounts));
     defineRegisterOrders(list);
     setNumberOrder(list, false);
+    // The search's folded copies are made with the list, not on the first press.
+    for (int f = 0; f <= int(SearchField::Adres); ++f) {
+        const SearchColumns sc = searchColumns(list, SearchField(f));
+        for (int i = 0; i < sc.count; ++i)
+            if (sc.cols[size_t(i)] >= 0) list.prepareFolded(sc.cols[size_t(i)]);
+    }
     list.goFirst();
     G.hata = QStringLiteral("*");
     return G.hata;

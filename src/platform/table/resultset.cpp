@@ -141,6 +141,15 @@ char16_t* decode(const char* p, std::size_t n, char16_t* out)
     return out;
 }
 
+QString decoded(const char* p, std::size_t n)
+{
+    const std::size_t chars = decodedSize(p, n);
+    if (chars == n) return QString::fromLatin1(p, qsizetype(n));
+    QString out(qsizetype(chars), Qt::Uninitialized);
+    decode(p, n, reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
 // Turkish capitals of the letters texts here are made of, without asking the locale; false
 // for a character it does not know (the caller then folds the whole text through trUpper).
 bool simpleUpper(char16_t& u)
@@ -160,20 +169,22 @@ bool simpleUpper(char16_t& u)
     }
 }
 
-// Appends the Turkish capitals of a cell's bytes to `out`, in the same encoding. ASCII is
+// Appends the Turkish capitals of a cell's bytes to `out`, in the same encoding. The letters
+// folded here never take more than twice their bytes ("i" becomes the two of "İ"). ASCII is
 // folded byte by byte; a text with a character outside the short list goes through the locale.
 void foldBytes(const char* p, std::size_t n, detail::Block<char>& out)
 {
     const std::size_t from = out.size();
-    out.reserve(from + n + n / 8 + 8);
+    out.resize(from + 2 * n);
+    char* o = out.data() + from;
     for (std::size_t i = 0; i < n;) {
         const auto b = std::uint8_t(p[i]);
         if (b < 0x80) {
             if (b >= 'a' && b <= 'z') {
-                if (b == 'i') { out.push_back(char(0xC4)); out.push_back(char(0xB0)); }  // İ
-                else out.push_back(char(b - 32));
+                if (b == 'i') { *o++ = char(0xC4); *o++ = char(0xB0); }  // İ
+                else *o++ = char(b - 32);
             } else {
-                out.push_back(char(b));
+                *o++ = char(b);
             }
             ++i;
             continue;
@@ -182,37 +193,24 @@ void foldBytes(const char* p, std::size_t n, detail::Block<char>& out)
         const std::size_t k = (b & 0xE0) == 0xC0 ? 2 : 3;
         decode(p + i, k, &u);
         if (!simpleUpper(u)) {
-            QString whole(qsizetype(decodedSize(p, n)), Qt::Uninitialized);
-            decode(p, n, reinterpret_cast<char16_t*>(whole.data()));
-            const QString up = trUpper(whole);
-            out.resize(from);
+            const QString up = trUpper(decoded(p, n));
             const std::size_t len = encodedSize(up);
             out.resize(from + len);
             encode(up, out.data() + from);
             return;
         }
-        char buf[3];
-        const QChar qc(u);
-        const std::size_t len = encodedSize(QStringView(&qc, 1));
-        encode(QStringView(&qc, 1), buf);
-        for (std::size_t j = 0; j < len; ++j) out.push_back(buf[j]);
+        const QChar qc(u);  // below 0x800: one or two bytes
+        encode(QStringView(&qc, 1), o);
+        o += u < 0x80 ? 1 : 2;
         i += k;
     }
+    out.resize(std::size_t(o - out.data()));
 }
 
 QByteArray encoded(QStringView s)
 {
     QByteArray out(qsizetype(encodedSize(s)), Qt::Uninitialized);
     encode(s, out.data());
-    return out;
-}
-
-QString decoded(const char* p, std::size_t n)
-{
-    const std::size_t chars = decodedSize(p, n);
-    if (chars == n) return QString::fromLatin1(p, qsizetype(n));
-    QString out(qsizetype(chars), Qt::Uninitialized);
-    decode(p, n, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
@@ -964,6 +962,8 @@ void ResultSet::prepareSeek() const
     positions();
     foldedColumn(orderColIndex_.front(), true);
 }
+
+void ResultSet::prepareFolded(int col) const { foldedColumn(col, false); }
 
 // The folded copy keeps texts in the cells' encoding, where one character never starts
 // inside another: a byte match of the whole needle is a match of its characters.

@@ -218,6 +218,8 @@ public:
     QString folded(int row, int col) const;
     // Builds what seek needs for the current order now, so that the first keystroke does not.
     void prepareSeek() const;
+    // Builds the column's folded copy now, so that the first search does not.
+    void prepareFolded(int col) const;
     // Physical rows, ascending, whose folded text contains `capitals` (already in capitals).
     std::vector<int> rowsContaining(int col, QStringView capitals) const;
 
