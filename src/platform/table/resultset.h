@@ -199,6 +199,8 @@ public:
                                     // the current row left the view, its follower in the order
     bool goPosition(int position);
 
+    // The filter is asked once a row and its answer kept until that row is written, so it
+    // decides by the row's own values.
     using RowPredicate = std::function<bool(const ResultSet&, int row)>;
     void setFilter(RowPredicate filter);
     void clearFilter();
