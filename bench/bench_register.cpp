@@ -1,28 +1,36 @@
-// The student register on 10,000 students with all their columns: opening the list into
+// The student register on 100,000 students with all their columns: opening the list into
 // cur_ogrenci (orders and class counts included) followed by a type-ahead and two searches,
-// against reading the same rows with a bare query into plain structs.
-// Ends with "RATIO register <ours / bare>".
+// against reading the same rows with a bare query into plain structs and ordering them by
+// name under the Turkish collation the plain way (a sort key a row).
+// Ends with "RATIO register <ours / bare>" and "RATIO register_memory <bytes of the set over
+// one UTF-8 buffer of its texts>", beside the timings of the steps a user waits for (open,
+// close, order switch, type-ahead keystroke, search press) and the peak memory.
 
 #include "core/globals.h"
 #include "core/opf.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/text/turkish.h"
 #include "students/register.h"
 
+#include <QCollatorSortKey>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-constexpr int kStudents = 10000;
+constexpr int kStudents = 100000;
 
 const QStringList kFirst{"AYŞE", "MEHMET", "ÇAĞLA", "İSMAİL", "ŞULE", "ÖMER", "ÜMİT", "IŞIL", "ZEYNEP", "CAN", "GÜL", "EMRE"};
 const QStringList kLast{"YILMAZ", "ÖZTÜRK", "ŞAHİN", "ÇELİK", "DEMİR", "KAYA", "AK", "İNCE", "GÜNEŞ", "ARSLAN"};
@@ -91,9 +99,29 @@ Db& db()
 
 std::unique_ptr<platform::Connection> open() { return platform::Connection::openSqlite(db().file); }
 
-// The register: opening, then a type-ahead of three letters and two searches (one found at
-// the far end, one that finds nothing and scans every row).
-double registerSeconds()
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Bytes the allocator has handed out and not had back.
+double heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+struct RegisterRun {
+    double seconds = 0;                          // open, type-ahead and the two searches
+    double openMs = 0, closeMs = 0;
+    double firstKeyMs = 0, nextKeyMs = 0;        // first keystroke, slowest of the others
+    double firstSearchMs = 0, nextSearchMs = 0;  // first press of a field, slowest press again
+    double firstSwitchMs = 0, nextSwitchMs = 0;  // first use of the number order, slowest switch after
+    double setBytes = 0, setBytesUsed = 0, textBytes = 0;
+};
+
+// The register: opening, then a type-ahead of three letters and a miss, two searches (one
+// found at the far end, one that finds nothing and scans every row), each pressed twice;
+// then the order switches and closing, timed on their own.
+RegisterRun registerRun()
 {
     core::resetGlobals();
     auto& G = core::g();
@@ -103,43 +131,90 @@ double registerSeconds()
     opf::sezonislem();
     G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
     G.baglanti = open();
-    const auto t0 = std::chrono::steady_clock::now();
+    RegisterRun out;
+    const double heap0 = heapBytes();
+    const auto t0 = Clock::now();
     if (students::loadRegister() != u"*") std::fprintf(stderr, "register failed: %s\n", qPrintable(G.hata));
+    out.openMs = msSince(t0);
     platform::ResultSet& rs = platform::cursor(students::kStudents);
     QString ara;
-    for (QChar c : QStringLiteral("ŞUL")) students::typeAheadStep(rs, ara, students::TypeKey::Char, c);
-    students::typeAheadStep(rs, ara, students::TypeKey::Char, u'X');
-    students::searchNext(rs, students::SearchField::AdiSoyadi, QStringLiteral("%1").arg(kStudents - 1));
-    students::searchNext(rs, students::SearchField::Telefon, QStringLiteral("yok yok"));
+    int key = 0;
+    for (QChar c : QStringLiteral("ŞULX")) {
+        const auto k0 = Clock::now();
+        students::typeAheadStep(rs, ara, students::TypeKey::Char, c);
+        const double ms = msSince(k0);
+        if (key++ == 0) out.firstKeyMs = ms;
+        else out.nextKeyMs = std::max(out.nextKeyMs, ms);
+    }
+    const std::pair<students::SearchField, QString> searches[] = {
+        {students::SearchField::AdiSoyadi, QString::number(kStudents - 1)},
+        {students::SearchField::Telefon, QStringLiteral("yok yok")},
+    };
+    for (int press = 0; press < 2; ++press)
+        for (const auto& [field, text] : searches) {
+            const auto s0 = Clock::now();
+            students::searchNext(rs, field, text);
+            const double ms = msSince(s0);
+            if (press == 0) out.firstSearchMs = std::max(out.firstSearchMs, ms);
+            else out.nextSearchMs = std::max(out.nextSearchMs, ms);
+        }
     benchmark::DoNotOptimize(rs.count());
-    const auto t1 = std::chrono::steady_clock::now();
+    out.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    for (int i = 0; i < 5; ++i) {
+        const auto o0 = Clock::now();
+        students::setNumberOrder(rs, i % 2 == 0);
+        benchmark::DoNotOptimize(rs.count());
+        const double ms = msSince(o0);
+        if (i == 0) out.firstSwitchMs = ms;
+        else out.nextSwitchMs = std::max(out.nextSwitchMs, ms);
+    }
+    out.setBytes = heapBytes() - heap0;
+    out.setBytesUsed = double(rs.memoryUsed());
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        const auto type = rs.column(c).type;
+        if (type != platform::ColumnType::Text && type != platform::ColumnType::Memo) continue;
+        for (int r = 0; r < rs.rowCount(); ++r) out.textBytes += double(rs.text(r, c).toUtf8().size());
+    }
+
+    const auto c0 = Clock::now();
     platform::CursorRegistry::instance().closeAll();
+    out.closeMs = msSince(c0);
     core::resetGlobals();
-    return std::chrono::duration<double>(t1 - t0).count();
+    return out;
 }
 
-// The same rows read with a bare query into plain structs: texts and numbers by column.
+double registerSeconds() { return registerRun().seconds; }
+
+// The same rows read with a bare query into plain structs, texts and numbers by column, and
+// put in name order under the Turkish collation with a sort key a row.
 struct PlainStudent {
     std::vector<QString> texts;
     std::vector<qint64> numbers;
 };
 
+double bareHeapBytes = 0;
+
 double bareSeconds()
 {
     auto c = open();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double heap0 = heapBytes();
+    const auto t0 = Clock::now();
     QSqlQuery q(c->database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT * FROM wwogrenciler WHERE darum_a = ? AND kes_sil_ad = 0 AND sezon = ? ORDER BY adisoyadi"));
+    q.prepare(QStringLiteral("SELECT * FROM wwogrenciler WHERE darum_a = ? AND kes_sil_ad = 0 AND sezon = ?"));
     q.bindValue(0, 1);
     q.bindValue(1, 2023);
     q.exec();
     const QSqlRecord rec = q.record();
     std::vector<bool> isText;
+    int nameText = -1;
     for (int i = 0; i < rec.count(); ++i) {
         const auto* col = students().column(rec.fieldName(i));
-        isText.push_back(col && col->type == platform::schema::SqlType::Varchar);
+        const bool text = col && col->type == platform::schema::SqlType::Varchar;
+        if (text && rec.fieldName(i).compare(u"adisoyadi", Qt::CaseInsensitive) == 0)
+            nameText = int(std::count(isText.begin(), isText.end(), true));
+        isText.push_back(text);
     }
     std::vector<PlainStudent> rows;
     rows.reserve(kStudents);
@@ -153,8 +228,16 @@ double bareSeconds()
         }
         rows.push_back(std::move(s));
     }
-    benchmark::DoNotOptimize(rows.size());
-    const auto t1 = std::chrono::steady_clock::now();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const PlainStudent& s : rows) keys.push_back(platform::turkishCollator().sortKey(s.texts[size_t(nameText)]));
+    std::vector<int> byName(rows.size());
+    for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    benchmark::DoNotOptimize(byName.data());
+    const auto t1 = Clock::now();
+    bareHeapBytes = std::max(bareHeapBytes, heapBytes() - heap0);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -167,8 +250,8 @@ void BM_BareRead(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(bareSeconds());
 }
 
-BENCHMARK(BM_Register)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareRead)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Register)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -181,10 +264,38 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     // The ratio over three alternating runs, so a passing disturbance does not decide it.
     double ours = 0, bare = 0;
+    RegisterRun worst;
     for (int i = 0; i < 3; ++i) {
-        ours += registerSeconds();
-        bare += bareSeconds();
+        const RegisterRun r = registerRun();
+        const double b = bareSeconds();
+        std::printf("round %d: ours %.0f ms, bare %.0f ms\n", i + 1, r.seconds * 1000, b * 1000);
+        ours += r.seconds;
+        bare += b;
+        worst.openMs = std::max(worst.openMs, r.openMs);
+        worst.closeMs = std::max(worst.closeMs, r.closeMs);
+        worst.firstKeyMs = std::max(worst.firstKeyMs, r.firstKeyMs);
+        worst.nextKeyMs = std::max(worst.nextKeyMs, r.nextKeyMs);
+        worst.firstSearchMs = std::max(worst.firstSearchMs, r.firstSearchMs);
+        worst.nextSearchMs = std::max(worst.nextSearchMs, r.nextSearchMs);
+        worst.firstSwitchMs = std::max(worst.firstSwitchMs, r.firstSwitchMs);
+        worst.nextSwitchMs = std::max(worst.nextSwitchMs, r.nextSwitchMs);
+        worst.setBytes = std::max(worst.setBytes, r.setBytes);
+        worst.setBytesUsed = std::max(worst.setBytesUsed, r.setBytesUsed);
+        worst.textBytes = r.textBytes;
     }
+    constexpr double MiB = 1024.0 * 1024.0;
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("register at %d students, slowest of 3 runs (ms): open %.0f, close %.1f, "
+                "keystroke first %.1f then %.2f, search press first %.1f then %.1f, "
+                "order switch first %.1f then %.2f\n",
+                kStudents, worst.openMs, worst.closeMs, worst.firstKeyMs, worst.nextKeyMs, worst.firstSearchMs,
+                worst.nextSearchMs, worst.firstSwitchMs, worst.nextSwitchMs);
+    std::printf("memory: set %.1f MiB (heap; %.1f MiB by its own count), its texts as UTF-8 %.1f MiB, "
+                "bare structs %.1f MiB, peak RSS %.1f MiB\n",
+                worst.setBytes / MiB, worst.setBytesUsed / MiB, worst.textBytes / MiB, bareHeapBytes / MiB,
+                double(ru.ru_maxrss) / 1024.0);
     std::printf("RATIO register %.3f\n", ours / bare);
+    std::printf("RATIO register_memory %.3f\n", worst.setBytes / worst.textBytes);
     return 0;
 }

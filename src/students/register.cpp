@@ -151,7 +151,8 @@ QString loadRegister()
     const QString settings = loadRegisterSettings();
     if (settings != u"*") return G.hata = settings;
 
-    if (opf::sql_oku(QString(), G.sql_sinif, kClasses, QStringLiteral("sinifadi"), {G.ak_kosul_c}) < 1)
+    // Both lists are read without ORDER BY: their local orders put them in order.
+    if (opf::sql_oku(QString(), G.sql_sinif, kClasses, QString(), {G.ak_kosul_c}) < 1)
         return G.hata = kClassesRead;
     ResultSet& classes = platform::cursor(kClasses);
     classes.defineOrder(QStringLiteral("sinifadi"), {QStringLiteral("sinifadi")});
@@ -164,13 +165,19 @@ QString loadRegister()
     const QVariant kurumE = G.ak_kurum_e.isValid() && !G.ak_kurum_e.isNull()
                                 ? G.ak_kurum_e
                                 : QVariant(-G.ak_kurum_a.toLongLong());
-    if (opf::sql_oku(QString(), G.sql_ogrenci, kStudents, QStringLiteral("adisoyadi"), {G.ak_kosul_a_s},
+    if (opf::sql_oku(QString(), G.sql_ogrenci, kStudents, QString(), {G.ak_kosul_a_s},
                      {{QStringLiteral("ak_kurum_e"), kurumE}}) < 1)
         return G.hata = kStudentsRead;
     ResultSet& list = platform::cursor(kStudents);
     buildClassCounts(list, platform::cursor(kClassCounts));
     defineRegisterOrders(list);
     setNumberOrder(list, false);
+    // The search's folded copies are made with the list, not on the first press.
+    for (int f = 0; f <= int(SearchField::Adres); ++f) {
+        const SearchColumns sc = searchColumns(list, SearchField(f));
+        for (int i = 0; i < sc.count; ++i)
+            if (sc.cols[size_t(i)] >= 0) list.prepareFolded(sc.cols[size_t(i)]);
+    }
     list.goFirst();
     G.hata = QStringLiteral("*");
     return G.hata;
@@ -233,10 +240,12 @@ void defineRegisterOrders(ResultSet& rs)
     rs.defineOrder(kNumberOrder, {QStringLiteral("no")});
 }
 
+// The type-ahead's index of the order is built with the order, not on the first keystroke.
 void setNumberOrder(ResultSet& rs, bool byNumber)
 {
     const int keep = rs.current();
     rs.setOrder(byNumber ? kNumberOrder : kNameOrder);
+    rs.prepareSeek();
     rs.setCurrent(keep);
 }
 
@@ -280,25 +289,35 @@ QString comparedText(const ResultSet& rs, int row, SearchField field)
     return compared(rs, row, searchColumns(rs, field));
 }
 
+// The compared text of a field joins its columns with a lower-case "x", which no text in
+// capitals holds: a match never spans two columns, so each column is searched on its own, in
+// the set's folded copy. A match's distance from the current row in the order in force
+// decides which one is next.
 SearchResult searchNext(ResultSet& rs, SearchField field, const QString& typed)
 {
     const QString want = platform::trUpper(typed.trimmed());
     if (want.size() < 3) return SearchResult::TooShort;
     const SearchColumns sc = searchColumns(rs, field);
-    const std::vector<int>& view = rs.view();
-    const int n = int(view.size());
+    const int n = rs.count();
     if (n == 0) return SearchResult::NotFound;
-    int start = -1;
-    for (int i = 0; i < n; ++i)
-        if (view[size_t(i)] == rs.current()) { start = i; break; }
-    for (int step = 1; step <= n; ++step) {
-        const int row = view[size_t((start + step) % n)];
-        if (compared(rs, row, sc).contains(want)) {
-            rs.setCurrent(row);
-            return SearchResult::Found;
+    const int start = rs.positionOf(rs.current());  // -1: the first row is tried first
+    int bestRow = -1, bestStep = n;
+    for (int i = 0; i < sc.count; ++i) {
+        const int col = sc.cols[size_t(i)];
+        if (col < 0) continue;
+        for (int row : rs.rowsContaining(col, want)) {
+            const int pos = rs.positionOf(row);
+            if (pos < 0) continue;
+            const int step = ((pos - start - 1) % n + n) % n;
+            if (step < bestStep) {
+                bestStep = step;
+                bestRow = row;
+            }
         }
     }
-    return SearchResult::NotFound;
+    if (bestRow < 0) return SearchResult::NotFound;
+    rs.setCurrent(bestRow);
+    return SearchResult::Found;
 }
 
 bool inClass(const ResultSet& rs, int row, const QString& className)

@@ -2,7 +2,14 @@
 
 #include "platform/text/turkish.h"
 
+#include <QCollatorSortKey>
+#include <QStringMatcher>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
@@ -47,13 +54,177 @@ QDateTime parseDateTime(const QString& s)
     return dt;
 }
 
+
+// The start of a text cell that holds no bytes: an empty text, or null.
+constexpr std::uint32_t kNoText = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNullText = kNoText - 1;
+constexpr std::size_t kMaxTextBytes = kNullText - 1;
+
+// Cell bytes: a length in 7-bit groups, then the text, each UTF-16 unit as UTF-8 on its own
+// (1 to 3 bytes; a surrogate is kept as it is, so nothing written is ever changed).
+std::size_t lengthSize(std::size_t n)
+{
+    std::size_t k = 1;
+    while (n >= 0x80) { n >>= 7; ++k; }
+    return k;
+}
+
+char* putLength(char* p, std::size_t n)
+{
+    while (n >= 0x80) { *p++ = char(0x80 | (n & 0x7F)); n >>= 7; }
+    *p++ = char(n);
+    return p;
+}
+
+const char* getLength(const char* p, std::size_t& n)
+{
+    n = 0;
+    int shift = 0;
+    for (;;) {
+        const auto b = std::uint8_t(*p++);
+        n |= std::size_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return p;
+        shift += 7;
+    }
+}
+
+std::size_t encodedSize(QStringView s)
+{
+    std::size_t n = 0;
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        n += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
+    }
+    return n;
+}
+
+void encode(QStringView s, char* p)
+{
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+}
+
+std::size_t decodedSize(const char* p, std::size_t n)
+{
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) k += (std::uint8_t(p[i]) & 0xC0) != 0x80;
+    return k;
+}
+
+char16_t* decode(const char* p, std::size_t n, char16_t* out)
+{
+    const char* end = p + n;
+    while (p < end) {
+        const auto b = std::uint8_t(*p);
+        if (b < 0x80) {
+            *out++ = b;
+            p += 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (std::uint8_t(p[1]) & 0x3F));
+            p += 2;
+        } else {
+            *out++ = char16_t(((b & 0x0F) << 12) | ((std::uint8_t(p[1]) & 0x3F) << 6) | (std::uint8_t(p[2]) & 0x3F));
+            p += 3;
+        }
+    }
+    return out;
+}
+
+QString decoded(const char* p, std::size_t n)
+{
+    const std::size_t chars = decodedSize(p, n);
+    if (chars == n) return QString::fromLatin1(p, qsizetype(n));
+    QString out(qsizetype(chars), Qt::Uninitialized);
+    decode(p, n, reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+// Turkish capitals of the letters texts here are made of, without asking the locale; false
+// for a character it does not know (the caller then folds the whole text through trUpper).
+bool simpleUpper(char16_t& u)
+{
+    if (u < 0x80) {
+        if (u >= u'a' && u <= u'z') u = u == u'i' ? char16_t(0x130) : char16_t(u - 32);
+        return true;
+    }
+    if (u >= 0xC0 && u <= 0xDE) return u != 0xD7;            // Latin-1 capitals
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) { u = char16_t(u - 0x20); return true; }
+    switch (u) {
+    case 0x11E: case 0x130: case 0x15E: return true;          // Ğ İ Ş
+    case 0x11F: u = 0x11E; return true;                       // ğ
+    case 0x131: u = u'I'; return true;                        // ı
+    case 0x15F: u = 0x15E; return true;                       // ş
+    default: return false;
+    }
+}
+
+// Appends the Turkish capitals of a cell's bytes to `out`, in the same encoding. The letters
+// folded here never take more than twice their bytes ("i" becomes the two of "İ"). ASCII is
+// folded byte by byte; a text with a character outside the short list goes through the locale.
+void foldBytes(const char* p, std::size_t n, detail::Block<char>& out)
+{
+    const std::size_t from = out.size();
+    out.resize(from + 2 * n);
+    char* o = out.data() + from;
+    for (std::size_t i = 0; i < n;) {
+        const auto b = std::uint8_t(p[i]);
+        if (b < 0x80) {
+            if (b >= 'a' && b <= 'z') {
+                if (b == 'i') { *o++ = char(0xC4); *o++ = char(0xB0); }  // İ
+                else *o++ = char(b - 32);
+            } else {
+                *o++ = char(b);
+            }
+            ++i;
+            continue;
+        }
+        char16_t u;
+        const std::size_t k = (b & 0xE0) == 0xC0 ? 2 : 3;
+        decode(p + i, k, &u);
+        if (!simpleUpper(u)) {
+            const QString up = trUpper(decoded(p, n));
+            const std::size_t len = encodedSize(up);
+            out.resize(from + len);
+            encode(up, out.data() + from);
+            return;
+        }
+        const QChar qc(u);  // below 0x800: one or two bytes
+        encode(QStringView(&qc, 1), o);
+        o += u < 0x80 ? 1 : 2;
+        i += k;
+    }
+    out.resize(std::size_t(o - out.data()));
+}
+
+QByteArray encoded(QStringView s)
+{
+    QByteArray out(qsizetype(encodedSize(s)), Qt::Uninitialized);
+    encode(s, out.data());
+    return out;
+}
+
+template <class V>
+std::size_t capacityBytes(const V& v) { return v.capacity() * sizeof(*v.data()); }
+
 }  // namespace
 
 ResultSet::ResultSet(const QList<ColumnDef>& columns) { setColumns(columns); }
 
 ResultSet::ResultSet(const ResultSet& o)
     : defs_(o.defs_), data_(o.data_), removed_(o.removed_), rows_(o.rows_), current_(o.current_),
-      filter_(o.filter_), orders_(o.orders_), order_(o.order_), orderCols_(o.orderCols_)
+      filter_(o.filter_), orders_(o.orders_), order_(o.order_), orderCols_(o.orderCols_),
+      orderColIndex_(o.orderColIndex_), cache_(o.defs_.size())
 {
 }
 
@@ -70,7 +241,9 @@ ResultSet& ResultSet::operator=(const ResultSet& o)
         orders_ = o.orders_;
         order_ = o.order_;
         orderCols_ = o.orderCols_;
+        orderColIndex_ = o.orderColIndex_;
         listener_ = std::move(listener);
+        dropCaches();
         invalidate();
     }
     return *this;
@@ -81,14 +254,29 @@ ResultSet::~ResultSet() = default;
 void ResultSet::setColumns(const QList<ColumnDef>& columns)
 {
     defs_ = columns;
-    data_.assign(size_t(columns.size()), Column{});
-    removed_.clear();
+    // Fresh vectors, not cleared ones: closing a large set gives its memory back.
+    std::vector<Column>(size_t(columns.size())).swap(data_);
+    removed_ = {};
+    std::vector<int>().swap(view_);
     rows_ = 0;
+    packedRows_ = 0;
     current_ = -1;
     filter_ = nullptr;
     orders_.clear();
     order_.clear();
+    dropCaches();
     orderChanged();
+}
+
+// Drops every derived structure: keys, folded copies, built orders, filter outcomes.
+void ResultSet::dropCaches()
+{
+    std::vector<Cache>(size_t(defs_.size())).swap(cache_);
+    sorted_.clear();
+    std::vector<std::uint8_t>().swap(pass_);
+    std::vector<int>().swap(pos_);
+    posDirty_ = true;
+    viewDirty_ = true;
 }
 
 int ResultSet::columnIndex(QStringView name) const
@@ -103,9 +291,12 @@ void ResultSet::reserve(int rows)
     removed_.reserve(size_t(rows));
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
+        if (usesText(defs_[c].type)) {
+            col.at.reserve(size_t(rows));
+            continue;
+        }
         col.null.reserve(size_t(rows));
-        if (usesText(defs_[c].type)) col.s.reserve(size_t(rows));
-        else if (defs_[c].type == ColumnType::Blob) col.b.reserve(size_t(rows));
+        if (defs_[c].type == ColumnType::Blob) col.b.reserve(size_t(rows));
         else col.n.reserve(size_t(rows));
     }
 }
@@ -114,9 +305,12 @@ int ResultSet::appendRow()
 {
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
+        if (usesText(defs_[c].type)) {
+            col.at.push_back(kNoText);
+            continue;
+        }
         col.null.push_back(0);
         switch (defs_[c].type) {
-        case ColumnType::Text: case ColumnType::Memo: col.s.emplace_back(); break;
         case ColumnType::Blob: col.b.emplace_back(); break;
         case ColumnType::Date: case ColumnType::DateTime: col.n.push_back(kEmptyDate); break;
         default: col.n.push_back(0); break;
@@ -124,6 +318,11 @@ int ResultSet::appendRow()
     }
     removed_.push_back(0);
     current_ = rows_++;
+    // A new row has no key yet: built orders and folded copies are made again when needed.
+    if (!sorted_.empty()) sorted_.clear();
+    for (Cache& k : cache_)
+        if (k.keysBuilt || k.folded) k = Cache{};
+    if (!pass_.empty()) pass_.push_back(2);
     invalidate();
     return current_;
 }
@@ -142,21 +341,133 @@ void ResultSet::recallRow(int row)
 
 void ResultSet::clear()
 {
-    for (Column& c : data_) { c.s.clear(); c.n.clear(); c.b.clear(); c.null.clear(); }
-    removed_.clear();
+    for (Column& c : data_) c = Column{};
+    removed_ = {};
+    std::vector<int>().swap(view_);
     rows_ = 0;
+    packedRows_ = 0;
     current_ = -1;
+    dropCaches();
     invalidate();
+}
+
+QString ResultSet::cellText(const Column& c, int row) const
+{
+    const std::uint32_t at = c.at[size_t(row)];
+    if (at >= kNullText) return {};
+    std::size_t n = 0;
+    const char* p = getLength(c.bytes.data() + at, n);
+    return decoded(p, n);
+}
+
+bool ResultSet::nullAt(const Column& c, int col, int row) const
+{
+    return usesText(defs_[col].type) ? c.at[size_t(row)] == kNullText : c.null[size_t(row)] != 0;
+}
+
+bool ResultSet::isNull(int row, int col) const { return nullAt(data_[size_t(col)], col, row); }
+
+// A set that has been filled gives back what its growth reserved the first time it is walked
+// (and again after it grew by a quarter since).
+void ResultSet::pack()
+{
+    if (rows_ == packedRows_ || rows_ < packedRows_ + packedRows_ / 4) return;
+    for (Column& c : data_) {
+        c.bytes.pack();
+        c.at.pack();
+        c.n.pack();
+        c.null.pack();
+    }
+    removed_.pack();
+    packedRows_ = rows_;
+}
+
+// Writes a text into its cell; false when the cell already held exactly this text. The
+// bytes go to the end of the buffer; a cell that was the last one, or that is long enough,
+// takes them in place, otherwise its old bytes are counted dead until the column is packed.
+bool ResultSet::writeText(Column& c, int row, QStringView s)
+{
+    const std::uint32_t old = c.at[size_t(row)];
+    if (s.isEmpty()) {
+        if (old == kNoText) return false;
+        releaseText(c, row);
+        c.at[size_t(row)] = kNoText;
+        return true;
+    }
+    const std::size_t len = encodedSize(s);
+    const std::size_t slot = lengthSize(len) + len;
+    if (c.bytes.size() + slot > kMaxTextBytes) {
+        compact(c);
+        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
+    }
+    const std::size_t end = c.bytes.size();
+    c.bytes.resize(end + slot);
+    char* base = c.bytes.data();
+    encode(s, putLength(base + end, len));
+    if (old < kNullText) {
+        std::size_t oldLen = 0;
+        const std::size_t oldSlot = std::size_t(getLength(base + old, oldLen) - (base + old)) + oldLen;
+        if (oldSlot == slot && std::memcmp(base + old, base + end, slot) == 0) {
+            c.bytes.resize(end);
+            return false;
+        }
+        if (old + oldSlot == end) {
+            std::memmove(base + old, base + end, slot);
+            c.bytes.resize(old + slot);
+            return true;
+        }
+        if (slot <= oldSlot) {
+            std::memcpy(base + old, base + end, slot);
+            c.bytes.resize(end);
+            c.dead += oldSlot - slot;
+            return true;
+        }
+        c.dead += oldSlot;
+    }
+    c.at[size_t(row)] = std::uint32_t(end);
+    if (c.dead > 4096 && c.dead * 2 > c.bytes.size()) compact(c);
+    return true;
+}
+
+void ResultSet::releaseText(Column& c, int row)
+{
+    const std::uint32_t old = c.at[size_t(row)];
+    if (old >= kNullText) return;
+    std::size_t n = 0;
+    const char* base = c.bytes.data() + old;
+    const std::size_t slot = std::size_t(getLength(base, n) - base) + n;
+    if (old + slot == c.bytes.size()) c.bytes.resize(old);
+    else c.dead += slot;
+    c.at[size_t(row)] = kNoText;
+}
+
+// Rewrites the live cells of a column in row order, without the dead bytes.
+void ResultSet::compact(Column& c)
+{
+    detail::Block<char> packed;
+    packed.reserve(c.bytes.size() - c.dead);
+    for (std::uint32_t& at : c.at) {
+        if (at >= kNullText) continue;
+        std::size_t n = 0;
+        const char* base = c.bytes.data() + at;
+        const std::size_t slot = std::size_t(getLength(base, n) - base) + n;
+        const std::size_t to = packed.size();
+        packed.resize(to + slot);
+        std::memcpy(packed.data() + to, base, slot);
+        at = std::uint32_t(to);
+    }
+    c.bytes = std::move(packed);
+    c.dead = 0;
 }
 
 QVariant ResultSet::value(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    bool null = c.null[size_t(row)] != 0;
+    const bool null = nullAt(c, col, row);
     switch (d.type) {
     case ColumnType::Text: case ColumnType::Memo:
-        return null ? QVariant(QMetaType::fromType<QString>()) : QVariant(c.s[size_t(row)]);
+        return null ? QVariant(QMetaType::fromType<QString>()) : QVariant(cellText(c, row));
     case ColumnType::Blob:
         return null ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(c.b[size_t(row)]);
     case ColumnType::Numeric:
@@ -176,14 +487,34 @@ QVariant ResultSet::value(int row, int col) const
 
 void ResultSet::setNull(int row, int col)
 {
-    data_[size_t(col)].null[size_t(row)] = 1;
-    valueChanged(col);
+    Column& c = data_[size_t(col)];
+    const bool changed = !nullAt(c, col, row);
+    if (usesText(defs_[col].type)) {
+        releaseText(c, row);
+        c.at[size_t(row)] = kNullText;
+    } else {
+        c.null[size_t(row)] = 1;
+        if (defs_[col].type == ColumnType::Blob) c.b[size_t(row)] = QByteArray();
+    }
+    valueChanged(row, col, changed);
 }
 
 // A value decides the view only through the filter or the columns of the current order; a
-// change elsewhere leaves the view as it is, so walks that write each row stay linear.
-void ResultSet::valueChanged(int col)
+// change elsewhere leaves the view as it is, so walks that write each row stay linear. A
+// write that changes the cell drops what was built from its column.
+void ResultSet::valueChanged(int row, int col, bool changed)
 {
+    if (changed) {
+        Cache& k = cache_[size_t(col)];
+        if (k.keysBuilt || k.folded) k = Cache{};
+        for (auto it = sorted_.begin(); it != sorted_.end();) {
+            if (std::find(it->second.cols.begin(), it->second.cols.end(), col) != it->second.cols.end())
+                it = sorted_.erase(it);
+            else
+                ++it;
+        }
+        if (size_t(row) < pass_.size()) pass_[size_t(row)] = 2;
+    }
     if (filter_ || (size_t(col) < orderCols_.size() && orderCols_[size_t(col)])) viewDirty_ = true;
     if (listener_) listener_();
 }
@@ -191,9 +522,13 @@ void ResultSet::valueChanged(int col)
 void ResultSet::orderChanged()
 {
     orderCols_.assign(size_t(defs_.size()), 0);
+    orderColIndex_.clear();
     if (auto it = orders_.find(order_); !order_.isEmpty() && it != orders_.end())
         for (const QString& n : it->second.columns)
-            if (int c = columnIndex(n); c >= 0) orderCols_[size_t(c)] = 1;
+            if (int c = columnIndex(n); c >= 0) {
+                orderCols_[size_t(c)] = 1;
+                orderColIndex_.push_back(c);
+            }
     invalidate();
 }
 
@@ -202,34 +537,47 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
     const ColumnDef& d = defs_[col];
     Column& c = data_[size_t(col)];
     if (!v.isValid() || v.isNull()) { setNull(row, col); return; }
-    c.null[size_t(row)] = 0;
+    bool changed = nullAt(c, col, row);
+    if (usesText(d.type)) {
+        if (changed) c.at[size_t(row)] = kNoText;
+    } else {
+        c.null[size_t(row)] = 0;
+    }
     const bool isDec = v.metaType() == QMetaType::fromType<Decimal>();
+    std::int64_t num = 0;
     switch (d.type) {
-    case ColumnType::Text: case ColumnType::Memo:
-        if (isDec) c.s[size_t(row)] = v.value<Decimal>().toString();
+    case ColumnType::Text: case ColumnType::Memo: {
+        QString t;
+        if (isDec) t = v.value<Decimal>().toString();
         else if (v.metaType().id() == QMetaType::QDate) {
             QDate dd = v.toDate();
-            c.s[size_t(row)] = dd.isValid() ? dd.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        } else c.s[size_t(row)] = v.toString();
-        break;
-    case ColumnType::Blob:
-        c.b[size_t(row)] = v.toByteArray();
-        break;
+            if (dd.isValid()) t = dd.toString(QStringLiteral("dd/MM/yyyy"));
+        } else t = v.toString();
+        changed = writeText(c, row, t) || changed;
+        valueChanged(row, col, changed);
+        return;
+    }
+    case ColumnType::Blob: {
+        QByteArray b = v.toByteArray();
+        changed = changed || b != c.b[size_t(row)];
+        c.b[size_t(row)] = std::move(b);
+        valueChanged(row, col, changed);
+        return;
+    }
     case ColumnType::Numeric: {
         Decimal x = Decimal::fromVariant(v);
-        c.n[size_t(row)] = (d.scale >= 0 && d.scale < Decimal::kScale ? x.rounded(d.scale) : x).raw();
+        num = (d.scale >= 0 && d.scale < Decimal::kScale ? x.rounded(d.scale) : x).raw();
         break;
     }
     case ColumnType::Integer:
-        c.n[size_t(row)] = isDec ? v.value<Decimal>().rounded(0).wholePart()
-                                 : Decimal::fromVariant(v).rounded(0).wholePart();
+        num = isDec ? v.value<Decimal>().rounded(0).wholePart() : Decimal::fromVariant(v).rounded(0).wholePart();
         break;
     case ColumnType::Date: {
         QDate dd;
         if (v.metaType().id() == QMetaType::QDate) dd = v.toDate();
         else if (v.metaType().id() == QMetaType::QDateTime) dd = v.toDateTime().date();
         else dd = parseDate(v.toString());
-        c.n[size_t(row)] = dateToInt(dd);
+        num = dateToInt(dd);
         break;
     }
     case ColumnType::DateTime: {
@@ -237,28 +585,30 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
         if (v.metaType().id() == QMetaType::QDateTime) dt = v.toDateTime();
         else if (v.metaType().id() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
         else dt = parseDateTime(v.toString());
-        c.n[size_t(row)] = dtToInt(dt);
+        num = dtToInt(dt);
         break;
     }
     case ColumnType::Logical:
         if (isDec) {
-            c.n[size_t(row)] = v.value<Decimal>().isZero() ? 0 : 1;  // QVariant cannot make a bool of it
+            num = v.value<Decimal>().isZero() ? 0 : 1;  // QVariant cannot make a bool of it
         } else if (v.metaType().id() == QMetaType::QString) {
             QString t = v.toString().trimmed().toLower();
-            c.n[size_t(row)] = (t == u"1" || t == u"true" || t == u".t." || t == u"t") ? 1 : 0;
-        } else c.n[size_t(row)] = v.toBool() ? 1 : 0;
+            num = (t == u"1" || t == u"true" || t == u".t." || t == u"t") ? 1 : 0;
+        } else num = v.toBool() ? 1 : 0;
         break;
     }
-    valueChanged(col);
+    changed = changed || c.n[size_t(row)] != num;
+    c.n[size_t(row)] = num;
+    valueChanged(row, col, changed);
 }
 
 QString ResultSet::text(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     switch (d.type) {
-    case ColumnType::Text: case ColumnType::Memo: return c.s[size_t(row)];
+    case ColumnType::Text: case ColumnType::Memo: return cellText(c, row);
     case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]).toString(d.scale);
     case ColumnType::Integer: return QString::number(c.n[size_t(row)]);
     case ColumnType::Date: {
@@ -279,11 +629,11 @@ Decimal ResultSet::number(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     switch (d.type) {
     case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]);
     case ColumnType::Integer: case ColumnType::Logical: return Decimal::fromInt(c.n[size_t(row)]);
-    case ColumnType::Text: case ColumnType::Memo: return Decimal::parse(c.s[size_t(row)]).value_or(Decimal{});
+    case ColumnType::Text: case ColumnType::Memo: return Decimal::parse(cellText(c, row)).value_or(Decimal{});
     default: return {};
     }
 }
@@ -292,10 +642,10 @@ QDate ResultSet::date(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     if (d.type == ColumnType::Date) return intToDate(c.n[size_t(row)]);
     if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]).date();
-    if (usesText(d.type)) return parseDate(c.s[size_t(row)]);
+    if (usesText(d.type)) return parseDate(cellText(c, row));
     return {};
 }
 
@@ -303,21 +653,21 @@ QDateTime ResultSet::dateTime(int row, int col) const
 {
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return {};
+    if (nullAt(c, col, row)) return {};
     if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]);
     if (d.type == ColumnType::Date) {
         QDate dd = intToDate(c.n[size_t(row)]);
         return dd.isValid() ? QDateTime(dd, QTime(0, 0)) : QDateTime();
     }
-    if (usesText(d.type)) return parseDateTime(c.s[size_t(row)]);
+    if (usesText(d.type)) return parseDateTime(cellText(c, row));
     return {};
 }
 
 bool ResultSet::logical(int row, int col) const
 {
     const Column& c = data_[size_t(col)];
-    if (c.null[size_t(row)]) return false;
-    if (usesText(defs_[col].type)) return !c.s[size_t(row)].trimmed().isEmpty();
+    if (nullAt(c, col, row)) return false;
+    if (usesText(defs_[col].type)) return !cellText(c, row).trimmed().isEmpty();
     return c.n.empty() ? false : c.n[size_t(row)] != 0;
 }
 
@@ -341,44 +691,106 @@ void ResultSet::invalidate()
     if (listener_) listener_();
 }
 
-int ResultSet::compareRows(const Order& o, const std::vector<int>& cols, int a, int b) const
+// The collation rank of each row's text: rows with equal ranks hold texts the collation
+// takes as equal. Texts are grouped by their bytes first, so a value shared by many rows
+// (a class, a city) gets its collation key once.
+const std::vector<std::uint32_t>& ResultSet::textKeys(int col) const
 {
-    for (int col : cols) {
-        if (col < 0) continue;
-        const ColumnDef& d = defs_[col];
-        const Column& c = data_[size_t(col)];
-        bool na = c.null[size_t(a)], nb = c.null[size_t(b)];
-        int r = 0;
-        if (na || nb) r = int(nb) - int(na);  // nulls first
-        else if (usesText(d.type)) r = trCompare(c.s[size_t(a)], c.s[size_t(b)]);
-        else if (d.type == ColumnType::Blob) r = 0;
-        else r = c.n[size_t(a)] < c.n[size_t(b)] ? -1 : (c.n[size_t(a)] > c.n[size_t(b)] ? 1 : 0);
-        if (na && nb) r = 0;
-        if (r != 0) return o.descending ? -r : r;
+    Cache& k = cache_[size_t(col)];
+    if (k.keysBuilt) return k.keys;
+    const Column& c = data_[size_t(col)];
+    auto bytesOf = [&](int row) {
+        std::size_t n = 0;
+        const char* p = getLength(c.bytes.data() + c.at[size_t(row)], n);
+        return std::string_view(p, n);
+    };
+    std::vector<int> rows;
+    for (int r = 0; r < rows_; ++r)
+        if (c.at[size_t(r)] < kNullText) rows.push_back(r);
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return bytesOf(a) < bytesOf(b); });
+    struct Group {
+        std::size_t first, last;  // range in rows
+        std::optional<QCollatorSortKey> key;
+    };
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && bytesOf(rows[j]) == bytesOf(rows[i])) ++j;
+        groups.push_back({i, j, turkishCollator().sortKey(cellText(c, rows[i]))});
+        i = j;
     }
-    return 0;
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key->compare(*b.key) < 0; });
+    std::vector<std::uint32_t> keys(static_cast<size_t>(rows_), 0);
+    for (int r = 0; r < rows_; ++r)
+        if (c.at[size_t(r)] != kNullText) keys[size_t(r)] = 1;  // the empty text comes before every other
+    std::uint32_t rank = 1;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (g == 0 || groups[g].key->compare(*groups[g - 1].key) != 0) ++rank;
+        for (std::size_t i = groups[g].first; i < groups[g].last; ++i) keys[size_t(rows[i])] = rank;
+    }
+    k.keys = std::move(keys);
+    k.keysBuilt = true;
+    return k.keys;
+}
+
+// Nulls first; texts by collation key, numbers and dates by value; blobs are all equal.
+int ResultSet::compareKeys(int col, int a, int b) const
+{
+    const ColumnDef& d = defs_[col];
+    const Column& c = data_[size_t(col)];
+    if (usesText(d.type)) {
+        const auto& k = textKeys(col);
+        return k[size_t(a)] < k[size_t(b)] ? -1 : (k[size_t(a)] > k[size_t(b)] ? 1 : 0);
+    }
+    const bool na = c.null[size_t(a)] != 0, nb = c.null[size_t(b)] != 0;
+    if (na || nb) return int(nb) - int(na);
+    if (d.type == ColumnType::Blob) return 0;
+    return c.n[size_t(a)] < c.n[size_t(b)] ? -1 : (c.n[size_t(a)] > c.n[size_t(b)] ? 1 : 0);
+}
+
+const std::vector<int>& ResultSet::sortedRows(const QString& name, const Order& o) const
+{
+    if (auto it = sorted_.find(name); it != sorted_.end()) return it->second.rows;
+    Sorted s;
+    for (const QString& n : o.columns)
+        if (int c = columnIndex(n); c >= 0) {
+            s.cols.push_back(c);
+            if (usesText(defs_[c].type)) textKeys(c);
+        }
+    s.rows.resize(size_t(rows_));
+    for (int r = 0; r < rows_; ++r) s.rows[size_t(r)] = r;
+    // Rows of equal keys stay in physical order, in both directions.
+    std::sort(s.rows.begin(), s.rows.end(), [&](int a, int b) {
+        for (int col : s.cols) {
+            const int r = compareKeys(col, a, b);
+            if (r != 0) return o.descending ? r > 0 : r < 0;
+        }
+        return a < b;
+    });
+    return sorted_.emplace(name, std::move(s)).first->second.rows;
 }
 
 void ResultSet::rebuildView() const
 {
     view_.clear();
     view_.reserve(size_t(rows_));
-    for (int r = 0; r < rows_; ++r) {
-        if (removed_[size_t(r)]) continue;
-        if (filter_ && !filter_(*this, r)) continue;
-        view_.push_back(r);
-    }
-    if (!order_.isEmpty()) {
-        auto it = orders_.find(order_);
-        if (it != orders_.end()) {
-            std::vector<int> cols;
-            for (const QString& n : it->second.columns) cols.push_back(columnIndex(n));
-            const Order& o = it->second;
-            std::stable_sort(view_.begin(), view_.end(),
-                             [&](int a, int b) { return compareRows(o, cols, a, b) < 0; });
+    const std::vector<int>* order = nullptr;
+    if (!order_.isEmpty())
+        if (auto it = orders_.find(order_); it != orders_.end()) order = &sortedRows(order_, it->second);
+    if (filter_ && pass_.size() != size_t(rows_)) pass_.assign(size_t(rows_), 2);
+    auto take = [&](int r) {
+        if (removed_[size_t(r)]) return;
+        if (filter_) {
+            std::uint8_t& p = pass_[size_t(r)];
+            if (p == 2) p = filter_(*this, r) ? 1 : 0;
+            if (!p) return;
         }
-    }
+        view_.push_back(r);
+    };
+    if (order) for (int r : *order) take(r);
+    else for (int r = 0; r < rows_; ++r) take(r);
     viewDirty_ = false;
+    posDirty_ = true;
 }
 
 const std::vector<int>& ResultSet::view() const
@@ -387,18 +799,29 @@ const std::vector<int>& ResultSet::view() const
     return view_;
 }
 
+const std::vector<int>& ResultSet::positions() const
+{
+    const auto& v = view();
+    if (posDirty_) {
+        pos_.assign(size_t(rows_), -1);
+        for (size_t i = 0; i < v.size(); ++i) pos_[size_t(v[i])] = int(i);
+        posDirty_ = false;
+    }
+    return pos_;
+}
+
 int ResultSet::count() const { return int(view().size()); }
 int ResultSet::rowAt(int position) const { return view()[size_t(position)]; }
 
 int ResultSet::positionOf(int row) const
 {
-    const auto& v = view();
-    auto it = std::find(v.begin(), v.end(), row);
-    return it == v.end() ? -1 : int(it - v.begin());
+    if (row < 0 || row >= rows_) return -1;
+    return positions()[size_t(row)];
 }
 
 bool ResultSet::goFirst()
 {
+    pack();
     if (view().empty()) return false;
     current_ = view_.front();
     walkPos_ = 0;
@@ -407,13 +830,12 @@ bool ResultSet::goFirst()
 
 bool ResultSet::viewLess(int a, int b) const
 {
-    if (!order_.isEmpty()) {
+    if (!orderColIndex_.empty()) {
         auto it = orders_.find(order_);
-        if (it != orders_.end()) {
-            std::vector<int> cols;
-            for (const QString& n : it->second.columns) cols.push_back(columnIndex(n));
-            const int r = compareRows(it->second, cols, a, b);
-            if (r != 0) return r < 0;
+        const bool descending = it != orders_.end() && it->second.descending;
+        for (int col : orderColIndex_) {
+            const int r = compareKeys(col, a, b);
+            if (r != 0) return descending ? r > 0 : r < 0;
         }
     }
     return a < b;  // the view keeps rows of equal keys in physical order
@@ -452,18 +874,21 @@ bool ResultSet::goPosition(int position)
 void ResultSet::setFilter(RowPredicate filter)
 {
     filter_ = std::move(filter);
+    std::vector<std::uint8_t>().swap(pass_);
     invalidate();
 }
 
 void ResultSet::clearFilter()
 {
     filter_ = nullptr;
+    std::vector<std::uint8_t>().swap(pass_);
     invalidate();
 }
 
 void ResultSet::defineOrder(const QString& name, const QStringList& columns, bool descending)
 {
     orders_[name] = Order{columns, descending};
+    sorted_.erase(name);
     if (name == order_) orderChanged();
 }
 
@@ -475,6 +900,105 @@ bool ResultSet::setOrder(const QString& name)
     return true;
 }
 
+const ResultSet::Folded& ResultSet::foldedColumn(int col, bool byText) const
+{
+    Cache& k = cache_[size_t(col)];
+    if (!k.folded) {
+        auto f = std::make_unique<Folded>();
+        const Column& c = data_[size_t(col)];
+        const bool isText = usesText(defs_[col].type);
+        if (isText) f->bytes.reserve(c.bytes.size() - c.dead);
+        f->at.resize(size_t(rows_) + 1);
+        for (int r = 0; r < rows_; ++r) {
+            f->at[size_t(r)] = std::uint32_t(f->bytes.size());
+            if (isText) {
+                if (c.at[size_t(r)] >= kNullText) continue;
+                std::size_t n = 0;
+                const char* p = getLength(c.bytes.data() + c.at[size_t(r)], n);
+                foldBytes(p, n, f->bytes);
+            } else if (!nullAt(c, col, r)) {
+                const QByteArray t = encoded(text(r, col));
+                foldBytes(t.constData(), size_t(t.size()), f->bytes);
+            }
+        }
+        f->at[size_t(rows_)] = std::uint32_t(f->bytes.size());
+        f->bytes.pack();
+        k.folded = std::move(f);
+    }
+    Folded& f = *k.folded;
+    if (byText && f.byText.size() != size_t(rows_)) {
+        auto textOf = [&](int r) {
+            return std::string_view(f.bytes.data() + f.at[size_t(r)], f.at[size_t(r) + 1] - f.at[size_t(r)]);
+        };
+        // The first eight bytes packed into one number sort most rows without touching texts.
+        std::vector<std::pair<std::uint64_t, int>> keyed(static_cast<size_t>(rows_));
+        for (int r = 0; r < rows_; ++r) {
+            const std::string_view t = textOf(r);
+            std::uint64_t head = 0;
+            for (std::size_t i = 0; i < 8; ++i) head = (head << 8) | (i < t.size() ? std::uint8_t(t[i]) : 0);
+            keyed[size_t(r)] = {head, r};
+        }
+        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            const int r = textOf(a.second).compare(textOf(b.second));
+            return r != 0 ? r < 0 : a.second < b.second;
+        });
+        f.byText.resize(size_t(rows_));
+        for (size_t i = 0; i < keyed.size(); ++i) f.byText[i] = keyed[i].second;
+    }
+    return f;
+}
+
+QString ResultSet::folded(int row, int col) const
+{
+    const Folded& f = foldedColumn(col, false);
+    return decoded(f.bytes.data() + f.at[size_t(row)], f.at[size_t(row) + 1] - f.at[size_t(row)]);
+}
+
+void ResultSet::prepareSeek() const
+{
+    if (orderColIndex_.empty()) return;
+    view();
+    positions();
+    foldedColumn(orderColIndex_.front(), true);
+}
+
+void ResultSet::prepareFolded(int col) const { foldedColumn(col, false); }
+
+// The folded copy keeps texts in the cells' encoding, where one character never starts
+// inside another: a byte match of the whole needle is a match of its characters.
+std::vector<int> ResultSet::rowsContaining(int col, QStringView capitals) const
+{
+    std::vector<int> out;
+    if (capitals.isEmpty()) {
+        out.resize(size_t(rows_));
+        for (int r = 0; r < rows_; ++r) out[size_t(r)] = r;
+        return out;
+    }
+    const Folded& f = foldedColumn(col, false);
+    const QByteArray needle = encoded(capitals);
+    const char* all = f.bytes.data();
+    const std::size_t size = f.bytes.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const void* hit = memmem(all + from, size - from, needle.constData(), size_t(needle.size()));
+        if (!hit) break;
+        const auto p = std::size_t(static_cast<const char*>(hit) - all);
+        const auto row = int(std::upper_bound(f.at.begin(), f.at.end(), std::uint32_t(p)) - f.at.begin()) - 1;
+        const std::size_t end = f.at[size_t(row) + 1];
+        if (p + size_t(needle.size()) <= end) {  // inside one row, not across two
+            out.push_back(row);
+            from = end;
+        } else {
+            from = p + 1;
+        }
+    }
+    return out;
+}
+
+// The first row of the view, in the current order, whose first key column starts with the
+// prefix. The rows sorted by folded text hold every match in one run, so a miss ends with the
+// binary search and a hit only visits the rows that match.
 bool ResultSet::seek(QStringView prefix)
 {
     int keyCol = -1;
@@ -483,25 +1007,49 @@ bool ResultSet::seek(QStringView prefix)
         if (it != orders_.end() && !it->second.columns.isEmpty()) keyCol = columnIndex(it->second.columns.front());
     }
     if (keyCol < 0) return false;
-    const QString want = trUpper(prefix);
+    const QByteArray wantBytes = encoded(trUpper(prefix));
+    const std::string_view want(wantBytes.constData(), size_t(wantBytes.size()));
     const auto& v = view();
-    // Numbers and dates are ordered by value, not by their text: only a text key can be
-    // searched by halving.
-    if (!usesText(defs_[keyCol].type)) {
-        for (int row : v)
-            if (trUpper(text(row, keyCol)).startsWith(want)) { current_ = row; return true; }
-        return false;
+    if (want.empty()) {
+        if (v.empty()) return false;
+        current_ = v.front();
+        return true;
     }
-    // Keys are ordered under the collation, so the first match is found by scanning from the
-    // first row not less than the prefix; texts that collate oddly fall back to a full scan.
-    auto matches = [&](int row) { return trUpper(text(row, keyCol)).startsWith(want); };
-    auto lo = std::lower_bound(v.begin(), v.end(), want, [&](int row, const QString& w) {
-        return trCompare(trUpper(text(row, keyCol)).left(w.size()), w) < 0;
-    });
-    if (lo != v.end() && matches(*lo)) { current_ = *lo; return true; }
-    for (int row : v)
-        if (matches(row)) { current_ = row; return true; }
-    return false;
+    const Folded& f = foldedColumn(keyCol, true);
+    auto textOf = [&](int r) {
+        return std::string_view(f.bytes.data() + f.at[size_t(r)], f.at[size_t(r) + 1] - f.at[size_t(r)]);
+    };
+    auto it = std::lower_bound(f.byText.begin(), f.byText.end(), want,
+                               [&](int row, std::string_view w) { return textOf(row) < w; });
+    const auto& pos = positions();
+    int best = -1;
+    for (; it != f.byText.end() && textOf(*it).substr(0, want.size()) == want; ++it) {
+        const int p = pos[size_t(*it)];
+        if (p >= 0 && (best < 0 || p < best)) best = p;
+    }
+    if (best < 0) return false;
+    current_ = v[size_t(best)];
+    return true;
+}
+
+std::size_t ResultSet::memoryUsed() const
+{
+    std::size_t total = sizeof(*this);
+    for (const Column& c : data_) {
+        total += sizeof(Column) + capacityBytes(c.bytes) + capacityBytes(c.at) + capacityBytes(c.n) +
+                 capacityBytes(c.b) + capacityBytes(c.null);
+        for (const QByteArray& b : c.b) total += size_t(b.capacity());
+    }
+    total += capacityBytes(removed_) + capacityBytes(view_) + capacityBytes(pos_) + capacityBytes(pass_) +
+             capacityBytes(cache_) + capacityBytes(orderCols_) + capacityBytes(orderColIndex_);
+    for (const Cache& k : cache_) {
+        total += capacityBytes(k.keys);
+        if (k.folded)
+            total += sizeof(Folded) + capacityBytes(k.folded->bytes) + capacityBytes(k.folded->at) +
+                     capacityBytes(k.folded->byText);
+    }
+    for (const auto& [name, s] : sorted_) total += capacityBytes(s.rows) + capacityBytes(s.cols);
+    return total;
 }
 
 CursorRegistry& CursorRegistry::instance()

@@ -2,6 +2,13 @@
 // A local result set: rows of typed columns kept column by column.
 // Removed rows stay in storage but no walk, count or print sees them. Orders and the
 // filter are index vectors over the rows; nothing copies rows to sort or filter them.
+//
+// Texts and memos of a column live in one byte buffer (UTF-8, each UTF-16 unit on its own so
+// that any QString comes back as it was written) with a 32-bit start a row; a cell becomes a
+// QString only when it is read. An order keeps a collation key a row for each of its text
+// columns (built once, dropped when the column is written) and the row order it produced, so
+// switching back to an order already used costs one pass over the rows. Type-ahead and the
+// containment search read a folded copy of the column (Turkish capitals) kept until a write.
 
 #include "platform/table/decimal.h"
 
@@ -12,13 +19,104 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// A growable array of plain values in one malloc block: growing and packing go through
+// realloc, which moves large blocks by remapping pages instead of copying them.
+template <class T>
+class Block {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Block() = default;
+    Block(const Block& o) { *this = o; }
+    Block(Block&& o) noexcept : p_(o.p_), n_(o.n_), cap_(o.cap_) { o.p_ = nullptr; o.n_ = o.cap_ = 0; }
+    Block& operator=(const Block& o)
+    {
+        if (this != &o) {
+            n_ = 0;
+            setCapacity(o.n_);
+            if (o.n_) std::memcpy(p_, o.p_, o.n_ * sizeof(T));
+            n_ = o.n_;
+        }
+        return *this;
+    }
+    Block& operator=(Block&& o) noexcept
+    {
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+        std::swap(cap_, o.cap_);
+        return *this;
+    }
+    ~Block() { std::free(p_); }
+
+    std::size_t size() const { return n_; }
+    std::size_t capacity() const { return cap_; }
+    bool empty() const { return n_ == 0; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T* begin() { return p_; }
+    T* end() { return p_ + n_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    void push_back(T x)
+    {
+        if (n_ == cap_) grow(n_ + 1);
+        p_[n_++] = x;
+    }
+    // New elements are left as they are: the caller writes them.
+    void resize(std::size_t n)
+    {
+        if (n > cap_) grow(n);
+        n_ = n;
+    }
+    void assign(std::size_t n, T x)
+    {
+        resize(n);
+        std::fill(p_, p_ + n, x);
+    }
+    void reserve(std::size_t n)
+    {
+        if (n > cap_) setCapacity(n);
+    }
+    void clear() { n_ = 0; }
+    void pack()
+    {
+        if (cap_ > n_) setCapacity(n_);
+    }
+
+private:
+    void grow(std::size_t need) { setCapacity(std::max(need, cap_ + cap_ / 2 + 16)); }
+    void setCapacity(std::size_t c)
+    {
+        if (c == 0) {
+            std::free(p_);
+            p_ = nullptr;
+        } else {
+            void* q = std::realloc(p_, c * sizeof(T));
+            if (!q) throw std::bad_alloc();
+            p_ = static_cast<T*>(q);
+        }
+        cap_ = c;
+    }
+    T* p_ = nullptr;
+    std::size_t n_ = 0, cap_ = 0;
+};
+}  // namespace detail
 
 enum class ColumnType { Text, Memo, Numeric, Integer, Date, DateTime, Logical, Blob };
 
@@ -76,7 +174,7 @@ public:
     // Converts to the column's type; a null or invalid QVariant stores null. Texts are not
     // cut: a text longer than its column is kept as given (the server decides).
     void setValue(int row, int col, const QVariant& v);
-    bool isNull(int row, int col) const { return nulls(col)[row] != 0; }
+    bool isNull(int row, int col) const;
     void setNull(int row, int col);
     QString text(int row, int col) const;          // texts and memos; others formatted
     Decimal number(int row, int col) const;        // numeric, integer, logical
@@ -101,6 +199,8 @@ public:
                                     // the current row left the view, its follower in the order
     bool goPosition(int position);
 
+    // The filter is asked once a row and its answer kept until that row is written, so it
+    // decides by the row's own values.
     using RowPredicate = std::function<bool(const ResultSet&, int row)>;
     void setFilter(RowPredicate filter);
     void clearFilter();
@@ -115,40 +215,87 @@ public:
     // `prefix` (Turkish letter case ignored); makes it current. False leaves current alone.
     bool seek(QStringView prefix);
 
+    // The cell's text in Turkish capitals, as trUpper(text(row, col)) gives it, from the
+    // column's folded copy (built on first use and kept until the column is written).
+    QString folded(int row, int col) const;
+    // Builds what seek needs for the current order now, so that the first keystroke does not.
+    void prepareSeek() const;
+    // Builds the column's folded copy now, so that the first search does not.
+    void prepareFolded(int col) const;
+    // Physical rows, ascending, whose folded text contains `capitals` (already in capitals).
+    std::vector<int> rowsContaining(int col, QStringView capitals) const;
+
+    // Bytes held by the set: cells, removal marks, view, keys, cached orders, folded copies.
+    std::size_t memoryUsed() const;
+
     // Called on every change of structure, rows or values, for grid models.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
     struct Column {
-        std::vector<QString> s;
-        std::vector<std::int64_t> n;
+        detail::Block<char> bytes;          // text and memo cells, each a length and its bytes
+        detail::Block<std::uint32_t> at;    // start of each row's cell in bytes, or empty / null
+        std::size_t dead = 0;               // bytes no cell refers to any more
+        detail::Block<std::int64_t> n;
         std::vector<QByteArray> b;
-        std::vector<std::uint8_t> null;
+        detail::Block<std::uint8_t> null;   // columns other than texts
     };
     struct Order {
         QStringList columns;
         bool descending = false;
     };
-    const std::vector<std::uint8_t>& nulls(int col) const { return data_[col].null; }
+    // The rows of an order already built: every physical row, removed ones included.
+    struct Sorted {
+        std::vector<int> cols;
+        std::vector<int> rows;
+    };
+    struct Folded {
+        detail::Block<char> bytes;         // every row's folded text as cells keep it, in row order
+        detail::Block<std::uint32_t> at;   // rows + 1 starts into bytes
+        std::vector<int> byText;           // rows by folded text (code-unit order), for seek
+    };
+    struct Cache {
+        bool keysBuilt = false;
+        std::vector<std::uint32_t> keys;   // collation rank a row; 0 = null, 1 = empty text
+        std::unique_ptr<Folded> folded;
+    };
+    bool nullAt(const Column& c, int col, int row) const;
+    void pack();
     void invalidate();
-    void valueChanged(int col);
+    void valueChanged(int row, int col, bool changed);
     void orderChanged();
+    void dropCaches();
     bool viewLess(int a, int b) const;
     void rebuildView() const;
-    int compareRows(const Order& o, const std::vector<int>& cols, int a, int b) const;
+    int compareKeys(int col, int a, int b) const;
+    const std::vector<std::uint32_t>& textKeys(int col) const;
+    const std::vector<int>& sortedRows(const QString& name, const Order& o) const;
+    const Folded& foldedColumn(int col, bool byText) const;
+    const std::vector<int>& positions() const;
+    bool writeText(Column& c, int row, QStringView s);
+    void releaseText(Column& c, int row);
+    static void compact(Column& c);
+    QString cellText(const Column& c, int row) const;
 
     QList<ColumnDef> defs_;
     std::vector<Column> data_;
-    std::vector<std::uint8_t> removed_;
+    detail::Block<std::uint8_t> removed_;
     int rows_ = 0;
+    int packedRows_ = 0;                   // rows when the storage was last packed
     int current_ = -1;
     RowPredicate filter_;
     std::map<QString, Order> orders_;
     QString order_;
     std::vector<std::uint8_t> orderCols_;  // 1 for the columns of the current order
+    std::vector<int> orderColIndex_;       // the current order's columns, in key order
     int walkPos_ = -1;                     // view position of the row the walk last made current
     mutable std::vector<int> view_;
     mutable bool viewDirty_ = true;
+    mutable std::vector<int> pos_;         // view position of each physical row, -1 when out
+    mutable bool posDirty_ = true;
+    mutable std::vector<std::uint8_t> pass_;  // filter outcome a row: 0 out, 1 in, 2 not asked
+    mutable std::vector<Cache> cache_;        // per column
+    mutable std::map<QString, Sorted> sorted_;
     std::function<void()> listener_;
 };
 

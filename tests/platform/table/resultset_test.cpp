@@ -1,9 +1,11 @@
 #include "platform/table/resultset.h"
 #include "platform/table/table_file.h"
+#include "platform/text/turkish.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -120,6 +122,116 @@ TEST(ResultSet, NullApartFromEmptyAndValuesTakeTheColumnType)
     EXPECT_FALSE(rs.isNull(r, 2));
     rs.setValue(r, 3, QVariant::fromValue(Decimal::fromInt(1)));  // a flag copied from a number column
     EXPECT_TRUE(rs.logical(r, 3));
+}
+
+// Texts share one buffer a column: every write, in place, at the end or after the column was
+// packed, must read back exactly as written, next to cells that were not touched.
+TEST(ResultSet, TextsReadBackAsWrittenThroughRewrites)
+{
+    const QString samples[] = {
+        QString(), QStringLiteral("a"), QStringLiteral("Çağla Işık İpek"), QString(200, u'ş'),
+        QString(20000, u'x'), QString::fromUtf16(u"\U0001F600 gül"), QString(QChar(0xD800)) + QStringLiteral("yarım"),
+        QStringLiteral("sıfır\u0000sonra"), QStringLiteral("  boşluklu  "),
+    };
+    const int n = int(std::size(samples));
+    ResultSet rs({ColumnDef::text(QStringLiteral("t"), 0), ColumnDef::memo(QStringLiteral("m"))});
+    std::vector<QVariant> model[2];
+    for (int r = 0; r < 300; ++r) {
+        rs.appendRow();
+        for (auto& m : model) m.push_back(QString());
+    }
+    std::mt19937 rnd(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int row = int(rnd() % 300), col = int(rnd() % 2), pick = int(rnd() % (n + 1));
+        const QVariant v = pick == n ? QVariant() : QVariant(samples[pick]);
+        rs.setValue(row, col, v);
+        model[col][size_t(row)] = v;
+    }
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 300; ++row) {
+            const QVariant& want = model[col][size_t(row)];
+            ASSERT_EQ(rs.isNull(row, col), !want.isValid()) << row << ' ' << col;
+            ASSERT_EQ(rs.text(row, col), want.toString()) << row << ' ' << col;
+        }
+    // A copy and an emptied set keep nothing of each other.
+    ResultSet copy = rs;
+    rs.clear();
+    EXPECT_EQ(copy.text(5, 0), model[0][5].toString());
+    EXPECT_EQ(rs.rowCount(), 0);
+}
+
+TEST(ResultSet, FoldedTextIsTurkishCapitals)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("t"), 0), ColumnDef::numeric(QStringLiteral("n"), 6, 2)});
+    const char* texts[] = {"istanbul ılık", "çğöşü âîû", "Straße", "ÿµ", "i\xcc\x87", "αβγ", "àé", "", "Kadıköy 5"};
+    for (const char* t : texts) {
+        const int r = rs.appendRow();
+        rs.setValue(r, 0, QString::fromUtf8(t));
+        rs.setValue(r, 1, 12.5);
+    }
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        EXPECT_EQ(rs.folded(r, 0), trUpper(rs.text(r, 0))) << texts[r];
+        EXPECT_EQ(rs.folded(r, 1), QStringLiteral("12.50"));
+    }
+    rs.setValue(0, 0, QStringLiteral("yeni"));  // a write drops the folded copy
+    EXPECT_EQ(rs.folded(0, 0), QStringLiteral("YENİ"));
+
+    ResultSet two({ColumnDef::text(QStringLiteral("t"), 0)});
+    for (const char* t : {"AB", "CD", "xbcx", "BC"}) two.setValue(two.appendRow(), 0, QString::fromLatin1(t));
+    EXPECT_EQ(two.rowsContaining(0, u"BC"), (std::vector<int>{2, 3}));  // never across two rows
+    EXPECT_TRUE(two.rowsContaining(0, u"DX").empty());
+}
+
+// Accents that the collation weighs after the letters put texts with the same capitals apart
+// from each other in the order; seek must still find the first match in the order.
+TEST(ResultSet, SeekFindsTheFirstMatchWhereverTheCollationPutsIt)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("ad"), 30), ColumnDef::logical(QStringLiteral("f"))});
+    const char* names[] = {"KÂZIM B", "KAZIM", "kâzık", "KAZIK", "Kazım", "ali", "ALİ", "Âli", "", "K"};
+    for (const char* t : names) {
+        const int r = rs.appendRow();
+        rs.setValue(r, 0, QString::fromUtf8(t));
+        rs.setValue(r, 1, r % 3 != 0);
+    }
+    rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("ad")});
+    rs.defineOrder(QStringLiteral("geri"), {QStringLiteral("ad")}, true);
+    for (const char* order : {"ad", "geri"})
+        for (bool filtered : {false, true}) {
+            rs.setOrder(QString::fromLatin1(order));
+            if (filtered) rs.setFilter([](const ResultSet& r, int row) { return r.logical(row, 1); });
+            else rs.clearFilter();
+            for (const char* p : {"K", "KA", "kâ", "KAZI", "KÂZIM", "Kazım", "ALİ", "ali", "Â", "Z", "KAZIMM"}) {
+                const QString want = trUpper(QString::fromUtf8(p));
+                int expected = -1;
+                for (int row : rs.view())
+                    if (trUpper(rs.text(row, 0)).startsWith(want)) { expected = row; break; }
+                rs.setCurrent(-1);
+                EXPECT_EQ(rs.seek(QString::fromUtf8(p)), expected >= 0) << order << filtered << p;
+                EXPECT_EQ(rs.current(), expected) << order << filtered << p;
+            }
+        }
+}
+
+// Built orders are kept for switching back, and a write or a new row puts them right again.
+TEST(ResultSet, OrdersFollowWritesAfterBeingBuilt)
+{
+    ResultSet rs = students();
+    rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("adi")});
+    rs.defineOrder(QStringLiteral("borc"), {QStringLiteral("borc"), QStringLiteral("adi")}, true);
+    for (int r = 0; r < rs.rowCount(); ++r) rs.setValue(r, 1, r % 2);
+    rs.setOrder(QStringLiteral("borc"));
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Şule,Ömer,Çağla,Can,Zeynep,İpek,ilker,Işık"));
+    rs.setOrder(QStringLiteral("ad"));
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Can,Çağla,Işık,ilker,İpek,Ömer,Şule,Zeynep"));
+    rs.setValue(0, 0, QStringLiteral("Ayla"));  // Zeynep becomes Ayla
+    rs.setValue(3, 1, 0);                       // Ömer's debt, seen by the other order only
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Ayla,Can,Çağla,Işık,ilker,İpek,Ömer,Şule"));
+    rs.setOrder(QStringLiteral("borc"));
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral("Şule,Çağla,Can,Ömer,İpek,ilker,Işık,Ayla"));
+    rs.setValue(rs.appendRow(), 0, QStringLiteral("Ece"));
+    rs.setNull(2, 0);  // ilker: null comes before every text
+    rs.setOrder(QStringLiteral("ad"));
+    EXPECT_EQ(names(rs).join(u','), QStringLiteral(",Ayla,Can,Çağla,Ece,Işık,İpek,Ömer,Şule"));
 }
 
 TEST(CursorRegistry, AClosedSetStaysUsableByWhoeverStillHoldsIt)
