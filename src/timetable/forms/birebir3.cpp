@@ -45,7 +45,9 @@ void Form_birebir3::setMenuHook(MenuHook hook) { menuHook() = std::move(hook); }
 Form_birebir3::Form_birebir3(QWidget* parent) : Form(parent), mode_(g().degisken5.toInt() == 1 ? 1 : 2)
 {
     setObjectName(QStringLiteral("birebir3"));
-    const QString title = g().baslik.toString();
+    QString title = g().baslik.toString();
+    if (title.trimmed().isEmpty())
+        title = mode_ == 1 ? QStringLiteral("Sınıf - Öğretmen Boş Saat Kapatma") : QStringLiteral("Sınıf - Öğretmen Ders Programı");
     setWindowTitle(title);
     QDir(core::workdir()).mkpath(QStringLiteral("dersyedek"));
 
