@@ -356,7 +356,7 @@ QByteArray oleWorkbook(const QByteArray& file, QString* streamName)
     GError* err = nullptr;
     GObjectRef<GsfInfile> ole{gsf_infile_msole_new(input.p, &err)};
     if (err) g_error_free(err);
-    if (!ole.p) refuse(QStringLiteral("Excel 5.0-2003 (.xls) dosyası değil"));
+    if (!ole.p) refuse(QStringLiteral("dosya bozuk: OLE2 kabı okunamadı"));
     int found = -1;
     const int n = gsf_infile_num_children(ole.p);
     for (int i = 0; i < n; ++i) {
@@ -392,7 +392,7 @@ public:
         if (col < 0 || col >= kMaxReadColumns)
             refuse(QStringLiteral("%1. satırın %2. sütunu Excel'in %3 sütun sınırının dışında").arg(row + 1).arg(col + 1).arg(kMaxReadColumns));
         if ((kind == Number || kind == Integer) && !std::isfinite(value))
-            refuse(QStringLiteral("dosya bozuk: %1 hücresinde sayı olmayan bir sayı var").arg(cellName(row, col)));
+            refuse(QStringLiteral("dosya bozuk: %1 hücresindeki sayı geçersiz").arg(cellName(row, col)));
         Sheet::Entry e;
         e.value = value;
         e.key = quint32(row) * kMaxReadColumns + quint32(col);
@@ -481,6 +481,9 @@ public:
         qsizetype end = pos;
         for (size_t i : byOffset) {
             Bound& b = bounds[i];
+            if (qsizetype(b.offset) >= s_.size())
+                refuse(QStringLiteral("dosya bozuk: \"%1\" sayfasının konumu (%2) dosyanın dışında")
+                           .arg(biff_ == 8 ? b.name : decode(b.name8)).arg(b.offset));
             if (qsizetype(b.offset) < end)
                 refuse(QStringLiteral("dosya bozuk: sayfaların kayıtları üst üste biniyor (konum %1)").arg(b.offset));
             Sheet& sheet = wb.sheets_[i];
@@ -642,7 +645,10 @@ private:
                     if (r.id == 0x0002) number(b, row, col, c.u16(), true, shown);
                     else if (r.id == 0x0003) number(b, row, col, c.f64(), false, shown);
                     else if (r.id == 0x0004) text(b, row, col, decode(c.bytes(c.u8())));
-                    else if (r.id == 0x0005) boolErr(b, row, col, c.u8(), c.u8());
+                    else if (r.id == 0x0005) {
+                        const quint8 value = c.u8();
+                        boolErr(b, row, col, value, c.u8());
+                    }
                     else pendingString = formula(b, c, row, col, shown, &pendingRow, &pendingCol);
                     break;
                 }
