@@ -431,7 +431,7 @@ private:
 // strings), then each worksheet.
 class BookReader {
 public:
-    BookReader(const QByteArray& bytes, int biff) : bytes_(bytes), s_(bytes), biff_(biff) {}
+    BookReader(const QByteArray& bytes, int biff) : s_(bytes), biff_(biff) {}
 
     Workbook readBook()
     {
@@ -790,7 +790,6 @@ private:
             refuse(QStringLiteral("sayfa %1 sütun bildiriyor; Excel dosyası en çok %2 sütun tutar").arg(lastCol).arg(kMaxReadColumns));
     }
 
-    const QByteArray& bytes_;
     Stream s_;
     int biff_;
     int codepage_ = 1254;
@@ -861,7 +860,8 @@ std::optional<Workbook> Workbook::open(const QString& path, QString* error)
         return fail(QStringLiteral("dosya %1 MB'tan büyük").arg(kMaxReadBytes / (1024 * 1024)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
-    const QByteArray file = f.read(kMaxReadBytes + 1);
+    // One byte beyond the size seen tells a file that grew in the meantime.
+    const QByteArray file = f.read(qMin(f.size(), kMaxReadBytes) + 1);
     if (file.size() > kMaxReadBytes)
         return fail(QStringLiteral("dosya %1 MB'tan büyük").arg(kMaxReadBytes / (1024 * 1024)));
     try {
