@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,16 @@ extern "C" {
 
 namespace platform::sheet {
 
+// The texts of a workbook in one buffer; a text cell holds the index of its span.
+struct SheetTexts {
+    QString chars;
+    std::vector<std::pair<quint32, quint32>> spans;  // start, length
+    QString at(size_t i) const { return chars.mid(spans[i].first, spans[i].second); }
+};
+
 namespace {
+
+using Parts = QVarLengthArray<std::pair<const uchar*, int>, 4>;
 
 // Why a file is refused; thrown inside the reader, caught at open.
 struct Refused {
@@ -102,13 +112,14 @@ public:
         return r;
     }
     // The record and the CONTINUE records right after it.
-    std::vector<std::pair<const uchar*, int>> parts(const Record& r) const
+    Parts parts(const Record& r) const
     {
-        std::vector<std::pair<const uchar*, int>> out{{r.data, r.size}};
+        Parts out;
+        out.append({r.data, r.size});
         for (qsizetype pos = r.next; !atEnd(pos);) {
             const Record c = read(pos);
             if (c.id != 0x003C) break;
-            out.emplace_back(c.data, c.size);
+            out.append({c.data, c.size});
             pos = c.next;
         }
         return out;
@@ -123,11 +134,11 @@ private:
 // file; a character array split over two parts starts the second part with a new flag byte.
 class Cursor {
 public:
-    Cursor(std::vector<std::pair<const uchar*, int>> parts, quint16 id) : parts_(std::move(parts)), id_(id)
+    Cursor(const Parts& parts, quint16 id) : parts_(parts), id_(id)
     {
         for (const auto& p : parts_) left_ += p.second;
     }
-    Cursor(const Record& r) : Cursor({{r.data, r.size}}, r.id) {}
+    Cursor(const Record& r) : id_(r.id), left_(r.size) { parts_.append({r.data, r.size}); }
 
     qint64 left() const { return left_; }
     quint8 u8()
@@ -159,12 +170,11 @@ public:
         for (qint64 i = 0; i < n; ++i) out.append(char(u8()));
         return out;
     }
-    // `count` characters of a BIFF8 string, one byte each (Latin-1) or two (UTF-16).
-    QString chars(int count, bool wide)
+    // Appends `count` characters of a BIFF8 string, one byte each (Latin-1) or two (UTF-16).
+    void chars(int count, bool wide, QString& out)
     {
         need(count);  // a character takes at least one byte
-        QString out;
-        out.reserve(count);
+        out.reserve(out.size() + count);
         int done = 0;
         while (done < count) {
             if (off_ == parts_[part_].second) {
@@ -185,19 +195,23 @@ public:
             left_ -= take * width;
             done += take;
         }
-        return out;
     }
-    // A BIFF8 string: character count (8 or 16 bits), flags, runs of rich text and the
-    // phonetic block, which are skipped.
-    QString unicode(bool longCount)
+    // Appends a BIFF8 string: character count (8 or 16 bits), flags, runs of rich text and
+    // the phonetic block, which are skipped.
+    void unicode(bool longCount, QString& out)
     {
         const int count = longCount ? u16() : u8();
         const quint8 flags = u8();
         const int runs = (flags & 0x08) ? u16() : 0;
         const quint32 ext = (flags & 0x04) ? u32() : 0;
-        QString s = chars(count, flags & 0x01);
+        chars(count, flags & 0x01, out);
         skip(qint64(runs) * 4);
         skip(ext);
+    }
+    QString unicode(bool longCount)
+    {
+        QString s;
+        unicode(longCount, s);
         return s;
     }
 
@@ -211,9 +225,9 @@ private:
         if (n < 0 || n > left_) short_();
     }
 
-    std::vector<std::pair<const uchar*, int>> parts_;
+    Parts parts_;
     quint16 id_;
-    size_t part_ = 0;
+    qsizetype part_ = 0;
     int off_ = 0;
     qint64 left_ = 0;
 };
@@ -464,6 +478,10 @@ public:
                 const quint8 type = c.u8();
                 if (biff_ == 8) b.name = c.unicode(false);
                 else b.name8 = c.bytes(c.u8());
+                // A sheet takes at least its BOF and EOF records.
+                if (qsizetype(b.offset) >= s_.size() || qint64(bounds.size() + 1) * 16 > s_.size())
+                    refuse(QStringLiteral("dosya bozuk: %1. sayfanın konumu (%2) dosyanın dışında")
+                               .arg(bounds.size() + 1).arg(b.offset));
                 if (type == 0) bounds.push_back(std::move(b));
                 break;
             }
@@ -471,7 +489,8 @@ public:
             default: global(r); break;
             }
         }
-        texts_->shrink_to_fit();
+        texts_->chars.squeeze();
+        texts_->spans.shrink_to_fit();
         // Sheets in the order of the workbook; their records may not overlap.
         std::vector<size_t> byOffset(bounds.size());
         for (size_t i = 0; i < bounds.size(); ++i) byOffset[i] = i;
@@ -525,7 +544,7 @@ private:
         }
         case 0x0022: date1904_ = Cursor(r).u16() == 1; break;  // DATEMODE
         case 0x041E: {  // FORMAT (Excel 5.0 and later): index, then the format text
-            Cursor c(biff_ == 8 ? s_.parts(r) : std::vector<std::pair<const uchar*, int>>{{r.data, r.size}}, r.id);
+            Cursor c = biff_ == 8 ? Cursor(s_.parts(r), r.id) : Cursor(r);
             const quint16 index = c.u16();
             const QString text = biff_ == 8 ? c.unicode(true) : QString::fromLatin1(c.bytes(c.u8()));
             formats_.insert(index, classifyFormat(text));
@@ -570,9 +589,14 @@ private:
         if (qint64(unique) > c.left() / 3)
             refuse(QStringLiteral("dosya bozuk: paylaşılan metin tablosu %1 metin bildiriyor, kaydı en çok %2 metin tutabilir")
                        .arg(unique).arg(c.left() / 3));
-        texts_->clear();
-        texts_->reserve(unique);
-        for (quint32 i = 0; i < unique; ++i) texts_->push_back(c.unicode(true));
+        texts_->chars.clear();
+        texts_->spans.clear();
+        texts_->spans.reserve(unique);
+        for (quint32 i = 0; i < unique; ++i) {
+            const qsizetype start = texts_->chars.size();
+            c.unicode(true, texts_->chars);
+            texts_->spans.emplace_back(quint32(start), quint32(texts_->chars.size() - start));
+        }
         sstCount_ = unique;
     }
 
@@ -606,8 +630,9 @@ private:
     void text(SheetBuilder& b, int row, int col, const QString& t)
     {
         if (t.isEmpty()) return;  // an empty text is an empty cell
-        texts_->push_back(t);
-        b.add(row, col, Text, double(texts_->size() - 1));
+        texts_->spans.emplace_back(quint32(texts_->chars.size()), quint32(t.size()));
+        texts_->chars += t;
+        b.add(row, col, Text, double(texts_->spans.size() - 1));
     }
 
     // Reads the sheet whose BOF starts at `pos` up to its EOF; false when it is not a worksheet.
@@ -738,7 +763,7 @@ private:
                 if (index >= sstCount_)
                     refuse(QStringLiteral("dosya bozuk: %1 hücresi %2. paylaşılan metni gösteriyor, tabloda %3 metin var")
                                .arg(cellName(row, col)).arg(qint64(index) + 1).arg(sstCount_));
-                if (!(*texts_)[index].isEmpty()) b.add(row, col, Text, double(index));
+                if (texts_->spans[index].second > 0) b.add(row, col, Text, double(index));
                 break;
             }
             default: break;
@@ -798,7 +823,7 @@ private:
     std::vector<quint16> xfFormat_;
     QHash<int, Shown> formats_;
     std::vector<Shown> formatsInOrder_;
-    std::shared_ptr<std::vector<QString>> texts_ = std::make_shared<std::vector<QString>>();
+    std::shared_ptr<SheetTexts> texts_ = std::make_shared<SheetTexts>();
     quint32 sstCount_ = 0;
 };
 
@@ -817,7 +842,7 @@ QVariant Sheet::cell(int row, int col) const
     switch (e->kind) {
     case Number: return e->value;
     case Integer: return qlonglong(e->value);
-    case Text: return (*texts_)[size_t(e->value)];
+    case Text: return texts_->at(size_t(e->value));
     case Bool: return e->value != 0;
     case Error: return errorText(int(e->value));
     case Date: return serialDate(e->value);

@@ -23,6 +23,8 @@
 
 namespace platform::sheet {
 
+struct SheetTexts;
+
 // What the reader accepts.
 inline constexpr qint64 kMaxReadBytes = 64LL * 1024 * 1024;
 inline constexpr int kMaxReadRows = 65536;
@@ -55,7 +57,7 @@ private:
     int rows_ = 0;
     int cols_ = 0;
     std::vector<Entry> cells_;  // ordered by key, one a key
-    std::shared_ptr<const std::vector<QString>> texts_;
+    std::shared_ptr<const SheetTexts> texts_;
 };
 
 class Workbook {

@@ -529,7 +529,7 @@ TEST_F(Excel, BrokenWorkbooksAreRefusedWithTheirReason)
         {QStringLiteral("biff2_nan.xls"), QStringLiteral("dosya bozuk: B2 hücresindeki sayı geçersiz")},
         {QStringLiteral("biff2_no_eof.xls"), QStringLiteral("dosya bozuk: \"biff2_no_eof\" sayfası yarıda kesilmiş")},
         {QStringLiteral("biff2_truncated_record.xls"), QStringLiteral("kaydı 13 bayt bildiriyor, dosyada 3 bayt kalmış")},
-        {QStringLiteral("boundsheet_offset.xls"), QStringLiteral("dosya bozuk: \"Öğrenciler\" sayfasının konumu (2147483632) dosyanın dışında")},
+        {QStringLiteral("boundsheet_offset.xls"), QStringLiteral("dosya bozuk: 1. sayfanın konumu (2147483632) dosyanın dışında")},
         {QStringLiteral("dimensions_rows.xls"), QStringLiteral("sayfa 1000000 satır bildiriyor; Excel dosyası en çok 65536 satır tutar")},
         {QStringLiteral("encrypted.xls"), QStringLiteral("dosya parola ile şifrelenmiş")},
         {QStringLiteral("labelsst_index.xls"), QStringLiteral("dosya bozuk: D1 hücresi 501. paylaşılan metni gösteriyor, tabloda 13 metin var")},
