@@ -342,7 +342,7 @@ QByteArray ole(const QString& name, QByteArray stream)
 // A workbook of one worksheet and one chart sheet, Excel 97 style, with the shared strings
 // split over CONTINUE records: inside a character array (the flag byte switching from one
 // byte a character to two and back) and inside a rich-text run list.
-QByteArray biff8Book(const std::function<void(Biff&)>& cells)
+QByteArray biff8Book(const std::function<void(Biff&)>& cells, bool dates1904 = false)
 {
     QByteArray sst = le32(7) + le32(6);
     sst += str8(QStringLiteral("Ad"), false);
@@ -367,6 +367,7 @@ QByteArray biff8Book(const std::function<void(Biff&)>& cells)
     Biff g;
     g.rec(0x0809, bof8(0x0005));
     g.rec(0x0042, le16(1200));
+    if (dates1904) g.rec(0x0022, le16(1));
     g.rec(0x041E, le16(164) + str8(QStringLiteral("dd/mm/yyyy hh:mm"), false));
     g.rec(0x041E, le16(165) + str8(QStringLiteral("0.0\" gün\";[Red]-0.0"), true));
     for (int format : {0, 14, 164, 21, 165}) g.rec(0x00E0, le16(0) + le16(format) + QByteArray(16, '\0'));
@@ -452,6 +453,17 @@ TEST_F(Excel, ReadsEveryKindOfCellOfAnExcel97Workbook)
     EXPECT_FALSE(appendFromSheet(numbers, s, 4, &err));
     EXPECT_EQ(err, QStringLiteral("Excel dosyasının C5 hücresindeki \"1e+300\" değeri puan sütununa uymuyor."));
     EXPECT_EQ(numbers.rowCount(), 0);
+
+    // A workbook of the 1904 date system counts its days from 1 January 1904.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(biff8Book(sampleCells, true));
+    }
+    wb = Workbook::open(path, &err);
+    ASSERT_TRUE(wb) << err.toStdString();
+    EXPECT_EQ(wb->sheet(0).cell(2, 3), QVariant(QDate(2023, 9, 4).addDays(1462)));
+    EXPECT_EQ(wb->sheet(0).cell(4, 0), QVariant(QTime(14, 5, 30)));  // a time has no day to move
 }
 
 TEST_F(Excel, ReadsALibreOfficeWorkbookWithFormulasDatesAndAnEmptyText)
