@@ -272,7 +272,7 @@ Shown classifyFormat(const QString& format)
 // The built-in number formats of Excel 5.0 and later that show dates and times.
 Shown builtinFormat(int index)
 {
-    if ((index >= 14 && index <= 17) || (index >= 27 && index <= 31) || (index >= 36 && index <= 36) ||
+    if ((index >= 14 && index <= 17) || (index >= 27 && index <= 31) || index == 36 ||
         (index >= 50 && index <= 58))
         return Shown::Date;
     if ((index >= 18 && index <= 21) || (index >= 32 && index <= 35) || (index >= 45 && index <= 47)) return Shown::Time;
