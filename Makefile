@@ -5,7 +5,7 @@ BUILD    := build/$(PRESET)
 WORKDIR  ?= $(HOME)/.local/share/kurum
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench workdir clean
+.PHONY: all deps configure build run test bench fuzz workdir clean
 
 all: build
 
@@ -33,6 +33,13 @@ test: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@for b in build/release/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
+
+# The fuzz targets (clang, coverage and AddressSanitizer); the README says how to run them.
+fuzz:
+	@scripts/install-deps --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKURUM_FUZZ=ON -DKURUM_TESTS=OFF -DKURUM_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_sheet_reader fuzz_table_file
 
 clean:
 	rm -rf build

@@ -317,6 +317,26 @@ struct Writer {
         r.begin(0x0042);  // CODEPAGE
         r.u16(kCodePage1254);
         r.end();
+        // Readers look a cell's number format, font and cell style up by the indexes in its
+        // attributes (all zero here), so the first of each is written.
+        const QByteArray general("General");
+        r.begin(0x001E);  // FORMAT 0
+        r.u8(quint8(general.size()));
+        r.raw(general);
+        r.end();
+        const QByteArray face("Arial");
+        r.begin(0x0031);  // FONT 0: Arial 10, regular
+        r.u16(200);
+        r.u16(0);
+        r.u8(quint8(face.size()));
+        r.raw(face);
+        r.end();
+        r.begin(0x0043);  // XF 0: font 0, format 0, locked, aligned as its value
+        r.u8(0);
+        r.u8(0);
+        r.u8(0x40);
+        r.u8(0);
+        r.end();
         dimensions(r, s);
         if (!cells(r, s)) return false;
         r.begin(0x000A);
