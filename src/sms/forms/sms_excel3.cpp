@@ -22,18 +22,6 @@ using core::g;
 
 namespace sms::forms {
 
-namespace {
-
-QComboBox* letterBox(QWidget* parent, const QString& name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(g().exc_alan);
-    return c;
-}
-
-}  // namespace
-
 Form_sms_excel3::Form_sms_excel3(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("sms_excel3"));

@@ -1,7 +1,9 @@
 #include "sms/forms/sms_widgets.h"
 
+#include "core/globals.h"
 #include "platform/ui/messages.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -86,5 +88,13 @@ QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name)
 }
 
 void brief(QWidget* parent, const QString& text) { platform::ui::notice(parent, text, 3); }
+
+QComboBox* letterBox(QWidget* parent, const QString& name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(core::g().exc_alan);
+    return c;
+}
 
 }  // namespace sms::forms

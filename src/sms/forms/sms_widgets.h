@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QTableView;
 class QLabel;
@@ -37,6 +38,9 @@ private:
 // Columns sized to their contents (at most `maxChars` characters wide), then the form widened
 // so that every column shows whole, within the screen.
 void fitToGrid(QDialog* form, QTableView* grid, int maxChars = 40);
+
+// A chooser of the spreadsheet column letters (`exc_alan`).
+QComboBox* letterBox(QWidget* parent, const QString& name);
 
 // A bold caption label.
 QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name = QStringLiteral("baslik"));
