@@ -37,6 +37,11 @@ InstallSettings InstallSettings::load(const QString& workdir)
     str("access/constants", s.constantsAccessCode);
     str("access/control", s.controlAccessCode);
     str("portal/address", s.portalAddress);
+    str("provision/host", s.provisionHost);
+    str("provision/instance", s.provisionInstance);
+    num("provision/port", s.provisionPort);
+    num("customers/supplier", s.customerSupplier);
+    num("customers/excluded", s.customerExcluded);
     return s;
 }
 
@@ -57,6 +62,11 @@ bool InstallSettings::save(const QString& workdir) const
     ini.setValue(QStringLiteral("access/constants"), constantsAccessCode);
     ini.setValue(QStringLiteral("access/control"), controlAccessCode);
     ini.setValue(QStringLiteral("portal/address"), portalAddress);
+    ini.setValue(QStringLiteral("provision/host"), provisionHost);
+    ini.setValue(QStringLiteral("provision/instance"), provisionInstance);
+    ini.setValue(QStringLiteral("provision/port"), provisionPort);
+    ini.setValue(QStringLiteral("customers/supplier"), customerSupplier);
+    ini.setValue(QStringLiteral("customers/excluded"), customerExcluded);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }
