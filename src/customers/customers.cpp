@@ -1,6 +1,7 @@
 #include "customers/customers.h"
 
 #include "core/globals.h"
+#include "core/login.h"
 #include "core/opf.h"
 #include "platform/db/schema.h"
 #include "platform/text/formats.h"
@@ -218,10 +219,10 @@ void setProvisioningHandOver(const ResultSet& musteri)
 {
     auto& G = g();
     const int row = musteri.current();
-    G.ak_data = platform::asciiUpper(textAt(musteri, row, u"rez2").trimmed());
+    G.ak_data = core::codeUpper(textAt(musteri, row, u"rez2").trimmed());
     G.ak_musteriad = textAt(musteri, row, u"okuladi").trimmed() + u' ' + textAt(musteri, row, u"referans").trimmed();
     G.ak_musterino = whole(musteri, row, musteri.columnIndex(u"rec_no"));
-    G.AK_KONTROL = platform::trUpper(textAt(musteri, row, u"rez5").trimmed());
+    G.AK_KONTROL = core::codeUpper(textAt(musteri, row, u"rez5").trimmed());
 }
 
 QStringList editorColumns()
@@ -255,7 +256,9 @@ QList<QPair<QString, QVariant>> transactionPairs(const Transaction& t, const QDa
     const int kind = t.kind;
     const QString islemC = kind >= 1 && kind <= G.islemler.size() ? G.islemler[kind - 1] : QString();
     auto p = [](const char* name, const QVariant& v) { return QPair<QString, QVariant>(QLatin1String(name), v); };
-    const QVariant musteri = G.ak_musterino, ad = G.ak_musteriad, il = G.ak_il, alan = G.mf_adsoy;
+    const QVariant musteri = G.ak_musterino, ad = G.ak_musteriad, il = G.ak_il;
+    // The recording operator's name as far as its column reaches.
+    const QVariant alan = G.mf_adsoy.toString().left(25);
     auto money = [](qint64 v) { return QVariant::fromValue(Decimal::fromInt(v)); };
     switch (kind) {
     case 1:

@@ -139,7 +139,7 @@ bool Provisioning::serverCheck(int server, const QString& adminUser, const QStri
         }
     } else {
         const core::InstallSettings st = serverSettings(server);
-        if (!st.sqlHost.trimmed().isEmpty()) admin_ = core::openServer(st, adminUser, adminPassword, QString());
+        if (!st.sqlHost.trimmed().isEmpty()) admin_ = core::openServer(st, adminUser, adminPassword, QStringLiteral("master"));
         if (!admin_) {
             sqlMark_ = Mark::Yok;
             return false;

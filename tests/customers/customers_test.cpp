@@ -115,6 +115,7 @@ TEST_F(CustomersTest, EditorAndTransactionRows)
     pay.kind = 2;
     pay.odeme = 1;
     g().ak_musterino = c;
+    g().mf_adsoy = QString(30, u'A');
     customers::saveTransaction(pay);  // a payment of 0 without description
     EXPECT_EQ(g().hata, u8("0"));
     customers::Transaction sale;
@@ -132,7 +133,7 @@ TEST_F(CustomersTest, EditorAndTransactionRows)
     EXPECT_EQ(rs.field(u"odemetur").toString(), u8("         1"));
     EXPECT_EQ(rs.field(u"islem_c").toString(), u8("Ödeme Al"));
     EXPECT_TRUE(rs.isNull(rs.current(), rs.columnIndex(u"borc")));
-    EXPECT_EQ(rs.field(u"kayitalan").toString(), u8("Operatör"));
+    EXPECT_EQ(rs.field(u"kayitalan").toString(), QString(25, u'A'));  // cut to its column
     EXPECT_EQ(customers::transactionPairs(sale, QDateTime::currentDateTime()).size(), 16);
     EXPECT_EQ(customers::transactionPairs(pay, QDateTime::currentDateTime()).size(), 15);
     EXPECT_EQ(customers::transactionPairs(note, QDateTime::currentDateTime()).size(), 12);
@@ -187,6 +188,21 @@ TEST_F(CustomersTest, ProvisioningEntry)
     };
     for (const Case& c : cases)
         EXPECT_EQ(customers::provisioningEntryMessage(u8(c.code), u8(c.control)), QString::fromUtf16(c.message)) << c.code;
+
+    // The hand-over folds case as the login does (ASCII), so both derive the same password.
+    using platform::ColumnDef;
+    ResultSet m({ColumnDef::integer(u8("rec_no")), ColumnDef::text(u8("okuladi"), 30), ColumnDef::text(u8("referans"), 30),
+                 ColumnDef::text(u8("rez2"), 10), ColumnDef::text(u8("rez5"), 10)});
+    const int row = m.appendRow();
+    const char* values[] = {nullptr, " ALFA ", "ŞUBE ", "ab1i", " kntıi5 "};
+    m.setValue(row, 0, 9);
+    for (int col = 1; col < 5; ++col) m.setValue(row, col, u8(values[col]));
+    m.setCurrent(row);
+    customers::setProvisioningHandOver(m);
+    EXPECT_EQ(g().ak_data.toString(), u8("AB1I"));
+    EXPECT_EQ(g().AK_KONTROL.toString(), u8("KNTıI5"));
+    EXPECT_EQ(g().ak_musteriad.toString(), u8("ALFA ŞUBE"));
+    EXPECT_EQ(g().ak_musterino.toInt(), 9);
 }
 
 TEST_F(CustomersTest, SmsTotalsAndTable)
