@@ -326,7 +326,6 @@ void Provisioning::formLogin()
 
 QString Provisioning::createLogin()
 {
-    if (!checked() && !embedded(sqlNo_)) return {};
     if (embedded(sqlNo_)) {
         xlogin_ = code_;
         loginResult_ = s(kNotNeeded);
@@ -334,10 +333,12 @@ QString Provisioning::createLogin()
         return {};
     }
     if (core::installSettings().dbLoginSecret.isEmpty()) {
+        // No key, no password the program's login could form: no login is made.
         loginResult_ = QStringLiteral("login hata");
         loginOk_ = false;
         return s(kMsgNoSecret);
     }
+    if (!admin_) return {};
     formLogin();
     const platform::Dialect& d = admin_->dialect();
     statement_ = d.createLogin(xlogin_, kMask, database_);

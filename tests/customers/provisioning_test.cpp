@@ -160,6 +160,17 @@ TEST_F(ProvisioningTest, SecondServerWithoutSettingsAndLoginWithoutKey)
     p.databaseButton();
     EXPECT_TRUE(p.log().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(p.databaseFile()));
+
+    // A server that does not answer; without the password key no login is made or tried.
+    core::installSettings().sqlHost = u8("127.0.0.1");
+    core::installSettings().sqlPort = 1;
+    core::installSettings().loginTimeoutSeconds = 1;
+    EXPECT_FALSE(p.serverCheck(1, u8("sa"), u8("x")));
+    EXPECT_EQ(p.sqlMark(), Mark::Yok);
+    EXPECT_EQ(p.createLogin(), QString::fromUtf16(customers::kMsgNoSecret));
+    EXPECT_EQ(p.loginResult(), u8("login hata"));
+    p.testConnection(1);
+    EXPECT_EQ(p.testResult(), u8("Bağlantı yok"));
 }
 
 }  // namespace
