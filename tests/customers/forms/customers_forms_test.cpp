@@ -14,6 +14,7 @@
 #include "support/typing.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -147,6 +148,28 @@ TEST_F(CustomerForms, ProvisioningScreenOnAnEmbeddedInstallation)
     EXPECT_EQ(dbCaption, u8("GÜNCELLE"));
     EXPECT_EQ(branchCaption, u8("KONTROL"));
     EXPECT_TRUE(QFileInfo(core::embeddedDatabaseFile(u8("zuvwxyz_14641"))).isFile());
+}
+
+TEST_F(CustomerForms, EveryScreenOpensOnEmptyListsAndWithoutAConnection)
+{
+    g().baglanti.reset();
+    g().ak_renk = 3;
+    g().ak_islem = 2;
+    QStringList shown;
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        d->show();
+        QApplication::processEvents();
+        shown << name + u'|' + d->windowTitle();
+        d->hide();
+        return false;
+    });
+    for (const char* name : {"00_xana", "00_xmusteri", "00_xmusteri_sor1", "00_xacik", "00_xhareket", "00_xtablo",
+                             "00_xdosya"})
+        platform::ui::doForm(u8(name), nullptr);
+    EXPECT_EQ(shown.size(), 7);
+    EXPECT_TRUE(shown.contains(u8("00_xmusteri|   MÜŞTERİ İŞLEMLERİ         ADAY    KAYITLI MÜŞTERİLER")))
+        << shown.join(u8("\n")).toStdString();
+    EXPECT_TRUE(shown.contains(u8("00_xtablo|ay")));
 }
 
 }  // namespace
