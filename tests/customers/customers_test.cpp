@@ -109,6 +109,13 @@ TEST_F(CustomersTest, EditorAndTransactionRows)
               QString());
     const qint64 c = addCustomer("KURUM", 3);
     EXPECT_EQ(platform::cursor(u8("sql_musteri")).field(u"rec_no").toLongLong(), c);
+    // A change by the list's current row writes all the editor's columns, mirrored.
+    g().sql_yer = platform::cursor(u8("sql_musteri")).field(u"rec_no");
+    customers::saveCustomer({{QStringLiteral("okuladi"), u8("KURUM 2")}, {QStringLiteral("renk"), 5},
+                             {QStringLiteral("prog9"), 1}});
+    EXPECT_EQ(g().hata, u8("0"));
+    EXPECT_EQ(conn().scalar(u8("SELECT okuladi FROM wwdershane4 WHERE renk = 5 AND prog9 = 1"))->toString(), u8("KURUM 2"));
+    EXPECT_EQ(platform::cursor(u8("sql_musteri")).field(u"okuladi").toString(), u8("KURUM 2"));
 
     EXPECT_EQ(customers::odemeturText(8), u8("         8"));
     customers::Transaction pay;
