@@ -186,6 +186,13 @@ struct Globals {
     QVariant ogr_sql_yer;         // rec_no of the student a popup works on; 0 = new student
     QString suz_alan, suz_baslik, suz_deger;  // value filter of the page "Filtreler"
 
+    // Customer tracking: status of the list, customer and kind in force, the provisioning
+    // hand-over (control number), the list's total balance, the SMS table's mode and the
+    // name of the settings table the provisioning screen creates.
+    QVariant ak_renk, ak_il, ak_musterino, ak_musteriad, ak_islem, AK_KONTROL, KALANTOPLAM;
+    QString ak_liste;
+    QString sabitdosya = QStringLiteral("wwdemirbas");
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };

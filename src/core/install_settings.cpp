@@ -85,7 +85,12 @@ Entries entriesOf(const InstallSettings& s)
             {QStringLiteral("vendor/institution"), QString::number(s.vendorInstitution)},
             {QStringLiteral("access/constants"), s.constantsAccessCode},
             {QStringLiteral("access/control"), s.controlAccessCode},
-            {QStringLiteral("portal/address"), s.portalAddress}};
+            {QStringLiteral("portal/address"), s.portalAddress},
+            {QStringLiteral("provision/host"), s.provisionHost},
+            {QStringLiteral("provision/instance"), s.provisionInstance},
+            {QStringLiteral("provision/port"), QString::number(s.provisionPort)},
+            {QStringLiteral("customers/supplier"), QString::number(s.customerSupplier)},
+            {QStringLiteral("customers/excluded"), QString::number(s.customerExcluded)}};
 }
 
 }  // namespace
@@ -121,6 +126,11 @@ InstallSettings InstallSettings::load(const QString& workdir)
     str("access/constants", s.constantsAccessCode);
     str("access/control", s.controlAccessCode);
     str("portal/address", s.portalAddress);
+    str("provision/host", s.provisionHost);
+    str("provision/instance", s.provisionInstance);
+    num("provision/port", s.provisionPort);
+    num("customers/supplier", s.customerSupplier);
+    num("customers/excluded", s.customerExcluded);
     return s;
 }
 

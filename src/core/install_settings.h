@@ -29,6 +29,15 @@ struct InstallSettings {
     QString controlAccessCode;
     QString portalAddress;
 
+    // Second server of the provisioning screen (the first is the login's server above).
+    QString provisionHost;
+    QString provisionInstance = QStringLiteral("SQLEXPRESS");
+    int provisionPort = 0;
+    // Customer tracking: the SMS supplier's customer number and the customer left out of the
+    // SMS sales table.
+    int customerSupplier = 2;
+    int customerExcluded = 5;
+
     // Loads from the working folder's kurum.ini; missing keys keep their defaults.
     static InstallSettings load(const QString& workdir);
     bool save(const QString& workdir) const;

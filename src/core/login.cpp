@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/passwords.h"
+#include "core/server_connection.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/db/sql_browser.h"
@@ -505,27 +506,12 @@ std::unique_ptr<platform::Connection> connectBranch()
         G.hata = QString::fromUtf16(core::kMsgConnection);
         return nullptr;
     }
-    core::InstallSettings target = s;
-    if (target.sqlPort <= 0 && !target.sqlInstance.trimmed().isEmpty()) {
-        // A named instance: ask the server's browser for its port within the login's time
-        // limit, so that an unreachable server does not keep the dialog waiting.
-        const auto port = platform::lookupInstancePort(target.sqlHost.trimmed(), target.sqlInstance.trimmed(),
-                                                       qMax(1, s.loginTimeoutSeconds) * 1000, &error);
-        if (!port) {
-            G.hata = QString::fromUtf16(core::kMsgConnection);
-            return nullptr;
-        }
-        target.sqlPort = *port;
-    }
-    auto c = platform::Connection::openOdbc(core::serverConnectionString(target, uid, pwd, name),
-                                            platform::DialectKind::SqlServer, &error, s.loginTimeoutSeconds);
+    auto c = core::openServer(s, uid, pwd, name, &error);
     if (!c) {
         G.hata = QString::fromUtf16(core::kMsgConnection);
         return nullptr;
     }
-    QString quoted = name;
-    quoted.replace(u']', QStringLiteral("]]"));
-    if (c->exec(QStringLiteral("USE [%1]").arg(quoted)) < 1) {
+    if (c->exec(c->dialect().useDatabase(name)) < 1) {
         c->close();
         G.hata = QString::fromUtf16(core::kMsgDatabase);
         return nullptr;

@@ -202,6 +202,20 @@ bool tableReadable(Connection& c, const QString& table)
 
 }  // namespace
 
+bool createMissingTables(Connection& c, int season, QStringList* created, QString* error)
+{
+    for (const auto& t : platform::schema::all()) {
+        const QString name = t.nameFor(season);
+        if (tableReadable(c, name)) continue;
+        if (c.createTable(t, name) < 1) {
+            if (error) *error = name + QStringLiteral(" tablosu oluşturulamadı: ") + c.lastError();
+            return false;
+        }
+        if (created) *created << name;
+    }
+    return true;
+}
+
 BranchDatabase embeddedBranchState(const QString& file, int institution)
 {
     if (!QFileInfo(file).isFile()) return BranchDatabase::Missing;
@@ -238,12 +252,8 @@ bool provisionEmbeddedBranch(const QString& file, int institution, const BranchS
     };
     if (!c->database().transaction()) return fail(QStringLiteral("Veritabanı işlemi başlatılamadı"));
 
-    for (const auto& t : platform::schema::all()) {
-        const QString name = t.nameFor(season);
-        if (tableReadable(*c, name)) continue;
-        if (c->createTable(t, name) < 1)
-            return fail(name + QStringLiteral(" tablosu oluşturulamadı: ") + c->lastError());
-    }
+    QString tableError;
+    if (!createMissingTables(*c, season, nullptr, &tableError)) return fail(tableError);
 
     const QString stamp = seed::changeStamp(QDateTime::currentDateTime());
     struct Value {

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace core {
@@ -45,6 +46,14 @@ bool derssaat(platform::Connection& c, int institution, Log& log);
 bool muhsabit(platform::Connection& c, int institution, Log& log);
 
 }  // namespace seed
+
+// Creates every declared server table that cannot be read in the database of `c` (the
+// per-season ones under `season`'s names); tables found are left as they are. The names
+// created go to `created`. False at the first table that cannot be made, with its name and
+// the reason in `error`. The check-and-create of the service operations and the set-up of a
+// new database use it.
+bool createMissingTables(platform::Connection& c, int season, QStringList* created = nullptr,
+                         QString* error = nullptr);
 
 // What the embedded database of a branch holds for its institution.
 enum class BranchDatabase {

@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -141,8 +142,10 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
                                      QStringLiteral("Yes"),   QStringLiteral("No"),     QStringLiteral("Apply"),
                                      QStringLiteral("Save"),  QStringLiteral("Open"),   QStringLiteral("Print"),
                                      QStringLiteral("Help"),  QStringLiteral("Reset"),  QStringLiteral("Discard")};
+    // "No" is also the Turkish short form of "numara": only a dialog's button box can mean it in English.
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-        if (english.contains(b->text().remove(u'&').trimmed()))
+        if (const QString t = b->text().remove(u'&').trimmed();
+            english.contains(t) && (t != u"No" || qobject_cast<QDialogButtonBox*>(b->parentWidget())))
             faults << QStringLiteral("%1: English button \"%2\"").arg(name, b->text());
 
     form->show();

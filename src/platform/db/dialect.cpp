@@ -9,8 +9,40 @@ namespace platform {
 
 QString Dialect::quote(const QString& identifier) const
 {
-    if (kind_ == DialectKind::SqlServer) return u'[' + identifier + u']';
-    return u'"' + identifier + u'"';
+    QString name = identifier;
+    if (kind_ == DialectKind::SqlServer) return u'[' + name.replace(u']', QStringLiteral("]]")) + u']';
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString Dialect::stringLiteral(const QString& text)
+{
+    QString t = text;
+    return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString Dialect::createDatabase(const QString& database) const
+{
+    if (kind_ != DialectKind::SqlServer) return {};
+    return QStringLiteral("CREATE DATABASE %1 COLLATE Turkish_CI_AS").arg(quote(database));
+}
+
+QString Dialect::useDatabase(const QString& database) const
+{
+    if (kind_ != DialectKind::SqlServer) return {};
+    return QStringLiteral("USE %1").arg(quote(database));
+}
+
+QString Dialect::createLogin(const QString& login, const QString& password, const QString& defaultDatabase) const
+{
+    if (kind_ != DialectKind::SqlServer) return {};
+    return QStringLiteral("CREATE LOGIN %1 WITH PASSWORD = %2, DEFAULT_DATABASE = %3")
+        .arg(quote(login), stringLiteral(password), quote(defaultDatabase));
+}
+
+QString Dialect::alterAuthorization(const QString& database, const QString& login) const
+{
+    if (kind_ != DialectKind::SqlServer) return {};
+    return QStringLiteral("ALTER AUTHORIZATION ON DATABASE::%1 TO %2").arg(quote(database), quote(login));
 }
 
 QString Dialect::columnType(const schema::Column& c) const

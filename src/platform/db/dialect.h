@@ -20,7 +20,10 @@ public:
     explicit Dialect(DialectKind kind) : kind_(kind) {}
     DialectKind kind() const { return kind_; }
 
+    // A delimited identifier; a closing delimiter inside the name is doubled.
     QString quote(const QString& identifier) const;
+    // A string literal; quote characters inside are doubled.
+    static QString stringLiteral(const QString& text);
     QString columnType(const schema::Column& c) const;
     // CREATE TABLE for a declared table under its real name. On SQLite the column widths and
     // precisions are enforced by checks, so the embedded database refuses what the server
@@ -51,6 +54,13 @@ public:
     QString savepoint(const QString& name) const;
     QString releaseSavepoint(const QString& name) const;
     QString rollbackToSavepoint(const QString& name) const;
+    // Server administration (SQL Server only; empty texts on SQLite). A new database keeps the
+    // server's defaults except the Turkish collation; a login gets its password and default
+    // database; ownership of a database goes to a login.
+    QString createDatabase(const QString& database) const;
+    QString useDatabase(const QString& database) const;
+    QString createLogin(const QString& login, const QString& password, const QString& defaultDatabase) const;
+    QString alterAuthorization(const QString& database, const QString& login) const;
     // The value as the driver should receive it.
     QVariant bindValue(const QVariant& v) const;
 
