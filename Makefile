@@ -1,5 +1,6 @@
 # kurum: the two commands that matter are `make run` and `make test`.
 PRESET   ?= debug
+RUN_PRESET ?= release
 BUILD    := build/$(PRESET)
 WORKDIR  ?= $(HOME)/.local/share/kurum
 JOBS     ?= $(shell nproc)
@@ -20,8 +21,11 @@ build: configure
 workdir:
 	@scripts/prepare-workdir "$(WORKDIR)"
 
-run: build workdir
-	$(BUILD)/kurum --workdir "$(WORKDIR)"
+# The program runs optimised; the tests stay on the debug build.
+run:
+	@$(MAKE) --no-print-directory build PRESET=$(RUN_PRESET)
+	@$(MAKE) --no-print-directory workdir
+	build/$(RUN_PRESET)/kurum --workdir "$(WORKDIR)"
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

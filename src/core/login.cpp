@@ -162,9 +162,11 @@ QString BranchStore::path()
     return platform::resolveTablePath(workdir(), QStringLiteral("webyazici1\\krn_io_1c_"));
 }
 
-bool BranchStore::load(QString* error)
+bool BranchStore::load(QString* error) { return loadFile(path(), error); }
+
+bool BranchStore::loadFile(const QString& file, QString* error)
 {
-    auto rs = platform::loadTableFile(path(), error);
+    auto rs = platform::loadTableFile(file, error);
     if (!rs) return false;
     for (const char* col : {"style", "order", "tag", "tag2"}) {
         if (rs->columnIndex(QString::fromLatin1(col)) < 0) {
@@ -322,6 +324,23 @@ void applyStaff(const StaffMatch& m)
     G.degisken5 = 0;
 }
 
+// A password kept in an older stored form is stored again in the current one once it has
+// let its owner in. The login stands when this cannot be written: the old form still works.
+// Returns the stored text in force afterwards.
+QString upgradeStoredPassword(platform::Connection* c, const QString& table, const QString& column, qint64 recNo,
+                              const QString& typed, const QString& stored)
+{
+    if (!c || !core::passwordNeedsRehash(stored)) return stored;
+    const QString fresh = core::hashPassword(typed);
+    if (fresh.isEmpty()) return stored;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = :hash WHERE rec_no = :rec AND %2 = :old")
+                            .arg(c->dialect().quote(table), c->dialect().quote(column));
+    if (c->exec(sql, {{QStringLiteral("hash"), fresh}, {QStringLiteral("rec"), recNo}, {QStringLiteral("old"), stored}}) < 1 ||
+        c->rowsAffected() < 1)
+        return stored;
+    return fresh;
+}
+
 bool parseWhole(const QString& s, qint64* out)
 {
     if (s.isEmpty()) return false;
@@ -345,7 +364,9 @@ void checkTeacher(platform::Connection* c, const QString& user, const QString& p
         return;
     if (!rs.goFirst()) return;
     const int row = rs.current();
-    if (!core::checkPassword(password, textOf(rs, row, "darum_s").trimmed())) return;
+    const QString stored = textOf(rs, row, "darum_s").trimmed();
+    if (!core::checkPassword(password, stored)) return;
+    upgradeStoredPassword(c, G.sql_ogretmen, QStringLiteral("darum_s"), wholeOf(rs, row, "rec_no"), password, stored);
     const QString name = textOf(rs, row, "adisoyadi").trimmed();
     G.a_ogretmen_a = name;
     G.mf_adsoy = name;
@@ -449,7 +470,10 @@ void checkCredentials(platform::Connection* c, bool first, const QString& code, 
         if (giris == LoginKind::Teacher) checkTeacher(c, user, password);
         else if (giris == LoginKind::Student) checkStudent(c, user, password);
     }
-    if (G.hata == u"*" && match) applyStaff(*match);
+    if (G.hata == u"*" && match) {
+        match->stored = upgradeStoredPassword(c, G.sql_demir, QStringLiteral("uu7"), match->recNo, password, match->stored);
+        applyStaff(*match);
+    }
 }
 
 // Opens the branch's database for a first login; the message in g().hata when it fails.

@@ -96,6 +96,8 @@ public:
     // webyazici1\krn_io_1c_ in the working folder.
     static QString path();
     bool load(QString* error = nullptr);
+    // The same from another file.
+    bool loadFile(const QString& file, QString* error = nullptr);
     bool save(QString* error = nullptr) const;
 
     // Record 3: the last chosen slot number (0 when none).

@@ -20,6 +20,46 @@ namespace opf {
 void sql_yaz(const QString& table, const QVariant& cursor = QVariant(), bool required = false);
 qint64 lastInsertKey();
 
+// One batch of sql_yaz rows for a bulk path (the SMS log, imports, result saves). While it
+// lives, the rows written on the connection in force go into one transaction, each in a
+// savepoint of its own: a row the database refuses is undone alone and sql_yaz reports it as
+// always, and commit() stores the rows it took together. When the commit fails none of them
+// is stored: each of rows() is then a failed row for the caller to count. A batch that ends
+// without commit() is undone. A batch opened inside another joins it (its commit() leaves
+// the rows to the outer one). Without a connection, or when no transaction can begin, each
+// row is written on its own as outside a batch. The connection must outlive the batch.
+//
+//     opf::WriteBatch batch;
+//     for (...) { g().alanlar = ...; g().sql_yer = 0; opf::sql_yaz(table); if (g().hata != u"0") ++failed; }
+//     if (!batch.commit()) failed += batch.rows();
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+
+    // Stores the rows taken; false when they are not stored (the reason in error()). The
+    // batch is over after it: later rows are written on their own.
+    bool commit();
+    // Rows the database has taken in the batch so far (stored at a good commit).
+    int rows() const;
+    // In a transaction of its own (or of the batch it joined).
+    bool active() const;
+    QString error() const { return error_; }
+
+private:
+    friend void sql_yaz(const QString&, const QVariant&, bool);
+    void end();
+
+    platform::Connection* conn_ = nullptr;
+    WriteBatch* outer_ = nullptr;  // the batch this one joined
+    bool active_ = false;
+    bool broken_ = false;  // a row could not be undone alone: nothing of the batch may be stored
+    int rows_ = 0;
+    QString error_;
+};
+
 // Reads `fields` (all when empty) of `table` into the named result set under the non-empty
 // conditions (AND-ed), ordered by `order` when given. Conditions name their values as
 // parameters: the common globals (:ak_kurum_a, :ak_sezon, :ak_oid, ...) are bound

@@ -328,17 +328,24 @@ SmsSendReport sendBatch()
         }
     }
 
-    // One log row a message.
-    for (int row : rows) {
-        G.alanlar.clear();
-        for (const char* name : kLogColumns) G.alanlar.append({QLatin1String(name), batch.value(row, col.value(QLatin1String(name)))});
-        G.sql_yer = 0;
-        sql_yaz(G.sql_mesaj34);
-        if (G.hata != u"0") ++report.logFailures;
+    // One log row a message, all in one batch: a refused row fails alone, a failed commit
+    // fails every row the batch had taken.
+    {
+        WriteBatch logRows;
+        for (int row : rows) {
+            G.alanlar.clear();
+            for (const char* name : kLogColumns) G.alanlar.append({QLatin1String(name), batch.value(row, col.value(QLatin1String(name)))});
+            G.sql_yer = 0;
+            sql_yaz(G.sql_mesaj34);
+            if (G.hata != u"0") ++report.logFailures;
+        }
+        if (!logRows.commit()) report.logFailures += logRows.rows();
     }
 
     // The reply into the source rows of the kinds that keep it.
     if (const std::optional<WriteBack> wb = writeBackFor(G.mesajkim)) {
+        WriteBatch sourceRows;
+        int taken = 0;  // server rows that took the reply, stored at the commit
         const QString value = cut(*reply, wb->width);
         for (int row : rows) {
             const qint64 sqlyer = batch.number(row, col.value(QStringLiteral("sqlyer"))).wholePart();
@@ -360,7 +367,9 @@ SmsSendReport sendBatch()
             sql_yaz(wb->table);
             // An update that found no row has not stored the reply either.
             if (G.hata != u"0" || (db() && db()->rowsAffected() < 1)) ++report.writeBackFailures;
+            else ++taken;
         }
+        if (!sourceRows.commit()) report.writeBackFailures += taken;
     }
 
     if (report.logFailures > 0 || report.writeBackFailures > 0) {

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/globals.h"
+#include "core/login.h"
 #include "platform/table/table_file.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ bool copyFileAtomically(const QString& from, const QString& to)
 
 }  // namespace
 
-StartupResult prepareWorkingFolder(const QString& workdir)
+StartupResult prepareWorkingFolder(const QString& workdir, QString* message)
 {
     QDir root(workdir);
     root.mkpath(QStringLiteral("."));
@@ -37,6 +38,16 @@ StartupResult prepareWorkingFolder(const QString& workdir)
     const QString storeTemplate = platform::resolveTablePath(workdir, QStringLiteral("webyazici1\\krn_io_1b_"));
     if (!QFileInfo(store).isFile() && QFileInfo(storeTemplate).isFile()) copyFileAtomically(storeTemplate, store);
     if (!QFileInfo(store).isFile()) return StartupResult::MissingSetup;
+    // Nothing writes to a store that cannot be read: the branch list in it is not lost to
+    // a fresh one, and it can be repaired as it is.
+    QString why;
+    if (!BranchStore().loadFile(store, &why)) {
+        if (message)
+            *message = QStringLiteral("Ayar dosyası okunamadı: %1\n%2\nDosya olduğu gibi bırakıldı; onarıldıktan sonra "
+                                      "programı yeniden başlatınız.")
+                           .arg(QDir::toNativeSeparators(store), why);
+        return StartupResult::UnreadableStore;
+    }
 
     const QString optical = platform::resolveTablePath(workdir, QStringLiteral("optikform\\aaaoptikkod"));
     const QString opticalTemplate = platform::resolveTablePath(workdir, QStringLiteral("webyazici1\\aaaoptikkod"));

@@ -6,12 +6,13 @@
 
 namespace core {
 
-enum class StartupResult { Ready, MissingSetup };
+enum class StartupResult { Ready, MissingSetup, UnreadableStore };
 
 // Creates webyazici1 and optikform when missing, puts the settings store in place from its
 // template and the optical print layout from webyazici1. MissingSetup when there is no
-// settings store and no template to make one from.
-StartupResult prepareWorkingFolder(const QString& workdir);
+// settings store and no template to make one from; UnreadableStore when the store is there
+// but cannot be read: it is left as it is for repair, and `message` names it and says why.
+StartupResult prepareWorkingFolder(const QString& workdir, QString* message = nullptr);
 
 inline const char* kMissingSetupNotice = "Eksik kurulum dosyası, lütfen setup dosya çalıştırınız..";
 

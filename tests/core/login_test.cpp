@@ -391,6 +391,58 @@ TEST_F(LoginTest, TeacherLogin)
     EXPECT_EQ(login(id, u8("OGRT1")), msg(core::kMsgStaffNotFound));
 }
 
+TEST_F(LoginTest, OlderStoredPasswordsAreReplacedAtTheNextGoodLogin)
+{
+    // PBKDF2 texts as an earlier version stored them.
+    struct Row {
+        const char* table;
+        const char* column;
+        const char* where;
+        const char* old;
+    } rows[] = {
+        {"wwdemirbas", "uu7", "uu6 = 'ADMIN'", "#1AQIDBAUGAZOz7tYw0ElIf9DHz6L1"},  // GIZLI1
+        {"wwdemirbas", "uu7", "uu6 = 'ALI'", "#1ESIzRFVml-gQ2zMyXQVLrDQCzBWP"},    // PAROLA
+        {"wwogretmen", "darum_s", "1 = 1", "#1oQLzBHWGS2hc5sAN1PVDxrAUz2Pu"},      // OGRT1
+    };
+    auto stored = [&](const Row& r) {
+        return db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(u8(r.column), u8(r.table), u8(r.where)))
+            .value_or(QVariant())
+            .toString();
+    };
+    for (const Row& r : rows)
+        ASSERT_EQ(db_->exec(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3").arg(u8(r.table), u8(r.column), u8(r.where)),
+                            {{QStringLiteral("v"), u8(r.old)}}),
+                  1);
+
+    const QString teacher = QString::number(teacher_);
+    EXPECT_EQ(login(u8("ALI"), u8("YANLIS")), msg(core::kMsgStaffNotFound));
+    EXPECT_EQ(stored(rows[1]), u8(rows[1].old));  // a failed login changes nothing
+
+    struct Login {
+        const char* user;
+        const char* password;
+        LoginKind kind;
+        const char* result;
+    } logins[] = {{"ADMIN", "GIZLI1", LoginKind::Normal, "*"},
+                  {"ALI", "PAROLA", LoginKind::Normal, "*"},
+                  {nullptr, "OGRT1", LoginKind::Teacher, "+"}};
+    for (int i = 0; i < 3; ++i) {
+        const Login& l = logins[i];
+        const QString user = l.user ? u8(l.user) : teacher;
+        core::resetGlobals();
+        ASSERT_EQ(login(user, u8(l.password), l.kind), u8(l.result)) << i;
+        const QString now = stored(rows[i]);
+        EXPECT_TRUE(now.startsWith(u8("#2"))) << now.toStdString();
+        EXPECT_TRUE(core::checkPassword(u8(l.password), now));
+        if (i == 1) {  // a user hands the stored text on
+            EXPECT_EQ(g().degisken3.toString(), now);
+        }
+        core::resetGlobals();
+        EXPECT_EQ(login(user, u8(l.password), l.kind), u8(l.result)) << i;  // and it lets in again
+        EXPECT_EQ(stored(rows[i]), now);
+    }
+}
+
 TEST_F(LoginTest, StudentLoginSearchesRegisteredStudentsOfTheSeason)
 {
     EXPECT_EQ(login(u8("ogr1"), u8("1234"), LoginKind::Student), u8("-"));

@@ -4,8 +4,10 @@
 #include "core/globals.h"
 #include "core/notify.h"
 #include "core/opf.h"
+#include "core/write_faults.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -94,7 +96,9 @@ TEST_P(OpfTest, OutcomesOfTheWriter)
         {"insert too long", {{QStringLiteral("uu21"), QString(21, u'x')}}, 0, false, "SQL bağlantı hatası (102)"},
         {"insert beyond precision", {{QStringLiteral("uu16"), 100000}}, 0, false, "SQL bağlantı hatası (102)"},
         {"unknown column", {{QStringLiteral("yok"), 1}}, 0, false, "SQL bağlantı hatası (102)"},
+        {"insert with a NUL", {{QStringLiteral("uu21"), QStringLiteral("ab") + QChar(0) + QString(30, u'x')}}, 0, false, "SQL bağlantı hatası (102)"},
         {"update too long", {{QStringLiteral("uu1"), QString(51, u'x')}}, key, false, "SQL bağlantı hatası (103)"},
+        {"update with a NUL", {{QStringLiteral("uu1"), QStringLiteral("a") + QChar(0)}}, key, false, "SQL bağlantı hatası (103)"},
         {"update of a missing row", {{QStringLiteral("uu1"), QStringLiteral("yok")}}, 99999, false, "0"},
         {"update", {{QStringLiteral("uu1"), QStringLiteral("yeni")}}, key, false, "0"},
     };
@@ -189,7 +193,124 @@ TEST_P(OpfTest, FailedSettingsReadWritesNothing)
     EXPECT_EQ(readAll().count(), 0);
 }
 
+TEST_P(OpfTest, BatchUndoesARefusedRowAloneAndCommitsTheRest)
+{
+    testenv::refuseRows(conn(), QStringLiteral("wwdemirbas"), QStringLiteral("uu1"), QStringLiteral("ret"));
+    const qint64 first = [&] {
+        write({{QStringLiteral("uu1"), QStringLiteral("önce")}});
+        return opf::lastInsertKey();
+    }();
+    QStringList outcomes;
+    int taken = 0;
+    {
+        opf::WriteBatch batch;
+        EXPECT_TRUE(batch.active());
+        for (const char* v : {"a", "ret", "b"}) {
+            write({{QStringLiteral("uu1"), QString::fromUtf8(v)}});
+            outcomes << g().hata;
+        }
+        write({{QStringLiteral("uu1"), QString(51, u'x')}}, first);  // too long: refused
+        outcomes << g().hata;
+        write({{QStringLiteral("uu1"), QStringLiteral("sonra")}}, first);
+        outcomes << g().hata;
+        EXPECT_EQ(conn().rowsAffected(), 1);  // the savepoint's release keeps the update's count
+        taken = batch.rows();
+        EXPECT_TRUE(batch.commit()) << batch.error().toStdString();
+    }
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("0"), QStringLiteral("SQL bağlantı hatası (102)"), QStringLiteral("0"),
+                                     QStringLiteral("SQL bağlantı hatası (103)"), QStringLiteral("0")}));
+    EXPECT_EQ(taken, 3);
+    ResultSet rs = readAll();
+    ASSERT_EQ(rs.count(), 3);
+    const int uu1 = rs.columnIndex(u"uu1");
+    EXPECT_EQ(rs.text(0, uu1), QStringLiteral("sonra"));
+    EXPECT_EQ(rs.text(1, uu1), QStringLiteral("a"));
+    EXPECT_EQ(rs.text(2, uu1), QStringLiteral("b"));
+
+    write({{QStringLiteral("uu1"), QStringLiteral("tek")}});  // after the batch: a row of its own
+    EXPECT_EQ(g().hata, QStringLiteral("0"));
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(readAll().count(), 4);
+}
+
+TEST_P(OpfTest, BatchThatIsNotCommittedOrCannotCommitStoresNothing)
+{
+    {
+        opf::WriteBatch batch;
+        write({{QStringLiteral("uu1"), QStringLiteral("a")}});
+        EXPECT_EQ(g().hata, QStringLiteral("0"));
+    }  // ends without commit
+    EXPECT_EQ(readAll().count(), 0);
+
+    testenv::failCommitAfter(conn(), QStringLiteral("wwdemirbas"), QStringLiteral("uu1"), QStringLiteral("kötü"));
+    {
+        opf::WriteBatch batch;
+        for (const char* v : {"a", "kötü", "b"}) {
+            write({{QStringLiteral("uu1"), QString::fromUtf8(v)}});
+            EXPECT_EQ(g().hata, QStringLiteral("0"));
+        }
+        {
+            opf::WriteBatch inner;  // joins the outer batch
+            write({{QStringLiteral("uu1"), QStringLiteral("c")}});
+            EXPECT_TRUE(inner.commit());
+            EXPECT_EQ(inner.rows(), 4);
+        }
+        EXPECT_EQ(batch.rows(), 4);
+        EXPECT_FALSE(batch.commit());
+        EXPECT_FALSE(batch.error().isEmpty());
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(readAll().count(), 0);
+    write({{QStringLiteral("uu1"), QStringLiteral("sonra")}});
+    EXPECT_EQ(g().hata, QStringLiteral("0"));
+    EXPECT_EQ(readAll().count(), 1);
+}
+
+TEST_P(OpfTest, BatchWhoseTransactionIsLostRefusesTheRestAndStoresNothing)
+{
+    // A refusal that undoes the whole transaction: the rows after it must not be stored
+    // one by one outside the batch, nor the batch be reported as stored.
+    testenv::refuseRows(conn(), QStringLiteral("wwdemirbas"), QStringLiteral("uu1"), QStringLiteral("ret"), true);
+    opf::WriteBatch batch;
+    QStringList outcomes;
+    for (const char* v : {"a", "ret", "b"}) {
+        write({{QStringLiteral("uu1"), QString::fromUtf8(v)}});
+        outcomes << g().hata;
+    }
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("0"), QStringLiteral("SQL bağlantı hatası (102)"),
+                                     QStringLiteral("SQL bağlantı hatası (102)")}));
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(batch.rows(), 1);
+    EXPECT_EQ(readAll().count(), 0);
+
+    // The connection writes on its own again: another connection sees the next row.
+    write({{QStringLiteral("uu1"), QStringLiteral("sonra")}});
+    EXPECT_EQ(g().hata, QStringLiteral("0"));
+    auto other = testenv::openDatabase(QDir(workdir()).filePath(QStringLiteral("test.db")), testenv::Driver::Native);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM wwdemirbas")).value_or(QVariant()).toInt(), 1);
+    {
+        opf::WriteBatch again;  // and a later batch is one transaction again
+        write({{QStringLiteral("uu1"), QStringLiteral("x")}});
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM wwdemirbas")).value_or(QVariant()).toInt(), 1);
+    }
+    EXPECT_EQ(readAll().count(), 1);
+}
+
 KURUM_BOTH_DRIVERS(OpfTest);
+
+TEST(WriteBatch, WithoutAConnectionRowsFailAsAlways)
+{
+    core::resetGlobals();
+    opf::WriteBatch batch;
+    EXPECT_FALSE(batch.active());
+    g().alanlar = {{QStringLiteral("uu1"), QStringLiteral("a")}};
+    g().sql_yer = 0;
+    opf::sql_yaz(QStringLiteral("wwdemirbas"));
+    EXPECT_EQ(g().hata, QStringLiteral("SQL bağlantı hatası (102)"));
+    EXPECT_TRUE(batch.commit());
+    EXPECT_EQ(batch.rows(), 0);
+}
 
 TEST(Id16, LayoutOfTheIdentifier)
 {

@@ -4,6 +4,7 @@
 #include "core/install_settings.h"
 #include "core/opf.h"
 #include "core/sms_fake_gateway.h"
+#include "core/write_faults.h"
 #include "support/test_env.h"
 
 #include <QRegularExpression>
@@ -344,6 +345,38 @@ TEST_P(SmsTransport, FailedLogAndWriteBackAreCountedAndReported)
     EXPECT_EQ(g().hata, saveFailures[0]);
     EXPECT_EQ(resultLists, 1);  // the messages went out: the list still shows them
     EXPECT_EQ(serverValue(QStringLiteral("wwdev2023"), QStringLiteral("smsid1"), key), QStringLiteral("ID:5"));
+}
+
+TEST_P(SmsTransport, LogRowsAreOneBatch)
+{
+    FakeGateway gw(FakeGateway::Mode::Reply, "ID:7");
+    useGateway(gw);
+    addGoldenBatch();
+    // A log row the database refuses fails alone; the others are stored.
+    testenv::refuseRows(conn(), QStringLiteral("wwmesaj34"), QStringLiteral("m_telefon"), QStringLiteral("5332223344"));
+    opf::SmsSendReport r = opf::sendBatch();
+    EXPECT_TRUE(r.sent);
+    EXPECT_EQ(r.logFailures, 1);
+    ASSERT_EQ(saveFailures.size(), 1);
+    EXPECT_TRUE(saveFailures[0].contains(QStringLiteral("1 mesajın kaydı"))) << saveFailures[0].toStdString();
+    ResultSet l = log();
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(col(l, 0, "m_telefon"), QStringLiteral("5321112233"));
+    EXPECT_EQ(col(l, 1, "m_telefon"), QStringLiteral("5443334455"));
+
+    // A batch that cannot commit stores none of its rows and counts every one of them.
+    ASSERT_EQ(conn().exec(QStringLiteral("DELETE FROM wwmesaj34")), 1);
+    testenv::failCommitAfter(conn(), QStringLiteral("wwmesaj34"), QStringLiteral("m_telefon"), QStringLiteral("5443334455"));
+    ASSERT_GE(opf::bos_mesaj34(), 1);
+    addGoldenBatch();
+    saveFailures.clear();
+    r = opf::sendBatch();
+    EXPECT_TRUE(r.sent);
+    EXPECT_EQ(r.logFailures, 3);  // the refused row and the two the commit lost
+    ASSERT_EQ(saveFailures.size(), 1);
+    EXPECT_TRUE(saveFailures[0].contains(QStringLiteral("3 mesajın kaydı"))) << saveFailures[0].toStdString();
+    EXPECT_EQ(log().rowCount(), 0);
+    EXPECT_EQ(resultLists, 2);
 }
 
 TEST_P(SmsTransport, BalanceDocumentAndReply)

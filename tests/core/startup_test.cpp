@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/startup.h"
+#include "platform/table/table_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,32 +25,54 @@ QByteArray read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A settings store as a table file, its `order` column naming it.
+QByteArray storeText(const char* name)
+{
+    platform::ResultSet rs({platform::ColumnDef::text(QStringLiteral("style"), 10), platform::ColumnDef::text(QStringLiteral("order"), 10),
+                            platform::ColumnDef::text(QStringLiteral("tag"), 10), platform::ColumnDef::text(QStringLiteral("tag2"), 30)});
+    rs.setValue(rs.appendRow(), 1, QString::fromLatin1(name));
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("s.ktb"));
+    EXPECT_TRUE(platform::saveTableFile(rs, path));
+    return read(path);
+}
+
 TEST(Startup, WorkingFolderCases)
 {
+    const QByteArray store = storeText("S"), tmpl = storeText("T");
+    const QByteArray broken = store.left(store.size() / 2);  // cut short
+    const QByteArray noColumn = QByteArray(store).replace("\"tag2\"", "\"tagx\"");
     struct Case {
         const char* what;
-        const char* store;      // existing store content, or null
-        const char* tmpl;       // existing template content, or null
-        const char* optical;    // webyazici1 optical template
+        const QByteArray* store;  // existing store content, or null
+        const QByteArray* tmpl;   // existing template content, or null
+        const char* optical;      // webyazici1 optical template
         core::StartupResult result;
-        const char* storeAfter;
+        const QByteArray* storeAfter;
     } cases[] = {
         {"empty folder", nullptr, nullptr, nullptr, core::StartupResult::MissingSetup, nullptr},
-        {"template only", nullptr, "T", nullptr, core::StartupResult::Ready, "T"},
-        {"store kept", "S", "T", "O", core::StartupResult::Ready, "S"},
-        {"store only", "S", nullptr, nullptr, core::StartupResult::Ready, "S"},
+        {"template only", nullptr, &tmpl, nullptr, core::StartupResult::Ready, &tmpl},
+        {"store kept", &store, &tmpl, "O", core::StartupResult::Ready, &store},
+        {"store only", &store, nullptr, nullptr, core::StartupResult::Ready, &store},
+        {"store cut short", &broken, &tmpl, nullptr, core::StartupResult::UnreadableStore, &broken},
+        {"store without a column", &noColumn, &tmpl, nullptr, core::StartupResult::UnreadableStore, &noColumn},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QDir d(dir.path());
-        if (c.store) put(d.filePath(QStringLiteral("webyazici1/krn_io_1c_.ktb")), c.store);
-        if (c.tmpl) put(d.filePath(QStringLiteral("WEBYAZICI1/krn_io_1b_.ktb")), c.tmpl);
+        if (c.store) put(d.filePath(QStringLiteral("webyazici1/krn_io_1c_.ktb")), *c.store);
+        if (c.tmpl) put(d.filePath(QStringLiteral("WEBYAZICI1/krn_io_1b_.ktb")), *c.tmpl);
         if (c.optical) put(d.filePath(QStringLiteral("webyazici1/aaaoptikkod.ktb")), c.optical);
-        EXPECT_EQ(core::prepareWorkingFolder(dir.path()), c.result) << c.what;
+        QString message;
+        EXPECT_EQ(core::prepareWorkingFolder(dir.path(), &message), c.result) << c.what;
         EXPECT_TRUE(d.exists(QStringLiteral("optikform"))) << c.what;
         if (c.storeAfter) {
             const QString folder = c.tmpl && !c.store ? QStringLiteral("WEBYAZICI1") : QStringLiteral("webyazici1");
-            EXPECT_EQ(read(d.filePath(folder + QStringLiteral("/krn_io_1c_.ktb"))), QByteArray(c.storeAfter)) << c.what;
+            EXPECT_EQ(read(d.filePath(folder + QStringLiteral("/krn_io_1c_.ktb"))), *c.storeAfter) << c.what;
+        }
+        if (c.result == core::StartupResult::UnreadableStore) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Ayar dosyası okunamadı: "))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("krn_io_1c_.ktb"))) << message.toStdString();
         }
         if (c.optical) {
             EXPECT_EQ(read(d.filePath(QStringLiteral("optikform/aaaoptikkod.ktb"))), QByteArray(c.optical));

@@ -23,9 +23,16 @@ int runProgram(QMainWindow* frame)
     installSettings() = InstallSettings::load(workdir());
     if (frame) frame->setWindowTitle(g().windowTitle);
 
-    if (prepareWorkingFolder(workdir()) == StartupResult::MissingSetup) {
+    QString why;
+    switch (prepareWorkingFolder(workdir(), &why)) {
+    case StartupResult::MissingSetup:
         platform::ui::notice(frame, QString::fromUtf8(kMissingSetupNotice));
         return 1;
+    case StartupResult::UnreadableStore:
+        platform::ui::notice(frame, why);
+        return 1;
+    case StartupResult::Ready:
+        break;
     }
     platform::CursorRegistry::instance().closeAll();
     g().hata = QStringLiteral("-");

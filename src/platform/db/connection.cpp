@@ -137,7 +137,7 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& file, QString*
         }
     }
     c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    c->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     c->exec(QStringLiteral("PRAGMA busy_timeout=10000"));
     return c;
 }
@@ -170,6 +170,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    inTransaction_ = false;
     prepared_.clear();
     transient_.reset();
     if (name_.isEmpty()) return;
@@ -220,10 +221,10 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
     Prepared& p = *found;
     for (int i = 0; i < p.names.size(); ++i) {
         const QVariant* found = nullptr;
-        for (const auto& param : params) {
-            QStringView pn(param.first);
+        for (qsizetype j = 0; !found && j < params.size(); ++j) {
+            QStringView pn(params[j].first);
             if (pn.startsWith(u':')) pn = pn.mid(1);
-            if (pn.compare(p.names[i], Qt::CaseInsensitive) == 0) { found = &param.second; break; }
+            if (pn.compare(p.names[i], Qt::CaseInsensitive) == 0) found = &params[j].second;
         }
         if (!found) {
             lastError_ = QStringLiteral("parametre eksik: %1").arg(p.names[i]);
@@ -304,15 +305,25 @@ std::optional<QVariant> Connection::scalar(const QString& sql, const Params& par
 
 std::optional<qint64> Connection::insertRow(const QString& table, const Params& values)
 {
-    QStringList cols, marks;
-    Params bound;
-    for (int i = 0; i < values.size(); ++i) {
-        cols << values[i].first;
-        const QString p = QStringLiteral("v%1").arg(i);
-        marks << u':' + p;
-        bound.append({p, values[i].second});
+    // Bulk paths insert the same columns row after row: the statement text is made once.
+    bool same = table == lastInsert_.table && values.size() == lastInsert_.columns.size();
+    for (int i = 0; same && i < values.size(); ++i) same = values[i].first == lastInsert_.columns[i];
+    if (!same) {
+        QStringList cols, marks;
+        for (int i = 0; i < values.size(); ++i) {
+            cols << values[i].first;
+            marks << QStringLiteral(":v%1").arg(i);
+        }
+        lastInsert_.table = table;
+        lastInsert_.columns = cols;
+        lastInsert_.sql = dialect_.insertReturningKey(table, cols, marks);
+        lastInsert_.names.clear();
+        for (int i = 0; i < values.size(); ++i) lastInsert_.names << QStringLiteral("v%1").arg(i);
     }
-    const QString sql = dialect_.insertReturningKey(table, cols, marks);
+    Params bound;
+    bound.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i) bound.append({lastInsert_.names[i], values[i].second});
+    const QString sql = lastInsert_.sql;
     QSqlQuery* q = run(sql, bound);
     if (!q) return std::nullopt;
     if (dialect_.insertReturnsKeyInline()) {
@@ -335,6 +346,59 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
     if (id->next()) key = id->value(0).toLongLong();
     id->finish();
     return key;
+}
+
+bool Connection::beginTransaction()
+{
+    if (inTransaction_) {
+        lastError_ = QStringLiteral("bir işlem zaten açık");
+        return false;
+    }
+    if (exec(dialect_.beginTransaction()) < 1) return false;
+    inTransaction_ = true;
+    return true;
+}
+
+bool Connection::commit()
+{
+    if (!inTransaction_) {
+        lastError_ = QStringLiteral("açık işlem yok");
+        return false;
+    }
+    if (exec(dialect_.commitTransaction()) < 1) return false;
+    inTransaction_ = false;
+    return true;
+}
+
+bool Connection::rollback()
+{
+    if (!inTransaction_) return true;
+    inTransaction_ = false;
+    // A statement prepared inside the transaction may have seen tables that are now gone.
+    prepared_.clear();
+    // Fails harmlessly on SQLite when the database has ended the transaction itself (a
+    // trigger's ROLLBACK, a full disk).
+    return exec(dialect_.rollbackTransaction()) > 0;
+}
+
+bool Connection::savepointStatement(const QString& sql)
+{
+    if (sql.isEmpty()) return true;
+    const QString error = lastError_;
+    const int affected = rowsAffected_;
+    QSqlQuery* q = run(sql, {});
+    if (!q) return false;
+    q->finish();
+    lastError_ = error;
+    rowsAffected_ = affected;
+    return true;
+}
+
+bool Connection::setSavepoint(const QString& name) { return savepointStatement(dialect_.savepoint(name)); }
+bool Connection::releaseSavepoint(const QString& name) { return savepointStatement(dialect_.releaseSavepoint(name)); }
+bool Connection::rollbackToSavepoint(const QString& name)
+{
+    return savepointStatement(dialect_.rollbackToSavepoint(name));
 }
 
 bool Connection::tableExists(const QString& table)

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Embedded database file (created when missing). WAL, synchronous=NORMAL, busy timeout.
+    // Embedded database file (created when missing). WAL, synchronous=FULL (a commit survives a
+    // power cut), busy timeout.
     static std::unique_ptr<Connection> openSqlite(const QString& file, QString* error = nullptr);
     // Any ODBC connection string. `dialect` says what the far end speaks.
     static std::unique_ptr<Connection> openOdbc(const QString& connectionString, DialectKind dialect,
@@ -54,6 +56,19 @@ public:
     // Creates a declared table under its real name.
     int createTable(const schema::Table& t, const QString& realName);
 
+    // A transaction over the statements that follow, ended by commit() or rollback(), as
+    // statements of the dialect. False when one cannot begin (also when one is already open).
+    // A commit that fails leaves the transaction open: the caller rolls it back.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return inTransaction_; }
+    // Savepoints inside the transaction (the dialect's statements). They leave lastError()
+    // and rowsAffected() of the statement before them as they were.
+    bool setSavepoint(const QString& name);
+    bool releaseSavepoint(const QString& name);
+    bool rollbackToSavepoint(const QString& name);
+
     QSqlDatabase database() const;
 
 private:
@@ -62,15 +77,22 @@ private:
     // then calls finish() on it.
     class QSqlQuery* run(const QString& sql, const Params& params);
     bool refreshSchema();
+    bool savepointStatement(const QString& sql);
 
     QString name_;
     Dialect dialect_;
     bool odbc_ = false;
     QString lastError_;
     int rowsAffected_ = 0;
+    bool inTransaction_ = false;
     struct Prepared;
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
     std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
+    struct {
+        QString table;
+        QStringList columns, names;
+        QString sql;
+    } lastInsert_;  // the text of the last insertRow, for the next row of the same columns
 };
 
 // Turns ":name" placeholders into positional ones (string literals left alone) and lists

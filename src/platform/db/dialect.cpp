@@ -106,6 +106,40 @@ QString Dialect::probeTable(const QString& table) const
     return selectTop(1, QStringLiteral("rec_no FROM ") + quote(table));
 }
 
+QString Dialect::beginTransaction() const
+{
+    return kind_ == DialectKind::SqlServer ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN");
+}
+
+QString Dialect::commitTransaction() const
+{
+    return kind_ == DialectKind::SqlServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT");
+}
+
+QString Dialect::rollbackTransaction() const
+{
+    return kind_ == DialectKind::SqlServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")
+                                           : QStringLiteral("ROLLBACK");
+}
+
+QString Dialect::savepoint(const QString& name) const
+{
+    if (kind_ == DialectKind::SqlServer) return QStringLiteral("SAVE TRANSACTION ") + name;
+    return QStringLiteral("SAVEPOINT ") + name;
+}
+
+QString Dialect::releaseSavepoint(const QString& name) const
+{
+    if (kind_ == DialectKind::SqlServer) return QString();
+    return QStringLiteral("RELEASE ") + name;
+}
+
+QString Dialect::rollbackToSavepoint(const QString& name) const
+{
+    if (kind_ == DialectKind::SqlServer) return QStringLiteral("ROLLBACK TRANSACTION ") + name;
+    return QStringLiteral("ROLLBACK TO ") + name;
+}
+
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (!v.isValid()) return QVariant(QMetaType::fromType<QString>());

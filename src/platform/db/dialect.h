@@ -39,6 +39,18 @@ public:
     QString selectTop(int n, const QString& fieldsAndRest) const;
     // A statement that runs without error exactly when the table exists.
     QString probeTable(const QString& table) const;
+    // A transaction as statements of the connection (the server's ODBC driver would start
+    // its own only with the first statement that touches a table, too late for a savepoint).
+    // The rollback does nothing when the database has already ended the transaction.
+    QString beginTransaction() const;
+    QString commitTransaction() const;
+    QString rollbackTransaction() const;
+    // Savepoints inside a transaction: set one, let it go (its changes stay in the
+    // transaction) and undo what followed it. The server keeps its savepoints until the
+    // transaction ends and has no release: an empty text then.
+    QString savepoint(const QString& name) const;
+    QString releaseSavepoint(const QString& name) const;
+    QString rollbackToSavepoint(const QString& name) const;
     // The value as the driver should receive it.
     QVariant bindValue(const QVariant& v) const;
 

@@ -146,7 +146,16 @@ bool saveTableFile(const ResultSet& rs, const QString& path, QString* error)
         if (error) *error = f.errorString();
         return false;
     }
-    f.write(QJsonDocument(doc).toJson(QJsonDocument::Indented));
+    // A full disk takes part of a write without an error; committing then would put a
+    // truncated file in place of the old one.
+    const QByteArray bytes = QJsonDocument(doc).toJson(QJsonDocument::Indented);
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.error() == QFileDevice::NoError ? QStringLiteral("dosya tam yazılamadı (disk dolu olabilir)")
+                                                               : f.errorString();
+        f.cancelWriting();  // the old file stays as it was
+        if (error) *error = why;
+        return false;
+    }
     if (!f.commit()) {
         if (error) *error = f.errorString();
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Local table files: one text file a table (UTF-8 JSON: column definitions, then rows with
 // their removal marks). The settings store, optical layout tables and report layouts are
-// all such files. Written through a save-then-rename, so a crash never leaves half a file.
+// all such files. Written through a save-then-rename, so a crash never leaves half a file, and
+// a write the disk took only in part (a full disk) fails the save and keeps the old file.
 //
 // A name may be given the way the forms give it, "webyazici1\krn_io_1c_": backslashes,
 // other letter case and a missing extension all find the file.

@@ -89,7 +89,7 @@ TEST_F(UsersForms, ListShowsNamesAndRolesNeverUserNamesOrPasswords)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c) {
             const QString cell = m->index(r, c).data().toString();
-            EXPECT_FALSE(cell.contains(u8("ADMIN")) || cell.contains(u8("AYSE")) || cell.contains(u8("#1")));
+            EXPECT_FALSE(cell.contains(u8("ADMIN")) || cell.contains(u8("AYSE")) || cell.contains(u8("#2")));
         }
     EXPECT_EQ(f.findChild<QPushButton*>(u8("sifre1"))->text(), u8("Kullanıcı - Şifre"));
     EXPECT_EQ(f.findChild<QPushButton*>(u8("yetki2"))->text(), u8("Yetkilendirme"));

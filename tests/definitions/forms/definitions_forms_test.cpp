@@ -436,7 +436,7 @@ TEST_F(DefinitionForms, AddClassAndTeacherThenPrintTheTeacherList)
     EXPECT_TRUE(text.contains(u8("MATEMATİK")));
     EXPECT_TRUE(text.contains(QStringLiteral("5321234567")));
     EXPECT_TRUE(text.contains(u8("Toplam öğretmen sayısı: 1")));
-    EXPECT_FALSE(text.contains(QStringLiteral("#1")));  // no password hash on paper
+    EXPECT_FALSE(text.contains(QStringLiteral("#2")));  // no password hash on paper
 }
 
 // A stored text longer than its screen field takes (written by an import) is shown whole and

@@ -150,6 +150,21 @@ TEST(Dialect, ServerStatementsAsText)
               QStringLiteral("INSERT INTO [t] ([a],[b]) OUTPUT INSERTED.rec_no VALUES (:v0,:v1)"));
     EXPECT_EQ(ms.selectTop(1, QStringLiteral("rec_no FROM [t]")), QStringLiteral("SELECT TOP 1 rec_no FROM [t]"));
     EXPECT_EQ(ms.bindValue(QVariant::fromValue(*Decimal::parse(u"12.50"))).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(ms.savepoint(QStringLiteral("s")), QStringLiteral("SAVE TRANSACTION s"));
+    EXPECT_EQ(ms.rollbackToSavepoint(QStringLiteral("s")), QStringLiteral("ROLLBACK TRANSACTION s"));
+    EXPECT_TRUE(ms.releaseSavepoint(QStringLiteral("s")).isEmpty());
+    EXPECT_EQ(ms.beginTransaction(), QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(ms.commitTransaction(), QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(ms.rollbackTransaction(), QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+}
+
+TEST(EmbeddedDatabase, CommitsSurviveAPowerCut)
+{
+    QTemporaryDir dir;
+    auto c = Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("s.db")));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA journal_mode")).value_or(QVariant()).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA synchronous")).value_or(QVariant()).toInt(), 2);  // FULL
 }
 
 }  // namespace
