@@ -334,6 +334,8 @@ struct Renderer::Run {
     QString groupKey(int level)
     {
         QString key;
+        // A group header without an expression is one group over every row.
+        if (groupHeaders[size_t(level)]->groupExpr < 0) return key;
         eval(groupHeaders[size_t(level)]->groupExpr, [&](const QJSValue& v) {
             if (v.isNumber()) key = QString::number(v.toNumber(), 'g', 17);
             else if (v.isDate()) key = v.toDateTime().toString(Qt::ISODateWithMs);
