@@ -158,6 +158,7 @@ struct Globals {
     QVariant ogrencitur;                   // "kayitli", "aday" or "silinmis"
     QVariant ak_kurum_e;                   // negated institution number
     QVariant sinifdegisti;                 // tells the student picker to close
+    QVariant odev_sqlyer;                  // homework entry being scored; 0 = new entries
     // Ledger context of the accounting screens (lives until the program ends).
     QVariant kessilad_ana, kessilad_alt, kessilad_i, kessilad_p, kessilad_c, kessilad_b, islemtur, ak_cari,
         ak_carino, ak_ana, ak_anano, ak_alt, ak_altno, ak_banka, ak_bankano, ak_pers, ak_persno, ak_kasa,
