@@ -215,3 +215,90 @@ TEST_F(BatchForms, RegisterRecordPagesAndButtons)
 }
 
 }  // namespace
+
+namespace {
+
+// The result sets odev_gir2 leaves open for the entry page.
+void prepareHomeworkLists()
+{
+    using platform::ColumnDef;
+    platform::ResultSet& hoca = platform::cursor("cur_hoca");
+    hoca.setColumns({ColumnDef::text("adisoyadi", 30), ColumnDef::text("brans", 25), ColumnDef::numeric("nbrans", 3),
+                     ColumnDef::text("brans2", 25), ColumnDef::numeric("nbrans2", 3), ColumnDef::text("brans3", 25),
+                     ColumnDef::numeric("nbrans3", 3), ColumnDef::text("brans4", 25), ColumnDef::numeric("nbrans4", 3),
+                     ColumnDef::numeric("rec_no", 4)});
+    hoca.appendRow();
+    hoca.setField(u"adisoyadi", "Deniz Hoca");
+    hoca.setField(u"brans", "Fizik");
+    hoca.setField(u"nbrans", 12);
+    hoca.setField(u"rec_no", 4);
+    platform::ResultSet& kart = platform::cursor("cur_kart");
+    kart.setColumns({ColumnDef::text("sqlc1", 30), ColumnDef::numeric("rec_no", 5)});
+    kart.appendRow();
+    kart.setField(u"sqlc1", "Etüt Salonu");
+    kart.setField(u"rec_no", 2);
+    platform::ResultSet& konu = platform::cursor("cur_konu0");
+    konu.setColumns({ColumnDef::text("konu_ad", 60), ColumnDef::numeric("rec_no", 5), ColumnDef::numeric("ders_kod", 3),
+                     ColumnDef::numeric("konu_kod", 5)});
+    konu.appendRow();
+    konu.setField(u"konu_ad", "Kuvvet ve Hareket");
+    konu.setField(u"rec_no", 77);
+    konu.setField(u"ders_kod", 12);
+    platform::cursor("cur_ders").setColumns({ColumnDef::text("dersad", 25), ColumnDef::numeric("dersid", 3)});
+}
+
+}  // namespace
+
+TEST_F(BatchForms, QuestionSolvingEntryForTwoTickedStudents)
+{
+    g().sql_konusoru = QStringLiteral("konusoru2023");
+    testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"no", "7"}, {"akratel2", "5321112233"}});
+    testrows::addStudent(conn(), "Bora Er", {{"sinif", "9-B"}, {"no", "8"}});
+    prepareHomeworkLists();
+    platform::cursor(kHomework).setColumns({platform::ColumnDef::numeric("rec_no", 10)});
+    g().rapor = QStringLiteral("SORU");
+    g().a_kessilad = 1;
+    g().odev_sqlyer = 0;
+    g().sinifdegisti = true;
+    bool driven = false;
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        if (auto* p = qobject_cast<Form_00_arapor1*>(d)) {
+            EXPECT_EQ(child<QPushButton>(p, "islem")->text(), "Soru Çözüm Takibi");
+            child<QPushButton>(p, "tumuIsaretli")->click();
+            child<QPushButton>(p, "islem")->click();
+            return false;
+        }
+        auto* f = qobject_cast<Form_00_arapor2*>(d);
+        if (!f) return name == u"00_arapor1";
+        driven = true;
+        EXPECT_EQ(f->windowTitle(), "Soru Çözüm Takibi");
+        auto* teacher = child<QComboBox>(f, "ogretmen");
+        teacher->setCurrentIndex(1);
+        Q_EMIT teacher->activated(1);
+        auto* lesson = child<QComboBox>(f, "ders");
+        EXPECT_EQ(lesson->currentText(), "Fizik");  // the teacher's first branch
+        auto* topics = child<QComboBox>(f, "konuListesi");
+        EXPECT_EQ(topics->count(), 2);
+        topics->setCurrentIndex(1);
+        Q_EMIT topics->activated(1);
+        auto* hour = child<QSpinBox>(f, "saat1");
+        hour->setValue(23);
+        hour->stepUp();
+        EXPECT_EQ(hour->value(), 0);  // wraps
+        child<QSpinBox>(f, "saat2")->setValue(10);
+        child<QSpinBox>(f, "soruSayisi")->setValue(40);
+        child<QPushButton>(f, "kaydet")->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        return false;
+    });
+    platform::ui::doForm(QStringLiteral("00_arapor1"), nullptr);
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(messages_.contains("|         2 adet kayıt yapıldı") || messages_.filter("2 adet kayıt yapıldı").size() == 1)
+        << messages_.join("\n").toStdString();
+    auto q = [&](const QString& sql) { return conn().scalar(sql).value_or(QVariant()).toString(); };
+    EXPECT_EQ(q("SELECT COUNT(*) FROM konusoru2023 WHERE ks_hoca = 'Deniz Hoca' AND ks_ders = 'Fizik' AND ks_kid = 77 "
+                "AND ks_did = 12 AND ks_saat1 = '00:00' AND ks_saat2 = '10:00' AND ks_adet = 40 AND kessilad = 1"),
+              "2");
+    EXPECT_EQ(q("SELECT ks_tel1 FROM konusoru2023 WHERE ks_oad = 'Ali Kaya'"), "5321112233");
+    EXPECT_EQ(platform::cursor(kHomework).count(), 2);
+}
