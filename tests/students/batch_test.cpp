@@ -183,6 +183,9 @@ TEST_F(Batch, LabelsPapersAndLessonList)
         // Labels across the page: the first two names share a line of the text.
         EXPECT_FALSE(testutil::lines(t).filter(QRegularExpression("Ali Kaya\\s+Bora Er")).isEmpty()) << t.toStdString();
     }
+    buildLabels(picked(), 2, labels);  // long and short guardian names print whole
+    for (int form : {1, 2})
+        EXPECT_TRUE(render(labelLayout(form), kLabels).contains("Hüseyin Abdurrahmanoğulları")) << form;
     const QString papers = render("webyazici1\\yazili", kPicked, {{"degisken3", "3. hafta, Cuma"}});
     EXPECT_TRUE(papers.contains("3. hafta, Cuma")) << papers.toStdString();
     EXPECT_TRUE(papers.contains("Cem Su"));
