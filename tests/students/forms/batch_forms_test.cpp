@@ -5,6 +5,7 @@
 #include "core/forms/00_aaa.h"
 #include "core/globals.h"
 #include "core/install_settings.h"
+#include "core/opf.h"
 #include "platform/sheet/excel_writer.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
@@ -21,6 +22,7 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -301,4 +303,48 @@ TEST_F(BatchForms, QuestionSolvingEntryForTwoTickedStudents)
               "2");
     EXPECT_EQ(q("SELECT ks_tel1 FROM konusoru2023 WHERE ks_oad = 'Ali Kaya'"), "5321112233");
     EXPECT_EQ(platform::cursor(kHomework).count(), 2);
+}
+
+TEST_F(BatchForms, ScoringAHomeworkEntryKeepsItsIdsAndTakesTodayForAnOldDate)
+{
+    g().sql_konusoru = QStringLiteral("konusoru2023");
+    const qint64 ali = testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"no", "7"}});
+    const auto rec = conn().insertRow("konusoru2023", {{"ks_oad", "Ali Kaya"}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
+                                                       {"ks_tar", QDateTime(QDate(2020, 3, 1), QTime())}, {"ks_saat1", " 12"},
+                                                       {"ks_saat2", "."}, {"ks_did", 5}, {"ks_kid", 9}, {"ks_hid", 0},
+                                                       {"ks_konu", "Paragraf"}, {"kessilad", 2}, {"darum_a", 1}, {"sezon", 2023}});
+    ASSERT_TRUE(rec);
+    prepareHomeworkLists();
+    ASSERT_GE(opf::sql_oku(QString(), "konusoru2023", kHomework, QString(), {}), 1);
+    platform::cursor(kHomework).goFirst();
+    g().rapor = QStringLiteral("ODEV");
+    g().odev_sqlyer = *rec;
+    g().ak_kosul_a_s = testrows::kRegistered;
+    ASSERT_TRUE(openPicker());
+    setTickAll(platform::cursor(kPickerStudents), platform::cursor(kPickerClasses), true);
+    buildPicked(platform::cursor(kPickerStudents), platform::cursor(kPicked));
+    bool driven = false;
+    platform::ui::setFormHook([&](const QString&, QDialog* d) {
+        auto* f = qobject_cast<Form_00_arapor2*>(d);
+        if (!f) return false;
+        driven = true;
+        EXPECT_EQ(f->windowTitle(), "ODEV Takibi 7 Ali Kaya 9-A");
+        EXPECT_EQ(child<QDateEdit>(f, "tarih")->date(), QDate::currentDate());
+        EXPECT_EQ(child<QSpinBox>(f, "gun")->value(), 12);
+        EXPECT_EQ(child<QComboBox>(f, "ders")->currentText(), g().adersler[4]);
+        child<QSpinBox>(f, "puan")->setValue(85);
+        child<QPushButton>(f, "kaydet")->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        return false;
+    });
+    platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+    ASSERT_TRUE(driven);
+    auto q = [&](const QString& col) {
+        return conn().scalar("SELECT " + col + " FROM konusoru2023 WHERE rec_no = :r", {{"r", *rec}}).value_or(QVariant());
+    };
+    EXPECT_EQ(q("ks_puan").toInt(), 85);
+    EXPECT_EQ(q("ks_did").toInt(), 5);
+    EXPECT_EQ(q("ks_kid").toInt(), 9);
+    EXPECT_EQ(q("ks_saat1").toString(), " 12");
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM konusoru2023")->toInt(), 1);
 }
