@@ -22,11 +22,12 @@ using namespace students;
 
 namespace {
 
-class Batch : public testenv::DbTest {
+// Every case on both drivers: the class change counts changed rows, which ODBC reports too.
+class Batch : public testenv::DbBothTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        DbBothTest::SetUp();
         g().ak_kosul_a_s = testrows::kRegistered;
     }
     ResultSet& students() { return platform::cursor(kPickerStudents); }
@@ -62,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(Batch, PickerListsClassesTicksAndPicksInNameOrder)
+TEST_P(Batch, PickerListsClassesTicksAndPicksInNameOrder)
 {
     testrows::addStudent(conn(), "Zeki Or", {{"sinif", "10-A"}, {"no", "12"}});
     testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-B"}, {"no", "7"}});
@@ -102,7 +103,7 @@ TEST_F(Batch, PickerListsClassesTicksAndPicksInNameOrder)
         EXPECT_EQ(pickerCaption(mode), caption) << mode.toStdString();
 }
 
-TEST_F(Batch, ClassChangeWritesTheThreeColumnsAndNamesAnUnchangedRow)
+TEST_P(Batch, ClassChangeWritesTheThreeColumnsAndNamesAnUnchangedRow)
 {
     const qint64 a = testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"sinifid", 4}});
     const qint64 b = testrows::addStudent(conn(), "Bora Er", {{"sinif", "9-B"}});
@@ -139,7 +140,7 @@ TEST_F(Batch, ClassChangeWritesTheThreeColumnsAndNamesAnUnchangedRow)
     EXPECT_TRUE(g().sinifdegisti.toBool());
 }
 
-TEST_F(Batch, LabelsPapersAndLessonList)
+TEST_P(Batch, LabelsPapersAndLessonList)
 {
     testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"no", "7"}, {"ogradr1", "Çınar Sok. 5"}, {"ogradr2", "Merkez"},
                                              {"ogradr3", "Ankara"}, {"akraadi", "Hüseyin Abdurrahmanoğulları   "},
@@ -213,7 +214,7 @@ TEST_F(Batch, LabelsPapersAndLessonList)
     EXPECT_EQ(platform::cursor("sill").count(), 0);
 }
 
-TEST_F(Batch, MessageTextMerge)
+TEST_P(Batch, MessageTextMerge)
 {
     EXPECT_EQ(mergeText("Sayın << ad >> (<< no >>), << ad >>! <<ad>> << AD >>", " Ali Kaya ", " 7 "),
               "Sayın Ali Kaya (7), Ali Kaya! <<ad>> << AD >>");
@@ -234,7 +235,7 @@ TEST_F(Batch, MessageTextMerge)
     EXPECT_EQ(g().baslik.toString(), "GENEL SMS İŞLEMLERİ");
 }
 
-TEST_F(Batch, HomeworkRowsOneAStudentAndAFailedStudentStaysListed)
+TEST_P(Batch, HomeworkRowsOneAStudentAndAFailedStudentStaysListed)
 {
     testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"no", "7"}, {"akratel2", "05321112233 dahili 9"}});
     testrows::addStudent(conn(), "Bora Er", {{"sinif", "9-B"}, {"no", "8"}});
@@ -327,7 +328,7 @@ TEST_F(Batch, HomeworkRowsOneAStudentAndAFailedStudentStaysListed)
 
 // ---- spreadsheet import ----------------------------------------------------------------
 
-TEST_F(Batch, ImportMapIsStoredAsTwoDigitsASlot)
+TEST_P(Batch, ImportMapIsStoredAsTwoDigitsASlot)
 {
     ImportMap map{};
     map[0] = 4;
@@ -363,8 +364,14 @@ TEST_F(Batch, ImportMapIsStoredAsTwoDigitsASlot)
     EXPECT_EQ(again.map, map);
 }
 
-class Import : public Batch {
+// The import on both drivers: the batch of the row writer is what the server path runs.
+class Import : public testenv::DbBothTest {
 protected:
+    void SetUp() override
+    {
+        DbBothTest::SetUp();
+        g().ak_kosul_a_s = testrows::kRegistered;
+    }
     // A BIFF5 workbook written by our writer: first row the column names given.
     QString workbook(const QStringList& heads, const QList<QVariantList>& rows)
     {
@@ -382,7 +389,7 @@ protected:
     }
 };
 
-TEST_F(Import, HeadingRowLeftOutAndARefusedRowNamedAlone)
+TEST_P(Import, HeadingRowLeftOutAndARefusedRowNamedAlone)
 {
     ImportMap map{};
     map[0] = 4;  // A Öğrenci No
@@ -427,7 +434,7 @@ TEST_F(Import, HeadingRowLeftOutAndARefusedRowNamedAlone)
     EXPECT_EQ(importDoneCaption(3), "         3 Adet Öğrenci aktarımı yapıldı");
 }
 
-TEST_F(Import, Biff8WorkbookWithItsHeadingRow)
+TEST_P(Import, Biff8WorkbookWithItsHeadingRow)
 {
     QString error;
     auto wb = platform::sheet::Workbook::open(QStringLiteral(KURUM_FIXTURES "/sheet/biff8_ogrenciler.xls"), &error);
@@ -450,5 +457,8 @@ TEST_F(Import, Biff8WorkbookWithItsHeadingRow)
     ASSERT_TRUE(fillPreview(wb->sheet(0), none, 0, preview, &error));
     EXPECT_EQ(preview.count(), 0);
 }
+
+KURUM_BOTH_DRIVERS(Batch);
+KURUM_BOTH_DRIVERS(Import);
 
 }  // namespace
