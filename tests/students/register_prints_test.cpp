@@ -25,7 +25,8 @@ using namespace students;
 
 namespace {
 
-class Prints : public testenv::DbTest {
+// Every case on both drivers.
+class Prints : public testenv::DbBothTest {
 protected:
     ResultSet& list() { return platform::cursor(kStudents); }
     bool load()
@@ -71,7 +72,7 @@ QString render(const QString& workdir, const QString& name, const QString& curso
     return testutil::pdfText(pdf, true);
 }
 
-TEST_F(Prints, AttendanceCellsCountByKind)
+TEST_P(Prints, AttendanceCellsCountByKind)
 {
     const QList<QPair<QString, int>> cases{{"Devamsız", 1}, {"Geç", 2},       {"İzinli", 3}, {"Yarım Gün", 4},
                                            {"Etüt", 5},     {"Diğer", 6},     {"Dışarıda", 6}, {"", 0},
@@ -119,7 +120,7 @@ TEST_F(Prints, AttendanceCellsCountByKind)
     EXPECT_TRUE(ed.isNull(ed.rowAt(2), ed.columnIndex(u"dev4")));
 }
 
-TEST_F(Prints, DailyAttendanceAndOneToOneLists)
+TEST_P(Prints, DailyAttendanceAndOneToOneLists)
 {
     const qint64 ali = testrows::addStudent(conn(), "Ali Kaya");
     ASSERT_TRUE(conn().insertRow(g().sql_devam7, {{"rec_ogr", ali}, {"derstar", QDateTime(QDate(2023, 11, 2), QTime())},
@@ -164,7 +165,7 @@ TEST_F(Prints, DailyAttendanceAndOneToOneLists)
     EXPECT_EQ(conn().scalar("SELECT bbucret1 FROM wwogrenciler WHERE rec_no = :r", {{"r", ali}})->toInt(), 12);
 }
 
-TEST_F(Prints, MessagesFollowTheTickedPersonsCurrentPhones)
+TEST_P(Prints, MessagesFollowTheTickedPersonsCurrentPhones)
 {
     const qint64 ali = testrows::addStudent(conn(), "Ali Kaya", {{"ogrtel2", "0532 111 22 33"}, {"annetel2", "5332223344"},
                                                                  {"babatel2", "5343334455"}, {"akratel2", ""}});
@@ -205,7 +206,7 @@ TEST_F(Prints, MessagesFollowTheTickedPersonsCurrentPhones)
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
-TEST_F(Prints, SameNameCheckShowsFiveLinesAndTheCodeGuardsTheRecordButton)
+TEST_P(Prints, SameNameCheckShowsFiveLinesAndTheCodeGuardsTheRecordButton)
 {
     QList<qint64> recs;
     for (int season = 2018; season <= 2023; ++season)
@@ -236,7 +237,7 @@ TEST_F(Prints, SameNameCheckShowsFiveLinesAndTheCodeGuardsTheRecordButton)
         EXPECT_EQ(mayOpenCheckedRecord(c.typed, c.configured, c.rec), c.opens) << c.typed.toStdString() << "/" << c.configured.toStdString();
 }
 
-TEST_F(Prints, PayerFollowsTheGuardiansRelation)
+TEST_P(Prints, PayerFollowsTheGuardiansRelation)
 {
     struct Case {
         QVariant relation;
@@ -295,7 +296,7 @@ QStringList firstRowTexts(const QString& path)
     return out;
 }
 
-TEST_F(Prints, ListPrintsDocumentsAndExportTakeTheFilteredRowsWithoutTheLogin)
+TEST_P(Prints, ListPrintsDocumentsAndExportTakeTheFilteredRowsWithoutTheLogin)
 {
     testrows::addStudent(conn(), "Zeki Or", {{"sinif", "10-A"}, {"no", "12"}, {"hihs", "zeki"}, {"sbh_aks", "1111"}, {"gelokul2", "Atatürk Lisesi"}, {"seviye", 10}});
     const qint64 ali = testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "10-A"}, {"no", "7"}, {"ogkimno", "12345678901"}, {"seviye", 10}});
@@ -342,5 +343,7 @@ TEST_F(Prints, ListPrintsDocumentsAndExportTakeTheFilteredRowsWithoutTheLogin)
     EXPECT_FALSE(heads.contains("sbh_aks"));
     EXPECT_EQ(exportRows(list()).count(), 2);
 }
+
+KURUM_BOTH_DRIVERS(Prints);
 
 }  // namespace
