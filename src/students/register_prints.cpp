@@ -1,5 +1,6 @@
 #include "students/register_prints.h"
 
+#include "core/attendance_kinds.h"
 #include "core/globals.h"
 #include "core/opf.h"
 #include "core/text_routines.h"
@@ -72,38 +73,6 @@ void firstOrNone(ResultSet& rs)
 
 // ---- attendance ----------------------------------------------------------------------
 
-int attendanceCount(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    const QStringList& kinds = g().devamsiz;
-    for (int i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] != t) continue;
-        if (i < 5) return i + 1;
-        // A later entry of the same text as an earlier one counts with it.
-        for (int j = 0; j < 5; ++j)
-            if (kinds[j] == kinds[i]) return j + 1;
-        return 6;
-    }
-    return 6;
-}
-
-std::array<int, 7> attendanceCounts(const ResultSet& rows)
-{
-    std::array<int, 7> n{};
-    std::array<int, 12> cols{};
-    for (int h = 0; h < 12; ++h) cols[size_t(h)] = rows.columnIndex(QStringLiteral("dev%1").arg(h + 1));
-    for (int pos = 0; pos < rows.count(); ++pos) {
-        const int r = rows.rowAt(pos);
-        for (int c : cols) {
-            if (c < 0 || rows.isNull(r, c)) continue;
-            ++n[size_t(attendanceCount(rows.text(r, c)))];
-        }
-    }
-    n[0] = 0;
-    return n;
-}
-
 bool buildLessonAttendanceReport(qint64 recNo, const QDate& from)
 {
     auto& G = g();
@@ -123,7 +92,7 @@ bool buildLessonAttendanceReport(qint64 recNo, const QDate& from)
     const int sc = rs.columnIndex(u"sira");
     for (int pos = 0; pos < rs.count(); ++pos) rs.setValue(rs.rowAt(pos), sc, pos + 1);
     emptyHours(rs, 12);
-    const std::array<int, 7> n = attendanceCounts(rs);
+    const std::array<int, 7> n = core::attendanceCounts(rs, 12);
     for (int i = 1; i <= 6; ++i) G.degisken[i] = n[size_t(i)];
     firstOrNone(rs);
     return true;

@@ -25,12 +25,7 @@ inline const QString kFeeAccount = QStringLiteral("curmeb");
 
 // ---- attendance ----------------------------------------------------------------------
 
-// The count (1..6) an attendance cell goes to: the first entry of g().devamsiz equal to the
-// trimmed cell gives its number for entries 1 to 5 (the second "Yarım Gün" therefore counts
-// with the first), "Diğer" and any other text count 6; an empty cell counts nowhere (0).
-int attendanceCount(const QString& cell);
-// The six counts over hours 1 to 12 of every row (index 1..6; 0 unused).
-std::array<int, 7> attendanceCounts(const platform::ResultSet& rows);
+// Cells count by kind: core::attendanceCount (core/attendance_kinds.h).
 
 // "Ders Bazında Devamsızlık Raporu": cur_devam of the student's lessons from `from` on (an
 // invalid date keeps every row), ordered by date and numbered in sira, empty cells of hours

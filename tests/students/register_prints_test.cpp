@@ -1,6 +1,7 @@
 // The register's attendance, one-to-one, message and check pages, its prints, export and
 // fee-account hand-off, on the embedded database; every layout of these prints to PDF.
 
+#include "core/attendance_kinds.h"
 #include "core/globals.h"
 #include "platform/report/layout.h"
 #include "platform/report/pdf_text.h"
@@ -77,7 +78,7 @@ TEST_P(Prints, AttendanceCellsCountByKind)
     const QList<QPair<QString, int>> cases{{"Devamsız", 1}, {"Geç", 2},       {"İzinli", 3}, {"Yarım Gün", 4},
                                            {"Etüt", 5},     {"Diğer", 6},     {"Dışarıda", 6}, {"", 0},
                                            {"  ", 0},       {" Geç ", 2},     {"D", 6}};
-    for (const auto& [cell, count] : cases) EXPECT_EQ(attendanceCount(cell), count) << cell.toStdString();
+    for (const auto& [cell, count] : cases) EXPECT_EQ(core::attendanceCount(cell), count) << cell.toStdString();
 
     const qint64 ali = testrows::addStudent(conn(), "Ali Kaya");
     QStringList day(20, QString());
