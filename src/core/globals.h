@@ -84,6 +84,8 @@ struct Globals {
     // Student, payer, class, lesson, teacher and slot in force.
     QVariant ak_oid, ak_oad, ak_osin, ak_ono, ak_ookul, ak_osev, ak_otc, ak_otel, ak_vad, ak_vtc, ak_vtel,
         ak_vadr;
+    // Fee-account hand-over: scholarship percentage, dormitory text, the two one-to-one figures.
+    QVariant ak_burs, ak_yurt, ak_bbucret1, ak_bbucret2;
     QVariant a_sinif_a, a_sinif_n, a_ders_a, a_ders_n, a_ogretmen_a, a_ogretmen_n, a_ogrenci_a, ak_gun,
         ak_saat1, ak_saat2, ak_buton;
 
@@ -160,6 +162,11 @@ struct Globals {
     // Report-layout helpers: the 52 spreadsheet column letters (filled by the spreadsheet
     // template form), the 140 cells of a weekly table and the cell counter of kutudeger.
     QStringList exc_alan;
+    // Six counts of the per-lesson attendance report (index 1..6; 0 unused); layouts read
+    // them through the function degisken(n).
+    QList<QVariant> degisken = QList<QVariant>(7);
+    // Label prints: the person the labels address ("Öğrenci " or "Veli") and its key.
+    QString et_ifade, et_degisken;
     QStringList kutu;
     int kutucuk = 0;
 
@@ -174,6 +181,7 @@ struct Globals {
     QVariant ogrencitur;                   // "kayitli", "aday" or "silinmis"
     QVariant ak_kurum_e;                   // negated institution number
     QVariant sinifdegisti;                 // tells the student picker to close
+    QVariant odev_sqlyer;                  // homework entry being scored; 0 = new entries
     // Ledger context of the accounting screens (lives until the program ends).
     QVariant kessilad_ana, kessilad_alt, kessilad_i, kessilad_p, kessilad_c, kessilad_b, islemtur, ak_cari,
         ak_carino, ak_ana, ak_anano, ak_alt, ak_altno, ak_banka, ak_bankano, ak_pers, ak_persno, ak_kasa,

@@ -1,5 +1,6 @@
 #include "core/layout_functions.h"
 
+#include "core/globals.h"
 #include "core/text_routines.h"
 #include "platform/report/functions.h"
 
@@ -48,6 +49,13 @@ void registerLayoutFunctions()
     registerFunction(QStringLiteral("etutgrup"), [](A) -> QVariant {
         const platform::ResultSet* rows = platform::report::currentSource();
         return rows ? opf::etutgrup(*rows, platform::report::currentRow()) : QString();
+    });
+    // One of the six attendance counts, 1..6; 0 outside.
+    registerFunction(QStringLiteral("degisken"), [](A a) -> QVariant {
+        const qint64 n = whole(arg(a, 0));
+        if (n < 1 || n >= g().degisken.size()) return 0;
+        const QVariant v = g().degisken[int(n)];
+        return v.isValid() ? v : QVariant(0);
     });
     registerFunction(QStringLiteral("resimbul"), [](A a) {
         return opf::resimbul(int(whole(arg(a, 0))), platform::report::currentField(u"rec_no"));

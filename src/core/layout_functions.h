@@ -1,6 +1,6 @@
 #pragma once
 // The library's routines that report layouts call by name: TELNOYAP, turkceharf, sayilar,
-// HESS, TURKCE, tarihformat, ex_alan_donustur, kutudeger, etutgrup, resimbul.
+// HESS, TURKCE, tarihformat, ex_alan_donustur, kutudeger, etutgrup, resimbul, degisken(n).
 
 namespace core {
 

@@ -101,6 +101,8 @@ QList<ColumnDef> Layout::tableColumns()
         ColumnDef::numeric(QStringLiteral("CURVATURE"), 2),
         ColumnDef::numeric(QStringLiteral("NEWPAGE"), 1),
         ColumnDef::memo(QStringLiteral("COMMENT")),
+        ColumnDef::numeric(QStringLiteral("COLUMNS"), 2),
+        ColumnDef::numeric(QStringLiteral("COLWIDTH"), 10, 3),
     };
 }
 
@@ -286,6 +288,19 @@ double Layout::topMargin() const
 {
     const int r = layoutRecord();
     return r >= 0 ? qMax(0.0, number(r, "VPOS")) : 0;
+}
+
+int Layout::detailColumns() const
+{
+    const int r = layoutRecord();
+    const int n = r >= 0 ? int(number(r, "COLUMNS")) : 0;
+    return n > 1 && detailColumnWidth() > 0 ? qMin(n, 99) : 1;
+}
+
+double Layout::detailColumnWidth() const
+{
+    const int r = layoutRecord();
+    return r >= 0 ? qMax(0.0, number(r, "COLWIDTH")) : 0;
 }
 
 void Layout::setPaper(double width, double height, double left, double top)

@@ -7,7 +7,9 @@
 //
 // Records (column OBJTYPE):
 //   1  layout record (the first one counts): WIDTH x HEIGHT paper (0 = A4 portrait),
-//      HPOS left and right margin, VPOS top and bottom margin, NAME the title.
+//      HPOS left and right margin, VPOS top and bottom margin, NAME the title; optional
+//      COLUMNS and COLWIDTH: detail rows laid across the page in that many columns of that
+//      width (labels), left to right, then the next line of columns.
 //   9  band: OBJCODE the band kind (BandKind), HEIGHT its height, EXPR the grouping
 //      expression of a group header, SUPEXPR print-when, NEWPAGE 1 = starts on a fresh page
 //      (title: the title has a page of its own).
@@ -133,6 +135,10 @@ public:
     QSizeF paperSize() const;
     double leftMargin() const;
     double topMargin() const;
+    // Detail rows across the page: the number of columns (1 = one row a line) and the width
+    // of a column, from the layout record.
+    int detailColumns() const;
+    double detailColumnWidth() const;
     void setPaper(double width, double height, double leftMargin = 0, double topMargin = 0);
 
 private:

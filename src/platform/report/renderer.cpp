@@ -127,6 +127,12 @@ struct Renderer::Run {
     bool pageHasDetail = false;   // a detail row is on the page (detail bands with NEWPAGE)
     int lastPrinted = -1;
     int currentRow = -1;
+    // Detail rows across the page: the column the next one goes to, and the line's top and
+    // height so far.
+    int across = 1;
+    double acrossWidth = 0;
+    int acrossCol = 0;
+    double acrossTop = 0, acrossHeight = 0;
 
     explicit Run(Renderer& owner) : r(owner), doc(owner.doc_) {}
 
@@ -155,6 +161,8 @@ struct Renderer::Run {
         doc = Document(paper);
         left = layout.leftMargin();
         top = layout.topMargin();
+        across = layout.detailColumns();
+        acrossWidth = layout.detailColumnWidth();
 
         js.setSource(r.source_, r.sourceName_);
         for (const auto& [name, value] : r.variables_) js.setVariable(name, value);
@@ -326,6 +334,8 @@ struct Renderer::Run {
     QString groupKey(int level)
     {
         QString key;
+        // A group header without an expression is one group over every row.
+        if (groupHeaders[size_t(level)]->groupExpr < 0) return key;
         eval(groupHeaders[size_t(level)]->groupExpr, [&](const QJSValue& v) {
             if (v.isNumber()) key = QString::number(v.toNumber(), 'g', 17);
             else if (v.isDate()) key = v.toDateTime().toString(Qt::ISODateWithMs);
@@ -664,12 +674,13 @@ struct Renderer::Run {
         return pic;
     }
 
-    void commit(std::vector<Op>& ops, double at)
+    void commit(std::vector<Op>& ops, double at, double dx = 0)
     {
         for (Op& op : ops) {
-            op.pos.ry() += at;
-            op.end.ry() += at;
-            op.rect.translate(0, at);
+            op.pos += QPointF(dx, at);
+            op.end += QPointF(dx, at);
+            op.rect.translate(dx, at);
+            op.boxLeft += dx;
             current.push_back(std::move(op));
         }
         ops.clear();
@@ -722,8 +733,45 @@ struct Renderer::Run {
         place(pageHeader);
     }
 
+    // Ends a line of detail columns that is not full: what follows starts below it.
+    void closeAcross()
+    {
+        if (acrossCol == 0) return;
+        y = acrossTop + acrossHeight;
+        acrossCol = 0;
+        acrossHeight = 0;
+    }
+
+    // A detail row in the next column of the line; a new line below when the row is full or
+    // the page when the line does not fit.
+    void printAcross(const Band* b)
+    {
+        double h = layoutBand(*b, scratch);
+        if (acrossCol == 0) {
+            if (y + h > footerTop + kEps && pageHasBody) {
+                std::vector<Op> held;
+                held.swap(scratch);
+                newPage();
+                scratch.swap(held);
+            }
+            acrossTop = y;
+            acrossHeight = 0;
+        }
+        commit(scratch, acrossTop, acrossCol * acrossWidth);
+        acrossHeight = qMax(acrossHeight, h);
+        pageHasBody = true;
+        pageHasDetail = true;
+        if (currentRow >= 0) lastPrinted = currentRow;
+        if (++acrossCol >= across) {
+            y = acrossTop + acrossHeight;
+            acrossCol = 0;
+            acrossHeight = 0;
+        }
+    }
+
     void endPage()
     {
+        closeAcross();
         if (pageFooter) {
             const int row = currentRow;
             if (lastPrinted >= 0 && lastPrinted != row) setRow(lastPrinted);
@@ -757,6 +805,11 @@ struct Renderer::Run {
             updateAccumulators(&steps);
         }
         if (!printWhen(b->when)) return;
+        if (across > 1 && b->kind == BandKind::Detail) {
+            printAcross(b);
+            return;
+        }
+        closeAcross();
         auto fits = [&](double h) { return y + h <= footerTop + kEps || !pageHasBody; };
         auto moveToNewPage = [&] {
             if (updatesTotals) restore(saved);

@@ -4,7 +4,10 @@
 #include "core/install_settings.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
+#include "students/forms/register_buttons.h"
 #include "students/forms/register_widgets.h"
+#include "students/photos.h"
+#include "students/forms/00_ogrenci_sor3.h"
 #include "students/interviews.h"
 #include "students/register.h"
 #include "platform/ui/widgets.h"
@@ -261,6 +264,7 @@ void Form_00_ogrenci_ana::buildUi()
     photo_->setToolTip(QStringLiteral(
         "Buraya çift tıklayarak Fotoğraf ekleyebilirsiniz.İdeal Fotoğraf boyutu 130 x 110 piksel şeklindedir."));
     photo_->hide();
+    photo_->installEventFilter(this);
     panel->addWidget(photo_, 0, Qt::AlignHCenter);
     auto* yearRow = new QHBoxLayout;
     for (int i = 0; i < kYears; ++i) {
@@ -284,6 +288,7 @@ void Form_00_ogrenci_ana::buildUi()
     buttons->addWidget(gorusme, 1, 1);
     buttons->addWidget(notlar, 2, 0);
     panel->addLayout(buttons);
+    panel->addWidget(makeRegisterButtons(this, panelBox));
     panel->addStretch(1);
     body->addWidget(panelBox, 2);
 
@@ -413,6 +418,17 @@ void Form_00_ogrenci_ana::rowRemoved()
 
 bool Form_00_ogrenci_ana::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == photo_ && event->type() == QEvent::MouseButtonDblClick) {
+        // Replaces the shown photo with a chosen picture file, stored under the ".jpg" name.
+        const qint64 rec = students::currentRecNo(list());
+        const QString chosen = Form_00_ogrenci_sor3::pickPhoto(this).trimmed();
+        if (rec > 0 && chosen.size() > 3) {
+            photo_->setPixmap(QPixmap());
+            if (!students::storeStudentPhoto(chosen, rec)) platform::ui::notice(this, students::kPhotoSaveFailed, 3);
+            refreshRow();
+        }
+        return true;
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const students::TypeKey key = students::classifyKey(k->key(), k->text());

@@ -295,13 +295,16 @@ void Form_00_ogrenci_sor3::openPopup(const QString& form, const QString& mode, b
     openForm(form);
 }
 
+QString Form_00_ogrenci_sor3::pickPhoto(QWidget* parent)
+{
+    if (photoPicker()) return photoPicker()(parent);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Öğrenci resmi"), QString(),
+                                        QStringLiteral("jpg,gif,PNG (*.jpg *.JPG *.jpeg *.gif *.GIF *.png *.PNG)"));
+}
+
 void Form_00_ogrenci_sor3::choosePhoto()
 {
-    QString chosen;
-    if (photoPicker()) chosen = photoPicker()(this);
-    else
-        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Öğrenci resmi"), QString(),
-                                              QStringLiteral("jpg,gif,PNG (*.jpg *.JPG *.jpeg *.gif *.GIF *.png *.PNG)"));
+    const QString chosen = pickPhoto(this);
     if (chosen.trimmed().size() <= 3 || rec_ <= 0) return;
     if (!storeStudentPhoto(chosen.trimmed(), rec_)) {
         platform::ui::notice(this, kPhotoSaveFailed, 3);

@@ -24,6 +24,8 @@ public:
     void choosePhoto();
     // Test hook: returns the chosen file instead of the file dialog.
     static void setPhotoPicker(std::function<QString(QWidget*)> picker);
+    // The photo file dialog ("Öğrenci resmi", jpg, gif and PNG), or the test's picker.
+    static QString pickPhoto(QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -685,3 +685,50 @@ TEST_F(ReportRenderer, SpooledPagesComeBackWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// Labels: detail rows across the page in the layout record's columns, a footer after a line
+// that is not full, and a page of its own when the lines run out.
+Layout labels(int columns)
+{
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0, 0.5 * in);
+    const int c = l.table().columnIndex(u"COLUMNS");
+    const int w = l.table().columnIndex(u"COLWIDTH");
+    EXPECT_GE(c, 0);
+    l.table().setValue(0, c, columns);
+    l.table().setValue(0, w, 2.5 * in);
+    l.append(Object::band(BandKind::GroupHeader, 0));  // a group without an expression: one group
+    l.append(Object::band(BandKind::Detail, 2 * in));
+    l.append(Object::field(QStringLiteral("isim"), 0.1 * in, 0.1 * in, 2.3 * in, 0.25 * in));
+    l.append(Object::band(BandKind::Summary, 0.4 * in));
+    l.append(Object::label(QStringLiteral("SON"), 0, 2.1 * in, 2 * in, 0.25 * in));
+    return l;
+}
+
+}  // namespace
+
+TEST_F(ReportRenderer, DetailRowsAcrossThePageInColumns)
+{
+    ResultSet rs = students();  // four rows in view
+    Renderer r(labels(3));
+    r.setDataSource(rs);
+    QString err;
+    ASSERT_TRUE(r.renderToPdf(file(QStringLiteral("etiket.pdf")), &err)) << err.toStdString();
+    const QStringList lines = squeezedLines(testutil::pdfPages(file(QStringLiteral("etiket.pdf")), true).value(0));
+    EXPECT_EQ(lines, (QStringList{"Ayşe Yılmaz Çağrı Öztürk İsmail Işık", "Şule Güneş", "SON"})) << lines.join("|").toStdString();
+
+    // Fifteen lines of two inches: five a page, three pages.
+    ResultSet many({ColumnDef::text(QStringLiteral("isim"), 30)});
+    for (int i = 0; i < 30; ++i) many.setValue(many.appendRow(), 0, QStringLiteral("Öğrenci %1").arg(i, 2, 10, QChar(u'0')));
+    Renderer r2(labels(2));
+    r2.setDataSource(many);
+    ASSERT_TRUE(r2.renderToPdf(file(QStringLiteral("etiket2.pdf")), &err)) << err.toStdString();
+    const QStringList pages = testutil::pdfPages(file(QStringLiteral("etiket2.pdf")), true);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(squeezedLines(pages[0]).contains("Öğrenci 00 Öğrenci 01"));
+    EXPECT_TRUE(squeezedLines(pages[1]).contains("Öğrenci 10 Öğrenci 11"));
+    EXPECT_TRUE(pages[2].contains("Öğrenci 29"));
+    EXPECT_FALSE(pages[0].contains("Öğrenci 29"));
+}
