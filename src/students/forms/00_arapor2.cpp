@@ -57,7 +57,8 @@ Form_00_arapor2::Form_00_arapor2(QWidget* parent) : Form(parent)
     auto& G = g();
     mode_ = batchMode(G.rapor);
     G.rapor = mode_;
-    setWindowTitle(batchTitle(mode_));
+    const QString title = batchTitle(mode_);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Toplu İşlemler") : title);
 
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -45,7 +45,7 @@ public:
     explicit RowsForm(QWidget* parent) : Form(parent)
     {
         setObjectName(QStringLiteral("tablo_goster"));
-        setWindowTitle(shownTitle());
+        setWindowTitle(shownTitle().trimmed().isEmpty() ? QStringLiteral("Liste") : shownTitle());
         setEscCloses(true);
         auto* root = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
