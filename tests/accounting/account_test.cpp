@@ -2,7 +2,12 @@
 #include "accounting/fee_account_rows.h"
 #include "accounting/fee_groups.h"
 #include "core/opf.h"
+#include "platform/report/layout.h"
+#include "platform/report/renderer.h"
+#include "platform/report/pdf_text.h"
 #include "support/test_env.h"
+
+#include <QDir>
 
 using namespace accounting;
 using platform::cursor;
@@ -122,4 +127,43 @@ TEST_F(Account, FeeGroups)
     G.ucretgrup[2].first = QStringLiteral("?");
     opf::demirdenal(QStringLiteral("curdemir0"), 22);
     EXPECT_EQ(G.ucretgrup[2].first, QStringLiteral("SERVİS"));
+}
+
+TEST_F(Account, GeneralStatementPrint)
+{
+    auto& G = core::g();
+    G.ak_kurum = QStringLiteral("DENEME KURSU");
+    G.ak_ono = QStringLiteral("123");
+    G.ak_oad = QStringLiteral("Ayşe Çınar");
+    addFeeRow(conn(), "TAXIT", "3", {{"miktar", 1234.5}, {"tarih", QStringLiteral("15/10/2023")}, {"taksit", QStringLiteral("1.Taksit")}});
+    addFeeRow(conn(), "PESIN", "1", {{"miktar", 2000}, {"tarih", QStringLiteral("01/09/2023")}});
+    addFeeRow(conn(), "ODEME", "1", {{"tahsil", 750.25}, {"tarih", QStringLiteral("03/09/2023")}, {"borctur", QStringLiteral("Kredi kart")}});
+    refresh(QStringLiteral(".t."));
+    buildGeneralStatement(cursor(QStringLiteral("hesap")), cursor(QStringLiteral("silextre")));
+    const GroupTotals all = accountTotals(cursor(QStringLiteral("zuv")));
+    G.degisken1 = QVariant::fromValue(all.toplam);
+    G.degisken2 = QVariant::fromValue(all.odenen);
+
+    QString error;
+    auto layout = platform::report::Layout::open(workdir(), QStringLiteral("webyazici1\\extre"), &error);
+    ASSERT_TRUE(layout) << error.toStdString();
+    EXPECT_NEAR(layout->paperSize().width(), platform::report::kA4Width, 1);
+    EXPECT_NEAR(layout->paperSize().height(), platform::report::kA4Height, 1);
+    const double right = layout->paperSize().width() - 2 * layout->leftMargin();
+    for (const platform::report::Object& o : layout->objects()) {
+        if (o.type != platform::report::ObjectType::Layout && o.type != platform::report::ObjectType::Band) {
+            EXPECT_LE(o.hpos + o.width, right + 0.01) << o.expr.toStdString();
+        }
+    }
+    platform::report::Renderer r(std::move(*layout));
+    r.setDataSource(QStringLiteral("silextre"));
+    const QString pdf = QDir(workdir()).filePath(QStringLiteral("extre.pdf"));
+    ASSERT_TRUE(r.renderToPdf(pdf, &error)) << error.toStdString();
+    const QString text = testutil::pdfText(pdf, true);
+    for (const char* part : {"GENEL HESAP EKSTRESİ", "DENEME KURSU", "123", "Ayşe Çınar", "Vade Tarihi", "Tarihe göre", "Kalan Borç",
+                             " PeşinatBorç", "Tahsilat", "1.Taksit", "15/10/2023", "03/09/2023", "Kredi kart", "1,234.50",
+                             "1,249.75", "750.25", "3,234.50", "2,484.25", "SERVİS ÜCRETİ", "TOPLAM MİKTAR", "KALAN MİKTAR"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    // Groups by name: EĞİTİM ÜCRETİ before SERVİS ÜCRETİ.
+    EXPECT_LT(text.indexOf(QStringLiteral("EĞİTİM ÜCRETİ")), text.indexOf(QStringLiteral("SERVİS ÜCRETİ")));
 }
