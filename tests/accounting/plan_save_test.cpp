@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 
 using namespace accounting;
@@ -62,6 +63,31 @@ protected:
 };
 
 }  // namespace
+
+class PlanSaveBoth : public testenv::DbBothTest {
+protected:
+    void SetUp() override
+    {
+        DbBothTest::SetUp();
+        core::g().ak_oid = 7;
+    }
+};
+
+// The locked batch on both drivers: the plan is stored once, and a second station that
+// opened the same rows is refused.
+TEST_P(PlanSaveBoth, LockedSaveAndSecondStation)
+{
+    Opened a = openPlan(QStringLiteral("2"));
+    Opened b = openPlan(QStringLiteral("2"));
+    typePlan(a.plan);
+    typePlan(b.plan);
+    const PlanSave s = savePlan(a.plan, kPayer, a.loaded);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    EXPECT_EQ(savePlan(b.plan, kPayer, b.loaded).message, kPlanChanged);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM wwmuhasebe"))->toInt(), 5);
+    EXPECT_FALSE(conn().inTransaction());
+}
+KURUM_BOTH_DRIVERS(PlanSaveBoth);
 
 TEST_F(PlanSaveTest, SavesReopensAndRemoves)
 {
@@ -201,4 +227,29 @@ TEST(PlanStation, Save)
     std::printf("%s %s\n", s.ok ? "STATION-SAVED" : "STATION-REFUSED", s.message.toUtf8().constData());
     std::fflush(stdout);
     G.baglanti.reset();
+}
+
+// Generated plans saved and read back: the stored debt is the net fee to the kuruş.
+TEST_F(PlanSaveTest, StoredDebtIsTheNetFee)
+{
+    QRandomGenerator rnd(7);
+    for (int run = 0; run < 20; ++run) {
+        const QString uid = QString::number(1 + run % 9);
+        Opened o = openPlan(uid);
+        Plan& p = o.plan;
+        p.automatic = rnd.bounded(2) == 0;
+        p.rounding = Rounding(rnd.bounded(4));
+        for (int k = 0; k < 3; ++k) setPart(p, rnd.bounded(9), rnd.bounded(30000));
+        setDiscountRate(p, rnd.bounded(6), rnd.bounded(40));
+        setDiscountAmount(p, rnd.bounded(6), Decimal::fromRaw(rnd.bounded(2000000)));
+        const int n = 1 + rnd.bounded(24);
+        while (p.taksit < n) addInstalment(p, QDate(2023, 9, 1));
+        if (p.taksit > 1) removeInstalment(p);
+        setPesin(p, Decimal::fromRaw(rnd.bounded(50000) * 100));
+        ASSERT_EQ(saveCheck(p, 2023), QString()) << run;
+        const PlanSave s = savePlan(p, {7, 1, uid}, o.loaded);
+        ASSERT_TRUE(s.ok) << run << s.message.toStdString();
+        ASSERT_TRUE(readAccount());
+        ASSERT_EQ(groupTotals(cursor(QStringLiteral("ogrtum")))[groupNumber(uid)].toplam, p.calc.net) << run;
+    }
 }

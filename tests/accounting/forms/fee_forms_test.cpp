@@ -246,6 +246,15 @@ TEST_F(FeeForms, PaymentChecksAndRefusal)
 
 TEST_F(FeeForms, NoConnectionAndAFailedRead)
 {
+    {
+        // The account rows cannot be read: the reader's message, and no group can be planned or paid.
+        ASSERT_EQ(conn().exec(QStringLiteral("ALTER TABLE wwmuhasebe RENAME TO yok")), 1);
+        Form_muh_ana ana;
+        EXPECT_TRUE(messages.contains(QStringLiteral("|wwmuhasebe Dosyası açılamadı")));
+        EXPECT_FALSE(child<QPushButton>(&ana, "grup1_1")->isEnabled());
+        ana.groupButton(0, 1);
+        EXPECT_FALSE(opened.contains(QStringLiteral("muh_taksit")));
+    }
     g().baglanti.reset();
     Form_muh_ana ana;
     EXPECT_EQ(ana.exec(), QDialog::Rejected);
