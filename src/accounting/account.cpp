@@ -61,6 +61,7 @@ void refreshGroups(const ResultSet& ogrtum, const RefreshRequest& req, ResultSet
         zuv.setValue(r, zuv.columnIndex(u"toplam"), QVariant::fromValue(totals[gno].toplam));
         zuv.setValue(r, zuv.columnIndex(u"odenen"), QVariant::fromValue(totals[gno].odenen));
         zuv.setValue(r, zuv.columnIndex(u"kalan"), QVariant::fromValue(totals[gno].kalan()));
+        for (int k = 0; k < 9; ++k) zuv.setValue(r, zuv.columnIndex(QStringLiteral("parca%1").arg(k + 1)), 0);
         // The price parts of the group's (last) BILGI row.
         for (int pos = 0; pos < ogrtum.count(); ++pos) {
             const int o = ogrtum.rowAt(pos);

@@ -52,9 +52,11 @@ void cleanRows(ResultSet& rows)
 std::array<GroupTotals, kGroups + 1> groupTotals(const ResultSet& rows)
 {
     std::array<GroupTotals, kGroups + 1> t{};
+    const int uid = rows.columnIndex(u"ucret_id");
+    if (uid < 0) return t;
     for (int p = 0; p < rows.count(); ++p) {
         const int r = rows.rowAt(p);
-        const int gno = groupNumber(rows.value(r, rows.columnIndex(u"ucret_id")));
+        const int gno = groupNumber(rows.value(r, uid));
         if (gno == 0) continue;
         const QString kind = kindOf(rows, r);
         if (kind == u"PESIN" || kind == u"TAXIT") t[gno].toplam += kurus(amountAt(rows, r, u"miktar"));

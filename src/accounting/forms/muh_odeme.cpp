@@ -103,7 +103,7 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     line(QStringLiteral("Veli Ad-Soy"), shown(this, QStringLiteral("veli"), G.ak_vad.toString()));
     tarih_ = new QLineEdit(this);
     tarih_->setObjectName(QStringLiteral("tarih"));
-    tarih_->setInputMask(QStringLiteral("99/99/9999"));
+    tarih_->setInputMask(QStringLiteral("00/00/0000"));
     tarih_->setText(stored_.tarih.isValid() ? platform::dateText(stored_.tarih) : QString());
     line(QStringLiteral("Tahsil Tarihi"), tarih_);
     auto* amount = new MaskedAmount(this, QStringLiteral("miktar"), 2, 9999999.99, true);

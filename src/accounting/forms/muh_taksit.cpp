@@ -139,7 +139,7 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     pbl->addWidget(pesin_, 0, 1);
     pesinTarih_ = new QLineEdit(pesinBox);
     pesinTarih_->setObjectName(QStringLiteral("pesintarih"));
-    pesinTarih_->setInputMask(QStringLiteral("99/99/9999"));
+    pesinTarih_->setInputMask(QStringLiteral("00/00/0000"));
     pbl->addWidget(new QLabel(QStringLiteral("PeşinatTarihi"), pesinBox), 1, 0);
     pbl->addWidget(pesinTarih_, 1, 1);
     auto* note = new QLabel(QStringLiteral("Taksitlendirme sonrasında \"ÖDEME  AL\" butonu ile peşinat tahsilatını yapınız."), pesinBox);
