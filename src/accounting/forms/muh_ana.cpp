@@ -205,6 +205,8 @@ void Form_muh_ana::showTotals()
 
 void Form_muh_ana::placeButtons()
 {
+    // The row buttons join the tab chain where they stand: after their grid, row by row.
+    QList<QWidget*> chain{groups_};
     groupButtons_.clear();
     for (int r = 0; r < groupModel_->rowCount(); ++r) {
         for (int b = 1; b <= 6; ++b) {
@@ -214,8 +216,10 @@ void Form_muh_ana::placeButtons()
             connect(btn, &QPushButton::clicked, this, [this, r, b] { groupButton(r, b); });
             groups_->setIndexWidget(groupModel_->index(r, 3 + b), btn);
             groupButtons_ << btn;
+            chain << btn;
         }
     }
+    chain << statement_;
     const auto& hesap = platform::cursor(kHesap);
     for (int r = 0; r < statementModel_->rowCount(); ++r) {
         const int row = statementModel_->rowOf(r);
@@ -224,12 +228,16 @@ void Form_muh_ana::placeButtons()
             auto* btn = platform::ui::plainButton(statement_, text, QStringLiteral("satir%1_%2").arg(r + 1).arg(column));
             connect(btn, &QPushButton::clicked, this, [this, r, column] { statementButton(r, column); });
             statement_->setIndexWidget(statementModel_->index(r, column - 1), btn);
+            chain << btn;
         };
         add(10, payment ? QStringLiteral("Düzenle") : QStringLiteral("Ödeme Al"));
         if (payment) add(11, QStringLiteral("Makbuz"));
         else statement_->setIndexWidget(statementModel_->index(r, 10), nullptr);
         add(12, QStringLiteral("Fatura"));
     }
+    chain << print_ << findChild<QPushButton*>(QStringLiteral("kapat"));
+    for (int i = 1; i < chain.size(); ++i)
+        if (chain[i - 1] && chain[i]) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void Form_muh_ana::selectGroup(int gridRow)

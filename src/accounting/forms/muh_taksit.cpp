@@ -301,6 +301,12 @@ void Form_muh_taksit::fillGrid()
         plan_.rows[r].borctur = kind->currentText();
     }
     filling_ = false;
+    // The drop-downs join the tab chain after their grid, row by row.
+    QList<QWidget*> chain{grid_};
+    for (int r = 0; r < plan_.taksit; ++r) chain << grid_->cellWidget(r, ColKind) << grid_->cellWidget(r, ColBank);
+    chain << save_ << findChild<QPushButton*>(QStringLiteral("kapat"));
+    for (int i = 1; i < chain.size(); ++i)
+        if (chain[i - 1] && chain[i]) setTabOrder(chain[i - 1], chain[i]);
     if (plan_.taksit > 0) grid_->setCurrentCell(0, ColDue);
     showFigures();
 }

@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -298,4 +299,36 @@ TEST_F(FeeForms, FeeGroups)
     Form_muh_ana ana;
     auto& zuv = platform::cursor(QStringLiteral("zuv"));
     EXPECT_EQ(accounting::textAt(zuv, 2, u"ucretacik"), QStringLiteral("SERVİS"));
+}
+
+TEST_F(FeeForms, FirstFocusAndTitles)
+{
+    Form_muh_ana ana;
+    struct Case {
+        QDialog* form;
+        const char* first;
+        const char* title;
+    };
+    Form_muh_taksit plan;
+    Form_muh_odeme payment;
+    g().degisken5 = 2;
+    Form_muh_tanim2 editor;
+    for (const Case& c : {Case{&plan, "parca1", "Toplam Ücret ve Taksit düzenleme"}, Case{&payment, "tarih", "Ödeme Al"},
+                          Case{&editor, "ad", "Ücret/Taksit Bilgi Değişikliği"}}) {
+        c.form->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.form->focusWidget()) << c.first;
+        EXPECT_EQ(c.form->focusWidget()->objectName(), QString::fromUtf8(c.first));
+        EXPECT_EQ(c.form->windowTitle(), QString::fromUtf8(c.title));
+        c.form->hide();
+    }
+    // The account's row buttons follow their grid in the tab chain.
+    auto nextTab = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w->objectName();
+    };
+    EXPECT_EQ(nextTab(child<QTableView>(&ana, "gruplar")), QStringLiteral("grup1_1"));
+    EXPECT_EQ(nextTab(child<QPushButton>(&ana, "grup1_6")), QStringLiteral("grup2_1"));
+    EXPECT_EQ(nextTab(child<QPushButton>(&ana, "grup9_6")), QStringLiteral("ekstre"));
 }
