@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -331,4 +332,31 @@ TEST_F(FeeForms, FirstFocusAndTitles)
     EXPECT_EQ(nextTab(child<QTableView>(&ana, "gruplar")), QStringLiteral("grup1_1"));
     EXPECT_EQ(nextTab(child<QPushButton>(&ana, "grup1_6")), QStringLiteral("grup2_1"));
     EXPECT_EQ(nextTab(child<QPushButton>(&ana, "grup9_6")), QStringLiteral("ekstre"));
+}
+
+TEST_F(FeeForms, StatementRowsActOnTheirOwnGroup)
+{
+    g().ak_burs = 25;
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 100}, {"taksit", QStringLiteral("1.Taksit")}});
+    testrows::addFeeRow(conn(), "TAXIT", "3", {{"miktar", 300}, {"taksit", QStringLiteral("1.Taksit")}});
+    Form_muh_ana ana;
+    EXPECT_TRUE(child<QWidget>(&ana, "burs")->isVisibleTo(&ana));
+    EXPECT_EQ(child<QLabel>(&ana, "burs")->text(), QStringLiteral("Öğrenci Burs Oranı : % 25"));
+    ASSERT_EQ(platform::cursor(QStringLiteral("zuv")).current(), 0);
+    QString uid;
+    Decimal proposed;
+    drive[QStringLiteral("muh_odeme")] = [&](QDialog*) {
+        uid = g().ak_uid;
+        proposed = g().ak_pesin;
+    };
+    ana.statementButton(1, 10);  // the instalment of group 3
+    EXPECT_EQ(uid, QStringLiteral("3"));
+    EXPECT_EQ(proposed, Decimal::fromInt(300));
+    EXPECT_EQ(platform::cursor(QStringLiteral("zuv")).current(), 2);
+    EXPECT_EQ(g().ak_toplam, Decimal::fromInt(300));
+    drive[QStringLiteral("00_fatura")] = [&](QDialog*) { proposed = g().ak_pesin; };
+    ana.statementButton(0, 12);
+    EXPECT_EQ(g().ak_uid, QStringLiteral("1"));
+    EXPECT_EQ(g().rapor.toString(), QStringLiteral("OFATURA"));
+    EXPECT_EQ(proposed, Decimal::fromInt(100));
 }
