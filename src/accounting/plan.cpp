@@ -26,13 +26,11 @@ Plan loadPlan(const ResultSet& ogrtum, const QString& uid, Decimal debt, const Q
     p.pesinTarih = today;
     p.calc.net = kurus(debt);
     const int group = groupNumber(uid);
-    bool bilgi = false;
     for (int pos = 0; pos < ogrtum.count(); ++pos) {
         const int r = ogrtum.rowAt(pos);
         if (group == 0 || groupNumber(cell(ogrtum, r, u"ucret_id")) != group) continue;
         const QString k = kind(ogrtum, r);
         if (k == u"BILGI") {
-            bilgi = true;
             p.bilgiYer = key(ogrtum, r);
             p.calc = decodeFeeCalc(cell(ogrtum, r, u"aciklama"), cell(ogrtum, r, u"rez4"), cell(ogrtum, r, u"rez5"));
         } else if (k == u"PESIN") {
@@ -55,7 +53,6 @@ Plan loadPlan(const ResultSet& ogrtum, const QString& uid, Decimal debt, const Q
             p.ode += kurus(amountAt(ogrtum, r, u"tahsil"));
         }
     }
-    (void)bilgi;
     p.taksit = int(p.rows.size());
     sharePaid(p);
     sumTable(p);
