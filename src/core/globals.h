@@ -201,6 +201,16 @@ struct Globals {
     QString ak_liste;
     QString sabitdosya = QStringLiteral("wwdemirbas");
 
+    // Student fee account: the group hand-over between the account screen and the plan and
+    // payment forms (with `ak_burs` above, which the register sets), the account's totals, the
+    // plan's counts and the receipt row.
+    platform::Decimal ak_toplam, ak_ode, ak_pesin;  // group debt, group paid, proposed amount
+    qint64 ak_pesinyer = 0;                         // rec_no of the row to edit; 0 = new
+    platform::Decimal gen_toplam, gen_odenen;       // debt and paid of the whole account
+    int ak_taksit = 0;                              // instalments in force in the plan
+    platform::Decimal ak_tablo;                     // the plan's table total
+    int makbuzyer = 0;                              // statement row of the receipt
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };

@@ -131,7 +131,7 @@ WriteBatch* openBatch = nullptr;  // the outermost batch in force
 const QString kRowSavepoint = QStringLiteral("sql_yaz_row");
 }  // namespace
 
-WriteBatch::WriteBatch()
+WriteBatch::WriteBatch(Lock lock)
 {
     if (openBatch) {
         outer_ = openBatch;
@@ -139,7 +139,7 @@ WriteBatch::WriteBatch()
     }
     conn_ = db();
     if (!conn_) return;
-    if (!conn_->beginTransaction()) {
+    if (!conn_->beginTransaction(lock == LockFirst)) {
         error_ = conn_->lastError();
         return;
     }

@@ -36,7 +36,11 @@ qint64 lastInsertKey();
 //     if (!batch.commit()) failed += batch.rows();
 class WriteBatch {
 public:
-    WriteBatch();
+    // LockFirst: the transaction takes the write lock before anything is read or written
+    // (a save that re-reads its rows to see whether another station changed them). A batch
+    // that joins an outer one has the outer one's lock.
+    enum Lock { Plain, LockFirst };
+    explicit WriteBatch(Lock lock = Plain);
     ~WriteBatch();
     WriteBatch(const WriteBatch&) = delete;
     WriteBatch& operator=(const WriteBatch&) = delete;

@@ -348,13 +348,13 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
     return key;
 }
 
-bool Connection::beginTransaction()
+bool Connection::beginTransaction(bool writeLock)
 {
     if (inTransaction_) {
         lastError_ = QStringLiteral("bir işlem zaten açık");
         return false;
     }
-    if (exec(dialect_.beginTransaction()) < 1) return false;
+    if (exec(writeLock ? dialect_.beginWriteTransaction() : dialect_.beginTransaction()) < 1) return false;
     inTransaction_ = true;
     return true;
 }

@@ -59,7 +59,9 @@ public:
     // A transaction over the statements that follow, ended by commit() or rollback(), as
     // statements of the dialect. False when one cannot begin (also when one is already open).
     // A commit that fails leaves the transaction open: the caller rolls it back.
-    bool beginTransaction();
+    // With `writeLock` the transaction takes the write lock first (the dialect's
+    // beginWriteTransaction()).
+    bool beginTransaction(bool writeLock = false);
     bool commit();
     bool rollback();
     bool inTransaction() const { return inTransaction_; }

@@ -143,6 +143,17 @@ QString Dialect::beginTransaction() const
     return kind_ == DialectKind::SqlServer ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN");
 }
 
+QString Dialect::beginWriteTransaction() const
+{
+    return kind_ == DialectKind::SqlServer ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString Dialect::fromForUpdate(const QString& table) const
+{
+    if (kind_ == DialectKind::SqlServer) return QStringLiteral("FROM ") + quote(table) + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    return QStringLiteral("FROM ") + quote(table);
+}
+
 QString Dialect::commitTransaction() const
 {
     return kind_ == DialectKind::SqlServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT");

@@ -46,6 +46,14 @@ public:
     // its own only with the first statement that touches a table, too late for a savepoint).
     // The rollback does nothing when the database has already ended the transaction.
     QString beginTransaction() const;
+    // A transaction that takes the write lock first: on SQLite BEGIN IMMEDIATE, so that a
+    // second writer waits (or is refused) before it reads; on the server a plain begin, the
+    // rows being read under update locks (readForUpdate()).
+    QString beginWriteTransaction() const;
+    // `FROM <table>` of a select that keeps the rows it reads locked for writing until the
+    // transaction ends (UPDLOCK, HOLDLOCK on the server; the write lock is already held on
+    // SQLite).
+    QString fromForUpdate(const QString& table) const;
     QString commitTransaction() const;
     QString rollbackTransaction() const;
     // Savepoints inside a transaction: set one, let it go (its changes stay in the

@@ -156,6 +156,9 @@ TEST(Dialect, ServerStatementsAsText)
     EXPECT_EQ(ms.beginTransaction(), QStringLiteral("BEGIN TRANSACTION"));
     EXPECT_EQ(ms.commitTransaction(), QStringLiteral("COMMIT TRANSACTION"));
     EXPECT_EQ(ms.rollbackTransaction(), QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+    EXPECT_EQ(ms.beginWriteTransaction(), QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(ms.fromForUpdate(QStringLiteral("t")), QStringLiteral("FROM [t] WITH (UPDLOCK, HOLDLOCK)"));
+    EXPECT_EQ(Dialect(DialectKind::Sqlite).beginWriteTransaction(), QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 TEST(EmbeddedDatabase, CommitsSurviveAPowerCut)

@@ -1,0 +1,29 @@
+#pragma once
+// Fee-account rows written straight into a test database.
+
+#include "core/globals.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
+
+namespace testrows {
+
+inline qint64 addFeeRow(platform::Connection& c, const char* islem, const char* uid,
+                        std::initializer_list<std::pair<const char*, QVariant>> more = {}, qint64 student = 7)
+{
+    platform::Params p{{QStringLiteral("rec_ogr"), student},
+                       {QStringLiteral("islem"), QString::fromUtf8(islem)},
+                       {QStringLiteral("ucret_id"), QString::fromUtf8(uid)},
+                       {QStringLiteral("darum_a"), 1},
+                       {QStringLiteral("sezon"), core::g().ak_sezon}};
+    for (const auto& [k, v] : more) p.append({QString::fromUtf8(k), v});
+    auto key = c.insertRow(core::g().sql_muh, p);
+    EXPECT_TRUE(key) << c.lastError().toStdString();
+    return key.value_or(0);
+}
+
+}  // namespace testrows
