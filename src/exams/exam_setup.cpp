@@ -28,7 +28,7 @@ ResultSet& exams() { return platform::cursor(kSinav); }
 int currentExam()
 {
     const ResultSet& rs = exams();
-    return rs.hasCurrent() ? rs.current() : -1;
+    return rs.hasCurrent() && rs.positionOf(rs.current()) >= 0 ? rs.current() : -1;
 }
 
 QVariant examField(const QString& column)
@@ -144,7 +144,7 @@ void zuvGrade(int grade)
         const qint64 v = set.isNull(row, col) ? 0 : set.number(row, col).rounded(0).wholePart();
         return v == grade;
     });
-    rs.goFirst();
+    if (!rs.goFirst()) rs.setCurrent(-1);
     zuvRowGlobals();
 }
 
@@ -189,7 +189,7 @@ bool zuvDelete(QString* notice)
     if (G.hata != u"0") return false;
     ResultSet& rs = exams();
     rs.removeRow(row);
-    if (!rs.hasCurrent()) rs.goFirst();
+    if (!rs.goFirst()) rs.setCurrent(-1);
     zuvRowGlobals();
     if (notice) *notice = what + QStringLiteral(" silindi");
     return true;
