@@ -131,11 +131,19 @@ bool pdfReplace(int row, const QString& path, QString* message)
     const QString name = pdfPoolName(path);
     const qint64 key = list.number(row, keyCol).rounded(0).wholePart();
     platform::Connection* c = opf::db();
+    // The new id16 must differ from the old one, or other workstations would keep showing
+    // their cached copy; two within one second can be alike, so draw again.
+    const std::optional<QVariant> was =
+        c ? c->scalar(QStringLiteral("SELECT id16 FROM %1 WHERE rec_no = :rec_no").arg(c->dialect().quote(table())),
+                      {{QStringLiteral("rec_no"), key}})
+          : std::nullopt;
+    QString fresh = opf::id16();
+    for (int i = 0; i < 64 && was && fresh == was->toString().trimmed(); ++i) fresh = opf::id16();
     const int rc = c ? c->exec(QStringLiteral("UPDATE %1 SET pdf_icerik = :icerik, pdf_dosya = :ad, id16 = :id16 WHERE rec_no = :rec_no")
                                    .arg(c->dialect().quote(table())),
                                {{QStringLiteral("icerik"), bytes},
                                 {QStringLiteral("ad"), name},
-                                {QStringLiteral("id16"), opf::id16()},
+                                {QStringLiteral("id16"), fresh},
                                 {QStringLiteral("rec_no"), key}})
                      : -1;
     if (rc < 1 || c->rowsAffected() < 1) {
@@ -143,6 +151,9 @@ bool pdfReplace(int row, const QString& path, QString* message)
         return false;
     }
     list.setValue(row, list.columnIndex(u"pdf_dosya"), name);
+    // This workstation's copies of the old content go at once.
+    QDir cache(pdfCacheFolder());
+    for (const QString& f : cache.entryList({QString::number(key) + QStringLiteral("-*.pdf")}, QDir::Files)) cache.remove(f);
     *message = QStringLiteral("Dosya Değişikliği başarıyla yapıldı..");
     return true;
 }
@@ -173,7 +184,7 @@ void PDFDOSYABAK()
             return;
         }
         const qint64 key = found.number(0, 0).rounded(0).wholePart();
-        const QString id = found.isNull(0, 1) ? QString() : found.text(0, 1);
+        const QString id = found.isNull(0, 1) ? QString() : found.text(0, 1).trimmed();
         const QString folder = pdfCacheFolder();
         const QString path = QDir(folder).filePath(pdfCacheName(key, id));
         if (QFileInfo(path).isFile()) {
