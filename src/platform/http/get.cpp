@@ -57,7 +57,7 @@ Response get(const QUrl& url, int timeoutSeconds, qint64 maxBytes, const WaitCal
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     limit.stop();
     tick.stop();
-    if (!tooLarge) body += reply->readAll();
+    if (!tooLarge && reply->isOpen()) body += reply->readAll();
     if (body.size() > maxBytes) tooLarge = true;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
