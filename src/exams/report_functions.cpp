@@ -9,7 +9,9 @@
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
 
+#include <QHash>
 #include <QJSValue>
+#include <memory>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -111,18 +113,61 @@ QChar lower(QChar c) { return c == u'I' ? QChar(u'ı') : c == u'İ' ? QChar(u'i'
 QChar upper(QChar c) { return c == u'i' ? QChar(u'İ') : c == u'ı' ? QChar(u'I') : c.toUpper(); }
 bool sameLetter(QChar a, QChar b) { return upper(a) == upper(b); }
 
-QVariant evaluate(const QString& text)
+// One engine for the rows of one result set, its compiled texts kept: a comparison list
+// calls these for every cell. A text that calls them again inside itself gets an engine of
+// its own.
+struct Evaluator {
+    std::unique_ptr<platform::report::ExpressionEngine> engine;
+    const platform::ResultSet* source = nullptr;
+    QList<platform::ColumnDef> columns;  // the source's shape when the texts were compiled
+    QHash<QString, int> compiled;
+    int depth = 0;
+};
+
+QVariant evaluateWith(platform::report::ExpressionEngine& e, int id, int row)
 {
-    platform::report::ExpressionEngine e;
-    const platform::ResultSet* src = platform::report::currentSource();
-    e.setSource(src, QString());
-    QString error;
-    const int id = e.compile(text, &error);
-    if (id < 0) throw std::runtime_error(error.toStdString());
-    e.setRow(src ? platform::report::currentRow() : -1);
+    e.setRow(row);
     QVariant out;
+    QString error;
     if (!e.evaluate(id, [&](const QJSValue& v) { out = v.toVariant(); }, &error)) throw std::runtime_error(error.toStdString());
     return out;
+}
+
+QVariant evaluate(const QString& text)
+{
+    static Evaluator cached;
+    const platform::ResultSet* src = platform::report::currentSource();
+    const int row = src ? platform::report::currentRow() : -1;
+    QString error;
+    if (cached.depth > 0) {
+        platform::report::ExpressionEngine e;
+        e.setSource(src, QString());
+        const int id = e.compile(text, &error);
+        if (id < 0) throw std::runtime_error(error.toStdString());
+        return evaluateWith(e, id, row);
+    }
+    if (!cached.engine || cached.source != src || (src && cached.columns != src->columns())) {
+        cached.engine = std::make_unique<platform::report::ExpressionEngine>();
+        cached.engine->setSource(src, QString());
+        cached.source = src;
+        cached.columns = src ? src->columns() : QList<platform::ColumnDef>();
+        cached.compiled.clear();
+    }
+    auto it = cached.compiled.find(text);
+    if (it == cached.compiled.end()) {
+        const int id = cached.engine->compile(text, &error);
+        if (id < 0) throw std::runtime_error(error.toStdString());
+        it = cached.compiled.insert(text, id);
+    }
+    ++cached.depth;
+    try {
+        QVariant v = evaluateWith(*cached.engine, it.value(), row);
+        --cached.depth;
+        return v;
+    } catch (...) {
+        --cached.depth;
+        throw;
+    }
 }
 
 }  // namespace
