@@ -9,6 +9,7 @@
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJSValue>
 #include <memory>
@@ -133,9 +134,24 @@ QVariant evaluateWith(platform::report::ExpressionEngine& e, int id, int row)
     return out;
 }
 
+Evaluator& evaluator()
+{
+    static Evaluator e;
+    static const bool released = [] {
+        // The engine goes with the application, not after it.
+        qAddPostRoutine([] {
+            evaluator().engine.reset();
+            evaluator().source = nullptr;
+        });
+        return true;
+    }();
+    (void)released;
+    return e;
+}
+
 QVariant evaluate(const QString& text)
 {
-    static Evaluator cached;
+    Evaluator& cached = evaluator();
     const platform::ResultSet* src = platform::report::currentSource();
     const int row = src ? platform::report::currentRow() : -1;
     QString error;
