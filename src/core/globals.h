@@ -90,10 +90,15 @@ struct Globals {
         ak_saat1, ak_saat2, ak_buton;
 
     // Exam model and exam in force (filled by the exam routines).
-    QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_sinav_ad, ak_test, aktifsinav, aktiftar, aktifacik,
+    QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_sinav_ad, ak_sinav_ac, ak_test, aktifsinav, aktiftar, aktifacik,
         aktifsinif, maxtest, maxders, maxpuan, havuz_ad, son_pdf, son_pdfyer, tumcevapa, tumcevapb,
         ak_ders_kod, ak_ders_ad, ak_konu_kod, ak_konu_ad, ak_soru, o_darumb, s_darumb;
     QList<QVariant> r_puanlar = QList<QVariant>(10);
+    // Exam list hand-overs: the exam opened with "Git", the definition form's mode ("x" new
+    // or edit, "o" online), the reader import's mode word (1 answer keys, 2 a key imported,
+    // 0 sheets) and the number of columns the averages comparison put into gecici.
+    QVariant zuv_sql_yer, gelen, TXT_CEVAP_AL;
+    int sectoplam = 0;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.
