@@ -39,9 +39,9 @@ int kindIndex(const QString& mark);
 
 // ---- Reads -------------------------------------------------------------------------------
 
-// The students in force (ak_kosul_a_s and ak_kosul_o) into cur_ogrenci, by name. `wide`
-// adds the further class memberships sinif2..sinif5.
-int readStudents(bool wide = false);
+// The students in force (ak_kosul_a_s and ak_kosul_o, or `condition` when given) into
+// cur_ogrenci, by name. `wide` adds the further class memberships sinif2..sinif5.
+int readStudents(bool wide = false, const QString& condition = {});
 // The day's daily rows (every column and rec_ogr again as ogr_id) into devsil; an empty day
 // reads nothing and leaves devsil empty.
 int readDayRows(const QDate& day);

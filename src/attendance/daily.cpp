@@ -150,12 +150,12 @@ std::vector<int> viewRows(const ResultSet& rs) { return rs.view(); }
 
 // ---- Reads ---------------------------------------------------------------------------------
 
-int readStudents(bool wide)
+int readStudents(bool wide, const QString& condition)
 {
     QString fields = QStringLiteral("rec_no, no, adisoyadi, sinif, kes_sil_ad, ogrtel2, akratel2, annetel2, babatel2");
     if (wide) fields += QStringLiteral(", sinif2, sinif3, sinif4, sinif5");
     const int rc = opf::sql_oku(fields, g().sql_ogrenci, kCurOgrenci, QStringLiteral("adisoyadi"),
-                                {g().ak_kosul_a_s, g().ak_kosul_o});
+                                condition.isEmpty() ? QStringList{g().ak_kosul_a_s, g().ak_kosul_o} : QStringList{condition});
     if (rc >= 1) byName(platform::cursor(kCurOgrenci), {QStringLiteral("adisoyadi")});
     return rc;
 }
