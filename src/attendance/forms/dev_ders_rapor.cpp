@@ -116,8 +116,17 @@ Form_dev_ders_rapor::Form_dev_ders_rapor(QWidget* parent) : Form(parent)
     options->addWidget(show);
 
     list_ = lessonReportList(LessonReportData{}, {});
-    QList<platform::ui::GridColumn> cols;
-    for (const auto& c : list_.columns()) cols << platform::ui::GridColumn{c.name, c.name, c.name.startsWith(u"dev") || c.name.startsWith(u"ders") || c.name.startsWith(u"maz") ? 60 : 0};
+    // The grid shows the kinds and counts; the lesson names go to the prints and the sheet.
+    QList<platform::ui::GridColumn> cols{{QStringLiteral("sira"), QStringLiteral("Sıra"), 40, Qt::AlignRight | Qt::AlignVCenter},
+                                         {QStringLiteral("derstar"), QStringLiteral("Tarih"), 80},
+                                         {QStringLiteral("no"), QStringLiteral("No"), 60},
+                                         {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 170},
+                                         {QStringLiteral("sinif"), QStringLiteral("Sınıfı"), 70},
+                                         {QStringLiteral("secmeli"), QStringLiteral("Seçmeli"), 70}};
+    for (int h = 1; h <= 12; ++h) cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(h), QString::number(h), 46};
+    for (int k = 1; k <= 6; ++k)
+        cols << platform::ui::GridColumn{QStringLiteral("maz%1").arg(k), k == 6 ? kindCaption(7) : kindCaption(k), 45,
+                                         Qt::AlignRight | Qt::AlignVCenter};
     model_ = new platform::ui::ResultSetModel(this);
     grid_ = makeGrid(this, QStringLiteral("liste"), model_, &list_, cols);
     top->addWidget(grid_, 1);
