@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +38,9 @@ QString kindCaption(int k);
 // gives 1..5, entry 6 (the same text as 4) gives 4, "Diğer" and every other text 6; an empty
 // mark 0.
 int kindIndex(const QString& mark);
+
+// The kind captions the attendance layouts print as headers: dvad1..dvad7 = devamsiz 1..7.
+QList<QPair<QString, QVariant>> layoutVariables();
 
 // ---- Reads -------------------------------------------------------------------------------
 

@@ -76,6 +76,13 @@ QString kindCaption(int k)
     return k >= 1 && k <= d.size() ? d[k - 1] : QString();
 }
 
+QList<QPair<QString, QVariant>> layoutVariables()
+{
+    QList<QPair<QString, QVariant>> v;
+    for (int k = 1; k <= 7; ++k) v.append({QStringLiteral("dvad%1").arg(k), kindCaption(k)});
+    return v;
+}
+
 int kindIndex(const QString& mark)
 {
     const QString m = mark.trimmed();

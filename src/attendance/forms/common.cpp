@@ -1,5 +1,6 @@
 #include "attendance/forms/common.h"
 
+#include "attendance/attendance.h"
 #include "core/install_settings.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
@@ -45,6 +46,7 @@ void previewLayout(QWidget* parent, const QString& layout, const platform::Resul
     platform::report::Renderer r(std::move(*l));
     r.setDataSource(rows, cursorName);
     r.setBasePath(core::workdir());
+    for (const auto& [name, value] : attendance::layoutVariables()) r.setVariable(name, value);
     platform::ui::previewReport(parent, r);
 }
 
