@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace attendance {
 
@@ -129,7 +131,12 @@ platform::ResultSet lessonSmsList(const platform::ResultSet& rows, const QDate& 
 
 // Reports of the per-lesson table.
 struct LessonReportData {
-    platform::ResultSet rows;      // cur_devam: marked rows of students in the register
+    // cur_devam: the season's rows as read; its view holds the marked rows of students in the
+    // register. student[row] is the row's student (index into the three lists), -1 when none.
+    platform::ResultSet rows;
+    std::shared_ptr<std::vector<int>> student;
+    QStringList no, name, cls;     // the register's number, name and present class
+    std::vector<int> nameRank;     // a student's place in Turkish name order
     QStringList classes, lessons;  // cur_sinif, cur_ders
 };
 // Reads students and rows; false when a read failed (the lists stay empty).

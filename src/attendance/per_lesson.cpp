@@ -282,10 +282,13 @@ bool readLessonReport(LessonReportData& data)
     const QString students = QStringLiteral("cur_ogr");
     if (opf::sql_oku(QStringLiteral("rec_no, no, adisoyadi, sinif"), g().sql_ogrenci, students, QString(), {g().ak_kosul_c}) < 1)
         return false;
-    ResultSet season;
     platform::Connection* c = opf::db();
     if (!c) return false;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (%2)").arg(c->dialect().quote(g().sql_devam), g().ak_kosul_c);
+    QStringList fields{QStringLiteral("rec_no"), QStringLiteral("derstar"), QStringLiteral("sinif"), QStringLiteral("ogr_id")};
+    for (int h = 1; h <= kHours; ++h) fields << col("dev", h) << col("ders", h);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(fields.join(u','), c->dialect().quote(g().sql_devam), g().ak_kosul_c);
+    ResultSet season;
     if (c->query(sql, opf::globalParams(), season, platform::schema::find(g().sql_devam)) < 1) return false;
     prepareLessonReport(data, std::move(season), platform::cursor(students));
     return true;
@@ -293,26 +296,29 @@ bool readLessonReport(LessonReportData& data)
 
 void prepareLessonReport(LessonReportData& data, ResultSet season, const ResultSet& students)
 {
-    QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("rec_no"), 10), ColumnDef::dateTime(QStringLiteral("derstar")),
-                          ColumnDef::text(QStringLiteral("no"), 12),        ColumnDef::text(QStringLiteral("adisoyadi"), 30),
-                          ColumnDef::text(QStringLiteral("sinif"), 15),     ColumnDef::text(QStringLiteral("asinif"), 15),
-                          ColumnDef::numeric(QStringLiteral("ogr_id"), 6)};
-    for (int h = 1; h <= kHours; ++h) cols << ColumnDef::text(col("dev", h), 10);
-    for (int h = 1; h <= kHours; ++h) cols << ColumnDef::text(col("ders", h), 15);
-    ResultSet rs(cols);
+    data = LessonReportData{};
     QHash<qint64, int> studentOf;
-    for (int r : students.view()) studentOf.insert(number(students, r, u"rec_no"), r);
+    for (int r : students.view()) {
+        studentOf.insert(number(students, r, u"rec_no"), int(data.no.size()));
+        data.no << text(students, r, u"no");
+        data.name << text(students, r, u"adisoyadi");
+        data.cls << platform::rtrim(text(students, r, u"sinif"));
+    }
+    const QCollator& coll = platform::turkishCollator();
+    std::vector<int> byName(size_t(data.name.size()));
+    for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
+    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return coll.compare(data.name[a], data.name[b]) < 0; });
+    data.nameRank.assign(byName.size(), 0);
+    for (size_t i = 0; i < byName.size(); ++i) data.nameRank[size_t(byName[i])] = int(i);
+
     int sDev[kHours + 1], sDers[kHours + 1];
     for (int h = 1; h <= kHours; ++h) {
         sDev[h] = season.columnIndex(col("dev", h));
         sDers[h] = season.columnIndex(col("ders", h));
     }
-    const int sRec = season.columnIndex(u"rec_no"), sDate = season.columnIndex(u"derstar"),
-              sSinif = season.columnIndex(u"sinif"), sOgr = season.columnIndex(u"ogr_id");
-    const int sNo = students.columnIndex(u"no"), sName = students.columnIndex(u"adisoyadi"),
-              sCls = students.columnIndex(u"sinif");
+    const int sSinif = season.columnIndex(u"sinif"), sOgr = season.columnIndex(u"ogr_id");
+    auto student = std::make_shared<std::vector<int>>(size_t(season.rowCount()), -1);
     QSet<QString> classes, lessons;
-    rs.reserve(season.rowCount());
     for (int r = 0; r < season.rowCount(); ++r) {
         if (season.isRemoved(r)) continue;
         bool marked = false;
@@ -322,26 +328,15 @@ void prepareLessonReport(LessonReportData& data, ResultSet season, const ResultS
         const qint64 id = sOgr >= 0 && !season.isNull(r, sOgr) ? season.number(r, sOgr).wholePart() : 0;
         const auto it = studentOf.constFind(id);
         if (it == studentOf.constEnd()) continue;
-        const int to = rs.appendRow();
-        rs.setValue(to, 0, season.value(r, sRec));
-        rs.setValue(to, 1, season.value(r, sDate));
-        rs.setValue(to, 2, students.value(*it, sNo));
-        rs.setValue(to, 3, students.value(*it, sName));
-        const QString rowClass = sSinif >= 0 && !season.isNull(r, sSinif) ? season.text(r, sSinif) : QString();
-        rs.setValue(to, 4, rowClass);
-        rs.setValue(to, 5, students.value(*it, sCls));
-        rs.setValue(to, 6, id);
-        classes.insert(rowClass.trimmed());
+        (*student)[size_t(r)] = *it;
+        classes.insert(sSinif >= 0 && !season.isNull(r, sSinif) ? platform::rtrim(season.text(r, sSinif)) : QString());
         for (int h = 1; h <= kHours; ++h) {
-            if (sDev[h] >= 0 && !season.isNull(r, sDev[h])) rs.setValue(to, 6 + h, season.text(r, sDev[h]));
-            if (sDers[h] >= 0 && !season.isNull(r, sDers[h])) {
-                const QString l = season.text(r, sDers[h]);
-                rs.setValue(to, 6 + kHours + h, l);
-                if (!l.trimmed().isEmpty()) lessons.insert(l.trimmed());
-            }
+            if (sDers[h] < 0 || season.isNull(r, sDers[h])) continue;
+            const QString l = season.text(r, sDers[h]).trimmed();
+            if (!l.isEmpty()) lessons.insert(l);
         }
     }
-    const QCollator& coll = platform::turkishCollator();
+    season.setFilter([student](const ResultSet&, int row) { return (*student)[size_t(row)] >= 0; });
     auto sorted = [&](const QSet<QString>& s) {
         QStringList l(s.begin(), s.end());
         std::sort(l.begin(), l.end(), [&](const QString& a, const QString& b) { return coll.compare(a, b) < 0; });
@@ -349,7 +344,8 @@ void prepareLessonReport(LessonReportData& data, ResultSet season, const ResultS
     };
     data.classes = sorted(classes);
     data.lessons = sorted(lessons);
-    data.rows = std::move(rs);
+    data.student = std::move(student);
+    data.rows = std::move(season);
 }
 
 ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
@@ -363,61 +359,68 @@ ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
     cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 6);
     ResultSet out(cols);
     const ResultSet& rows = data.rows;
+    if (!data.student || rows.columnCount() == 0) return out;
     const QString cls = f.sinif.trimmed(), lesson = platform::rtrim(f.lesson);
-    const int dev0 = rows.columnIndex(u"dev1"), ders0 = rows.columnIndex(u"ders1");
-    const int oDev = out.columnIndex(u"dev1"), oDers = out.columnIndex(u"ders1"), oMaz = out.columnIndex(u"maz1");
+    int dev[kHours + 1], ders[kHours + 1];
+    for (int h = 1; h <= kHours; ++h) {
+        dev[h] = rows.columnIndex(col("dev", h));
+        ders[h] = rows.columnIndex(col("ders", h));
+    }
+    const int cDate = rows.columnIndex(u"derstar"), cSinif = rows.columnIndex(u"sinif"), cOgr = rows.columnIndex(u"ogr_id");
+    struct Line {
+        int row;
+        qint64 day;
+        int rank;
+    };
+    std::vector<Line> lines;
     for (int r : rows.view()) {
-        const QDate d = day(rows, r, u"derstar");
+        const QDate d = cDate >= 0 && !rows.isNull(r, cDate) ? rows.dateTime(r, cDate).date() : QDate();
         if (f.from.isValid() && (!d.isValid() || d < f.from)) continue;
         if (f.to.isValid() && (!d.isValid() || d > f.to)) continue;
-        const QString rowClass = platform::rtrim(text(rows, r, u"sinif"));
-        if (!cls.isEmpty() && rowClass != cls) continue;
+        if (!cls.isEmpty()) {
+            const QString rowClass = cSinif >= 0 && !rows.isNull(r, cSinif) ? platform::rtrim(rows.text(r, cSinif)) : QString();
+            if (rowClass != cls) continue;
+        }
         if (!lesson.isEmpty()) {
             bool has = false;
-            for (int h = 0; h < kHours && !has; ++h) has = !rows.isNull(r, ders0 + h) && platform::rtrim(rows.text(r, ders0 + h)) == lesson;
+            for (int h = 1; h <= kHours && !has; ++h)
+                has = ders[h] >= 0 && !rows.isNull(r, ders[h]) && platform::rtrim(rows.text(r, ders[h])) == lesson;
             if (!has) continue;
         }
+        lines.push_back({r, d.isValid() ? d.toJulianDay() : 0, data.nameRank[size_t((*data.student)[size_t(r)])]});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+        if (f.byName) return a.rank != b.rank ? a.rank < b.rank : a.day < b.day;
+        return a.day != b.day ? a.day < b.day : a.rank < b.rank;
+    });
+    out.reserve(int(lines.size()));
+    const int oDev = out.columnIndex(u"dev1"), oDers = out.columnIndex(u"ders1"), oMaz = out.columnIndex(u"maz1");
+    int n = 0;
+    for (const Line& l : lines) {
+        const int r = l.row;
+        const int s = (*data.student)[size_t(r)];
         const int to = out.appendRow();
-        out.setValue(to, 1, d);
-        out.setValue(to, 2, text(rows, r, u"no"));
-        out.setValue(to, 3, text(rows, r, u"adisoyadi"));
-        const QString own = platform::rtrim(text(rows, r, u"asinif"));
-        out.setValue(to, 4, own);
-        out.setValue(to, 5, rowClass != own ? rowClass : QString());
+        out.setValue(to, 0, ++n);
+        if (l.day) out.setValue(to, 1, QDate::fromJulianDay(l.day));
+        out.setValue(to, 2, data.no[s]);
+        out.setValue(to, 3, data.name[s]);
+        out.setValue(to, 4, data.cls[s]);
+        const QString rowClass = cSinif >= 0 && !rows.isNull(r, cSinif) ? platform::rtrim(rows.text(r, cSinif)) : QString();
+        if (rowClass != data.cls[s]) out.setValue(to, 5, rowClass);
         int maz[7] = {0, 0, 0, 0, 0, 0, 0};
-        for (int h = 0; h < 15; ++h) {
-            out.setValue(to, oDev + h, QString());
-            out.setValue(to, oDers + h, QString());
-        }
-        for (int h = 0; h < kReportHours; ++h) {
-            const QString kind = rows.isNull(r, dev0 + h) ? QString() : rows.text(r, dev0 + h);
+        for (int h = 1; h <= kReportHours; ++h) {
+            if (dev[h] < 0 || rows.isNull(r, dev[h])) continue;
+            const QString kind = rows.text(r, dev[h]);
             if (kind.trimmed().isEmpty()) continue;
-            out.setValue(to, oDev + h, kind);
-            out.setValue(to, oDers + h, rows.isNull(r, ders0 + h) ? QString() : rows.text(r, ders0 + h).left(10));
+            out.setValue(to, oDev + h - 1, kind);
+            if (ders[h] >= 0 && !rows.isNull(r, ders[h])) out.setValue(to, oDers + h - 1, rows.text(r, ders[h]).left(10));
             ++maz[kindIndex(kind)];
         }
         for (int k = 1; k <= 6; ++k) out.setValue(to, oMaz + k - 1, maz[k]);
-        out.setValue(to, oMaz + 6, number(rows, r, u"ogr_id"));
+        out.setValue(to, oMaz + 6, qlonglong(cOgr >= 0 ? rows.number(r, cOgr).wholePart() : 0));
     }
-    const QCollator& coll = platform::turkishCollator();
-    std::vector<int> order = out.view();
-    const int cDate = 1, cName = 3;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QDate da = out.date(a, cDate), db = out.date(b, cDate);
-        const int byName = coll.compare(out.text(a, cName), out.text(b, cName));
-        if (f.byName) return byName != 0 ? byName < 0 : da < db;
-        return da != db ? da < db : byName < 0;
-    });
-    ResultSet sorted(cols);
-    sorted.reserve(int(order.size()));
-    int n = 0;
-    for (int r : order) {
-        const int to = sorted.appendRow();
-        for (int c = 1; c < out.columnCount(); ++c) sorted.setValue(to, c, out.value(r, c));
-        sorted.setValue(to, 0, ++n);
-    }
-    sorted.goFirst();
-    return sorted;
+    out.goFirst();
+    return out;
 }
 
 ResultSet lessonReportCounts(const ResultSet& list)
@@ -426,35 +429,39 @@ ResultSet lessonReportCounts(const ResultSet& list)
                           ColumnDef::text(QStringLiteral("adisoyadi"), 30), ColumnDef::text(QStringLiteral("sinif"), 15)};
     for (int k = 1; k <= 6; ++k) cols << ColumnDef::numeric(col("maz", k), 6);
     cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 6);
+    // The list's number, name and class are the register's, one set a student.
     struct Line {
-        QString no, name, cls;
+        int row = 0;
         qint64 id = 0;
         qint64 maz[7] = {0, 0, 0, 0, 0, 0, 0};
     };
-    QList<Line> lines;
-    QHash<QString, int> at;
+    std::vector<Line> lines;
+    QHash<qint64, int> at;
+    const int cId = list.columnIndex(u"ogr_id"), cMaz = list.columnIndex(u"maz1"), cName = list.columnIndex(u"adisoyadi");
     for (int r : list.view()) {
-        Line l{text(list, r, u"no"), text(list, r, u"adisoyadi"), text(list, r, u"sinif"), number(list, r, u"ogr_id")};
-        const QString key = QString::number(l.id) + u'\x1f' + l.no + u'\x1f' + l.name + u'\x1f' + l.cls;
-        auto it = at.find(key);
+        const qint64 id = list.isNull(r, cId) ? 0 : list.number(r, cId).wholePart();
+        auto it = at.find(id);
         if (it == at.end()) {
-            it = at.insert(key, int(lines.size()));
-            lines << l;
+            it = at.insert(id, int(lines.size()));
+            lines.push_back({r, id, {}});
         }
-        for (int k = 1; k <= 6; ++k) lines[*it].maz[k] += number(list, r, col("maz", k));
+        Line& l = lines[size_t(*it)];
+        for (int k = 1; k <= 6; ++k)
+            if (!list.isNull(r, cMaz + k - 1)) l.maz[k] += list.number(r, cMaz + k - 1).wholePart();
     }
     const QCollator& coll = platform::turkishCollator();
-    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) { return coll.compare(a.name, b.name) < 0; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const Line& a, const Line& b) { return coll.compare(list.text(a.row, cName), list.text(b.row, cName)) < 0; });
     ResultSet rs(cols);
     int n = 0;
     for (const Line& l : lines) {
         const int r = rs.appendRow();
         rs.setValue(r, 0, ++n);
-        rs.setValue(r, 1, l.no);
-        rs.setValue(r, 2, l.name);
-        rs.setValue(r, 3, l.cls);
-        for (int k = 1; k <= 6; ++k) rs.setValue(r, 3 + k, l.maz[k]);
-        rs.setValue(r, 10, l.id);
+        rs.setValue(r, 1, text(list, l.row, u"no"));
+        rs.setValue(r, 2, text(list, l.row, u"adisoyadi"));
+        rs.setValue(r, 3, text(list, l.row, u"sinif"));
+        for (int k = 1; k <= 6; ++k) rs.setValue(r, 3 + k, qlonglong(l.maz[k]));
+        rs.setValue(r, 10, qlonglong(l.id));
     }
     rs.goFirst();
     return rs;
