@@ -1,11 +1,16 @@
 // Daily and per-lesson attendance without a screen: the save passes against the embedded
-// database, the counts, the message texts, the report list and the kind index.
+// database, the counts, the message texts and their write-back, the report list and the
+// kind index.
 
 #include "attendance/attendance.h"
 #include "attendance_fixture.h"
 #include "core/globals.h"
+#include "core/install_settings.h"
 #include "core/opf.h"
+#include "core/sms.h"
+#include "core/sms_fake_gateway.h"
 #include "platform/text/formats.h"
+#include "sms/composer.h"
 
 #include <gtest/gtest.h>
 
@@ -456,6 +461,47 @@ TEST_F(PerLesson, TheTeachersDayFillsTheHourButtonsFromTheTimetable)
     EXPECT_FALSE(lines[4].enabled);
     g().maxsaat = 16;
     EXPECT_TRUE(attendance::teacherHours(platform::cursor(u"cur_dersprog"_s), attendance::teacherLines())[15].enabled);
+}
+
+}  // namespace
+
+// ---- The day's messages through the composer and the transport --------------------------------
+
+namespace {
+
+TEST_F(Daily, ASentMessageWritesTheGatewaysReplyIntoTheListAndTheDailyRow)
+{
+    auto& G = g();
+    G.mskullan = u"kullanici"_s;
+    G.mssifre = u"sifre"_s;
+    G.msbaslik = u"ABCDE KURS"_s;
+    core::installSettings().smsTimeoutSeconds = 5;
+    opf::SmsScreen screen;
+    screen.showResults = [] {};
+    opf::setSmsScreen(screen);
+    testenv::FakeGateway gw(testenv::FakeGateway::Mode::Reply, "Ok 4711");
+    core::installSettings().smsGatewayUrl = gw.url().toString();
+
+    const qint64 a = student(u"11"_s, u"Ali Kaya"_s, u"9-A"_s, u"05321112233"_s);
+    const qint64 b = student(u"12"_s, u"Banu Er"_s, u"9-A"_s, u"05321112234"_s);
+    const qint64 rowA = daily(a, u"Ali Kaya"_s, u"9-A"_s, u"1"_s);
+    const qint64 rowB = daily(b, u"Banu Er"_s, u"9-A"_s, u"2"_s, kDay, u"Ok 1"_s);  // sent before: unticked
+    students();
+    ASSERT_GE(attendance::readDayRows(kDay), 1);
+    ResultSet& sill = platform::cursor(attendance::kSill);
+    sill = attendance::dailySmsList(platform::cursor(attendance::kDevsil), u"Tümü"_s);
+    attendance::prepareSmsList(sill, true, kDay);
+    G.mesajkim = u"devam7"_s;
+    EXPECT_TRUE(sms::openComposer().isEmpty());
+    const sms::BatchResult batch = sms::buildBatch({false, true, false, false}, true);
+    ASSERT_EQ(batch.rows, 1);
+    EXPECT_EQ(opf::smsGonder(), u"Ok 4711");
+    EXPECT_EQ(text(sill, 0, u"smsid1"), u"Ok 4711");
+    EXPECT_EQ(text(sill, 1, u"smsid1"), u"Ok 1");
+    EXPECT_EQ(stored(G.sql_devam7, rowA, u"smsid1"_s).toString(), u"Ok 4711");
+    EXPECT_EQ(stored(G.sql_devam7, rowB, u"smsid1"_s).toString(), u"Ok 1");
+    EXPECT_TRUE(QString::fromUtf8(gw.lastBody()).contains(u"bugun derse girmemistir"_s)) << gw.lastBody().toStdString();
+    opf::setSmsScreen({});
 }
 
 }  // namespace
