@@ -91,15 +91,6 @@ double ours()
     G.ak_kosul_a = QStringLiteral("darum_a = :ak_kurum_a");
     opf::sezonislem();
     G.baglanti = platform::Connection::openSqlite(db().file);
-    {
-        QStringList f{QStringLiteral("rec_no"), QStringLiteral("derstar"), QStringLiteral("sinif"), QStringLiteral("ogr_id")};
-        for (int h = 1; h <= 20; ++h) f << QStringLiteral("dev%1").arg(h) << QStringLiteral("ders%1").arg(h);
-        platform::ResultSet rs;
-        const auto q0 = Clock::now();
-        G.baglanti->query(QStringLiteral("SELECT %1 FROM wwdevam WHERE darum_a = 1 AND sezon = 2023").arg(f.join(u',')), {}, rs,
-                          platform::schema::find(u"wwdevam"));
-        std::printf("  query alone %.0f ms\n", secondsSince(q0) * 1000);
-    }
     const auto t0 = Clock::now();
     attendance::LessonReportData data;
     if (!attendance::readLessonReport(data)) std::fprintf(stderr, "read failed\n");

@@ -40,6 +40,27 @@ QString startTime(int hour)
 
 int maxHour() { return std::clamp(g().maxsaat, 1, kHours); }
 
+// A date cell as the driver gave it: a date, a date and time, or a text that starts with
+// "yyyy-MM-dd".
+QDate cellDate(const ResultSet& rs, int row, int col)
+{
+    if (col < 0 || rs.isNull(row, col)) return {};
+    switch (rs.column(col).type) {
+    case platform::ColumnType::Date: return rs.date(row, col);
+    case platform::ColumnType::DateTime: return rs.dateTime(row, col).date();
+    case platform::ColumnType::Text: case platform::ColumnType::Memo: {
+        const QString t = rs.text(row, col);
+        if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+            bool y = false, m = false, d = false;
+            const QDate date(QStringView(t).left(4).toInt(&y), QStringView(t).mid(5, 2).toInt(&m), QStringView(t).mid(8, 2).toInt(&d));
+            if (y && m && d) return date;
+        }
+        return QDate::fromString(t.left(10), Qt::ISODate);
+    }
+    default: return rs.value(row, col).toDate();
+    }
+}
+
 }  // namespace
 
 bool hourInUse(int hour) { return hour >= 1 && hour <= maxHour(); }
@@ -284,7 +305,10 @@ bool readLessonReport(LessonReportData& data)
         return false;
     platform::Connection* c = opf::db();
     if (!c) return false;
-    QStringList fields{QStringLiteral("rec_no"), QStringLiteral("derstar"), QStringLiteral("sinif"), QStringLiteral("ogr_id")};
+    // The date comes as the driver gives it (a text on the embedded database): read as a
+    // date column it would be parsed a row at a time, which costs as much as the rest.
+    QStringList fields{QStringLiteral("rec_no"), QStringLiteral("derstar AS derstar_t"), QStringLiteral("sinif"),
+                       QStringLiteral("ogr_id")};
     for (int h = 1; h <= kHours; ++h) fields << col("dev", h) << col("ders", h);
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(fields.join(u','), c->dialect().quote(g().sql_devam), g().ak_kosul_c);
@@ -366,7 +390,8 @@ ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
         dev[h] = rows.columnIndex(col("dev", h));
         ders[h] = rows.columnIndex(col("ders", h));
     }
-    const int cDate = rows.columnIndex(u"derstar"), cSinif = rows.columnIndex(u"sinif"), cOgr = rows.columnIndex(u"ogr_id");
+    const int cDate = rows.hasColumn(u"derstar_t") ? rows.columnIndex(u"derstar_t") : rows.columnIndex(u"derstar");
+    const int cSinif = rows.columnIndex(u"sinif"), cOgr = rows.columnIndex(u"ogr_id");
     struct Line {
         int row;
         qint64 day;
@@ -374,7 +399,7 @@ ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
     };
     std::vector<Line> lines;
     for (int r : rows.view()) {
-        const QDate d = cDate >= 0 && !rows.isNull(r, cDate) ? rows.dateTime(r, cDate).date() : QDate();
+        const QDate d = cellDate(rows, r, cDate);
         if (f.from.isValid() && (!d.isValid() || d < f.from)) continue;
         if (f.to.isValid() && (!d.isValid() || d > f.to)) continue;
         if (!cls.isEmpty()) {
