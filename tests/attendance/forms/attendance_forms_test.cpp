@@ -3,6 +3,7 @@
 
 #include "attendance/attendance.h"
 #include "attendance/attendance_fixture.h"
+#include "attendance/forms/dev_ders_giris.h"
 #include "attendance/forms/dev_ders_pelu.h"
 #include "attendance/forms/dev_gun.h"
 #include "attendance/forms/dev_gun_giris.h"
@@ -142,6 +143,34 @@ TEST_F(AttendanceForms, ATeacherOnASundaySeesTheSundayLessonsAndOpensTheirEntry)
     opened.clear();
     f.hourButton(5)->click();
     EXPECT_TRUE(opened.isEmpty()) << "a lesson without its class key opens nothing";
+}
+
+// A kind chosen in the hour's drop-down marks the row; "Kaydet" writes it and closes.
+TEST_F(AttendanceForms, TheLessonEntryWritesTheKindChosenInTheHoursColumn)
+{
+    auto& G = g();
+    G.maxsaat = 10;
+    const qint64 a = student(u"1"_s, u"Ali Kaya"_s, u"9-A"_s);
+    ASSERT_GE(attendance::readStudents(true), 1);
+    G.a_sinif_a = u"9-A"_s;
+    G.a_sinif_n = 7;
+    G.a_ogretmen_n = 3;
+    G.a_ogretmen_a = u"Ayşe"_s;
+    G.a_ders_a = u"FİZİK"_s;
+    G.ak_saat2 = 4;
+    attendance::forms::Form_dev_ders_giris f;
+    auto* model = f.grid()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    ASSERT_EQ(model->columnCount(), 13);
+    EXPECT_TRUE(model->flags(model->index(0, 6)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 5)) & Qt::ItemIsEditable);
+    model->setData(model->index(0, 6), u"Geç"_s, Qt::EditRole);
+    EXPECT_EQ(number(f.rows(), 0, u"kaydet"), 1);
+    f.save();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 = :k AND hoca4 = 3 AND ders4 = :l"_s,
+                    {{u"o"_s, a}, {u"k"_s, u"Geç"_s}, {u"l"_s, u"FİZİK"_s}}),
+              1);
 }
 
 }  // namespace
