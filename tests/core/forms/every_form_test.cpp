@@ -86,9 +86,9 @@ TEST_F(EveryForm, APlaceholderSaysItsMenuCaption)
         title = d->windowTitle();
         return false;
     });
-    platform::ui::doForm(QStringLiteral("dev_ders"), nullptr);
+    platform::ui::doForm(QStringLiteral("subedegis"), nullptr);
     platform::ui::setFormHook({});
-    EXPECT_EQ(text, QStringLiteral("\"Ders Devamsızlık İşlemleri\" ekranı bu sürümde henüz kullanıma açılmadı."));
+    EXPECT_EQ(text, QStringLiteral("\"Öğrenci Şube Değişikliği\" ekranı bu sürümde henüz kullanıma açılmadı."));
     EXPECT_TRUE(text.startsWith(u'"')) << text.toStdString();
     EXPECT_EQ(title, text.section(u'"', 1, 1));
     EXPECT_FALSE(title.isEmpty());

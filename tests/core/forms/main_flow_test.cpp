@@ -191,22 +191,20 @@ TEST_F(ProgramRun, SupervisorUsesTheMenuManagesAUserAndSwitchesSeasonThenTheUser
 
 namespace {
 
-TEST_F(ProgramRun, ATeacherLoginThatReachesAScreenNotBuiltYetComesBackToTheLogin)
+TEST_F(ProgramRun, ATeacherLoginOpensTheTeachersScreenAndTheProgramEndsWhenItCloses)
 {
     int logins = 0;
-    QString said;
-    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+    platform::ui::setFormHook([&](const QString& name, QDialog*) {
         opened << name;
         if (name == u"kullanicisor") {
             g().hata = ++logins == 1 ? QStringLiteral("+") : QStringLiteral("/");
             return false;
         }
-        if (auto* label = d->findChild<QLabel*>(QStringLiteral("placeholderText"))) said = label->text();
         return false;
     });
     EXPECT_EQ(core::runProgram(nullptr), 0);
-    EXPECT_EQ(opened, (QStringList{u8("kullanicisor"), u8("dev_ders_pelu"), u8("kullanicisor")}));
-    EXPECT_EQ(said, u8("\"Öğretmen Girişi\" ekranı bu sürümde henüz kullanıma açılmadı."));
+    EXPECT_EQ(opened, (QStringList{u8("kullanicisor"), u8("dev_ders_pelu")}));
+    EXPECT_TRUE(g().windowTitle.contains(u8("  Öğretmen Girişi  "))) << g().windowTitle.toStdString();
 }
 
 }  // namespace

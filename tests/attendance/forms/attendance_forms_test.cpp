@@ -1,0 +1,176 @@
+// The attendance screens offscreen: the daily desk from the menu through the entry's save to
+// the counts, the SMS list's texts, and the teacher's screen on a Sunday.
+
+#include "attendance/attendance.h"
+#include "attendance/attendance_fixture.h"
+#include "attendance/forms/dev_ders_giris.h"
+#include "attendance/forms/dev_ders_pelu.h"
+#include "attendance/forms/dev_gun.h"
+#include "attendance/forms/dev_gun_giris.h"
+#include "core/menu.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/resultset_model.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <map>
+
+using attendance::number;
+using attendance::text;
+using core::g;
+using testatt::kDay;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+class AttendanceForms : public testatt::AttendanceTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceTest::SetUp();
+        platform::ui::setInteractionHook([](const platform::ui::Message&) { return platform::ui::Answer::Ok; });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            auto it = drivers.find(name);
+            if (it != drivers.end()) it->second(d);
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        AttendanceTest::TearDown();
+    }
+    QStringList opened;
+    std::map<QString, std::function<void(QDialog*)>> drivers;
+};
+
+// 050101 -> "Tüm Sınıflar Devamsızlık Girişleri" -> tick two students -> save -> counts follow.
+TEST_F(AttendanceForms, MenuDailyDeskTickTwoSaveAndTheCountsFollow)
+{
+    student(u"1"_s, u"Ali"_s, u"9-A"_s);
+    student(u"2"_s, u"Banu"_s, u"9-A"_s);
+    student(u"3"_s, u"Can"_s, u"10-B"_s);
+    int before = -1, after1 = -1, after2 = -1, afterB = -1;
+    QString caption;
+    drivers["dev_gun_giris"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<attendance::forms::Form_dev_gun_giris*>(d);
+        ASSERT_TRUE(f);
+        auto* model = f->grid()->model();
+        ASSERT_EQ(model->rowCount(), 3);
+        // Ali (row 0) "Devamsız" then "Geç": the second tick clears the first; Can (row 2) "İzinli".
+        model->setData(model->index(0, 4), Qt::Checked, Qt::CheckStateRole);
+        model->setData(model->index(0, 5), Qt::Checked, Qt::CheckStateRole);
+        model->setData(model->index(2, 6), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(model->index(0, 4).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        f->findChild<QPushButton*>(u"kaydet"_s)->click();
+    };
+    drivers["dev_gun"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<attendance::forms::Form_dev_gun*>(d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), u"Günlük Devamsızlık İşlemleri");
+        auto& classes = f->classes();
+        ASSERT_EQ(classes.count(), 2);
+        before = int(number(classes, 1, u"dev2"));
+        caption = f->findChild<QPushButton*>(u"sinifGiris"_s)->text();
+        f->findChild<QPushButton*>(u"tumGiris"_s)->click();
+        after1 = int(number(classes, 1, u"dev1"));
+        after2 = int(number(classes, 1, u"dev2"));
+        afterB = int(number(classes, 0, u"dev3"));
+    };
+    Host host;
+    core::menu::run(u"050101"_s, host);
+    EXPECT_EQ(opened, (QStringList{u"dev_gun"_s, u"dev_gun_giris"_s}));
+    EXPECT_EQ(caption, u"10-B Sınıfı Devamsızlık Girişleri");
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after1, 0);
+    EXPECT_EQ(after2, 1);
+    EXPECT_EQ(afterB, 1);
+    EXPECT_EQ(count(g().sql_devam7), 2);
+}
+
+TEST_F(AttendanceForms, TheDeskListsTheDaysMessagesForTheSmsList)
+{
+    const qint64 a = student(u"1"_s, u"Ali"_s, u"9-A"_s);
+    daily(a, u"Ali"_s, u"9-A"_s, u"2"_s);
+    QString sms;
+    drivers["dev_gun_sms"] = [&](QDialog*) { sms = text(platform::cursor(attendance::kSill), 0, u"sms"); };
+    drivers["dev_gun"] = [&](QDialog* d) { d->findChild<QPushButton*>(u"tumSms"_s)->click(); };
+    Host host;
+    core::menu::run(u"050101"_s, host);
+    EXPECT_EQ(sms, u"Ögrencimiz Ali bugün derse GEC kalmistir, bilgilerinize.  11/10/2023");
+}
+
+TEST_F(AttendanceForms, ATeacherOnASundaySeesTheSundayLessonsAndOpensTheirEntry)
+{
+    const QDate sunday(2023, 10, 15);
+    attendance::setTodaySource([sunday] { return sunday; });
+    g().a_ogretmen_n = 4;
+    g().a_ogretmen_a = u"Ayşe Kaya"_s;
+    auto row = [&](int day, int slot, qint64 cls, int lessonId) {
+        insert(u"wwdersprog"_s, {{u"ogret_id"_s, 4}, {u"dersgun"_s, day}, {u"saat2"_s, slot}, {u"sinifadi"_s, u"9-A"_s},
+                                 {u"sinif_id"_s, cls}, {u"dersadi"_s, u"FİZİK"_s}, {u"ders_id"_s, lessonId}});
+    };
+    row(7, 3, 7, 12);
+    row(1, 4, 7, 12);  // Monday
+    row(7, 5, 0, 12);  // no class key
+    QString sinif;
+    int hour = 0;
+    drivers["dev_ders_giris"] = [&](QDialog*) {
+        sinif = g().a_sinif_a.toString();
+        hour = g().ak_saat2.toInt();
+    };
+    attendance::forms::Form_dev_ders_pelu f;
+    ASSERT_EQ(f.lines(), 12);
+    EXPECT_TRUE(f.hourButton(3)->isEnabled());
+    EXPECT_EQ(f.hourButton(3)->text(), u"9-A  FİZİK");
+    EXPECT_FALSE(f.hourButton(4)->isEnabled());
+    EXPECT_TRUE(f.hourButton(5)->isEnabled());
+    f.hourButton(3)->click();
+    EXPECT_EQ(sinif, u"9-A");
+    EXPECT_EQ(hour, 3);
+    opened.clear();
+    f.hourButton(5)->click();
+    EXPECT_TRUE(opened.isEmpty()) << "a lesson without its class key opens nothing";
+}
+
+// A kind chosen in the hour's drop-down marks the row; "Kaydet" writes it and closes.
+TEST_F(AttendanceForms, TheLessonEntryWritesTheKindChosenInTheHoursColumn)
+{
+    auto& G = g();
+    G.maxsaat = 10;
+    const qint64 a = student(u"1"_s, u"Ali Kaya"_s, u"9-A"_s);
+    ASSERT_GE(attendance::readStudents(true), 1);
+    G.a_sinif_a = u"9-A"_s;
+    G.a_sinif_n = 7;
+    G.a_ogretmen_n = 3;
+    G.a_ogretmen_a = u"Ayşe"_s;
+    G.a_ders_a = u"FİZİK"_s;
+    G.ak_saat2 = 4;
+    attendance::forms::Form_dev_ders_giris f;
+    auto* model = f.grid()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    ASSERT_EQ(model->columnCount(), 13);
+    EXPECT_TRUE(model->flags(model->index(0, 6)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 5)) & Qt::ItemIsEditable);
+    model->setData(model->index(0, 6), u"Geç"_s, Qt::EditRole);
+    EXPECT_EQ(number(f.rows(), 0, u"kaydet"), 1);
+    f.save();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 = :k AND hoca4 = 3 AND ders4 = :l"_s,
+                    {{u"o"_s, a}, {u"k"_s, u"Geç"_s}, {u"l"_s, u"FİZİK"_s}}),
+              1);
+}
+
+}  // namespace
