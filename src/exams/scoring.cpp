@@ -276,32 +276,35 @@ private:
 
     std::vector<QString> readTexts(const ResultSet& rs, const std::vector<int>& rows, int col) const
     {
-        std::vector<QString> out(rows.size());
-        if (col >= 0)
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (!rs.isNull(rows[i], col)) out[i] = rs.text(rows[i], col);
-        return out;
+        if (col < 0) return std::vector<QString>(rows.size());
+        return rs.texts(col, rows);
     }
     // Numbers in ten-thousandths; null = 0.
     std::vector<i64> readRaw(int col) const
     {
-        std::vector<i64> out(rows_.size(), 0);
-        if (col >= 0)
-            for (size_t i = 0; i < rows_.size(); ++i)
-                if (!rs_.isNull(rows_[i], col)) out[i] = rs_.number(rows_[i], col).raw();
-        return out;
+        if (col < 0) return std::vector<i64>(rows_.size(), 0);
+        return rs_.numbers(col, rows_);
     }
-    // Texts cut to the column's width; only the cells whose text changes are written.
+    // Texts cut to the column's width. With `before` (the cells as read) only the rows whose
+    // text changes are handed over; without it the result set skips the cells that hold the
+    // text already.
     void writeTexts(int col, const std::vector<QString>& v, const std::vector<QString>* before = nullptr)
     {
         if (col < 0) return;
         const int width = rs_.column(col).width;
+        std::vector<int> rows;
+        std::vector<QString> texts;
+        rows.reserve(rows_.size());
+        texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
             const int r = rows_[i];
-            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
-            if (!rs_.isNull(r, col) && (before ? QStringView((*before)[i]) == c : rs_.text(r, col) == c)) continue;
-            rs_.setValue(r, col, c.size() == v[i].size() ? v[i] : c.toString());
+            const bool cut = width > 0 && v[i].size() > width;
+            const QStringView c = cut ? QStringView(v[i]).left(width) : QStringView(v[i]);
+            if (before && QStringView((*before)[i]) == c && !rs_.isNull(r, col)) continue;
+            rows.push_back(r);
+            texts.push_back(cut ? c.toString() : v[i]);
         }
+        rs_.setTexts(col, rows, texts);
     }
     // Values in units of `unit` ten-thousandths (1 for raw, 100 hundredths, 10 thousandths,
     // Decimal::kOne whole numbers).
@@ -309,20 +312,14 @@ private:
     void writeNumbers(int col, const std::vector<T>& v, i64 unit)
     {
         if (col < 0) return;
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            const int r = rows_[i];
-            const i64 raw = i64(v[i]) * unit;
-            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
-            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
-        }
+        std::vector<i64> raw(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) raw[i] = i64(v[i]) * unit;
+        rs_.setNumbers(col, rows_, raw);
     }
     void writeSame(int col, i64 raw)
     {
         if (col < 0) return;
-        for (int r : rows_) {
-            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
-            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
-        }
+        rs_.setNumbers(col, rows_, raw);
     }
 
     // --- step 1 ----------------------------------------------------------------------------
@@ -485,14 +482,15 @@ private:
         for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
             if (rowCol < 0) continue;
             const int width = rs_.column(rowCol).width;
+            std::vector<int> rows;
+            std::vector<QString> texts;
             for (int i = 0; i < n_; ++i) {
                 if (taken_[size_t(i)] < 0) continue;
                 const QString& full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QString();
-                const QStringView v = width > 0 && full.size() > width ? QStringView(full).left(width) : QStringView(full);
-                const int r = rows_[size_t(i)];
-                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v)
-                    rs_.setValue(r, rowCol, v.size() == full.size() ? full : v.toString());
+                rows.push_back(rows_[size_t(i)]);
+                texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
             }
+            rs_.setTexts(rowCol, rows, texts);
         }
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
         writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
@@ -500,13 +498,11 @@ private:
         for (int i = 0; i < n_; ++i)
             kolej_[size_t(i)] = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
         writeTexts(col_.kolej, kolej_);
-        if (sc_.girmedi >= 0)
-            for (size_t s = 0; s < students_.size(); ++s) {
-                const int r = students_[s];
-                const i64 raw = studentTaken_[s] ? 0 : Decimal::kOne;
-                if (st_.isNull(r, sc_.girmedi) || st_.number(r, sc_.girmedi).raw() != raw)
-                    st_.setValue(r, sc_.girmedi, QVariant::fromValue(Decimal::fromRaw(raw)));
-            }
+        if (sc_.girmedi >= 0) {
+            std::vector<i64> raw(students_.size());
+            for (size_t s = 0; s < students_.size(); ++s) raw[s] = studentTaken_[s] ? 0 : Decimal::kOne;
+            st_.setNumbers(sc_.girmedi, students_, raw);
+        }
     }
 
     // --- step 2 ----------------------------------------------------------------------------

@@ -504,6 +504,14 @@ void ResultSet::setNull(int row, int col)
 // write that changes the cell drops what was built from its column.
 void ResultSet::valueChanged(int row, int col, bool changed)
 {
+    if (changed && size_t(row) < pass_.size()) pass_[size_t(row)] = 2;
+    columnWritten(col, changed);
+}
+
+// The part of a write that concerns the whole column; the filter answers of the changed rows
+// are the caller's.
+void ResultSet::columnWritten(int col, bool changed)
+{
     if (changed) {
         Cache& k = cache_[size_t(col)];
         if (k.keysBuilt || k.folded) k = Cache{};
@@ -513,9 +521,24 @@ void ResultSet::valueChanged(int row, int col, bool changed)
             else
                 ++it;
         }
-        if (size_t(row) < pass_.size()) pass_[size_t(row)] = 2;
     }
     if (filter_ || (size_t(col) < orderCols_.size() && orderCols_[size_t(col)])) viewDirty_ = true;
+    if (listener_) listener_();
+}
+
+// Runs cell-by-cell writes with the listener held back, then calls it once.
+template <class F>
+void ResultSet::eachCellQuietly(F&& write)
+{
+    std::function<void()> listener = std::move(listener_);
+    listener_ = nullptr;
+    try {
+        write();
+    } catch (...) {
+        listener_ = std::move(listener);
+        throw;
+    }
+    listener_ = std::move(listener);
     if (listener_) listener_();
 }
 
@@ -600,6 +623,148 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
     changed = changed || c.n[size_t(row)] != num;
     c.n[size_t(row)] = num;
     valueChanged(row, col, changed);
+}
+
+namespace {
+
+// What setValue stores in a number column for a Decimal of this raw value.
+std::int64_t storedNumber(const ColumnDef& d, std::int64_t raw)
+{
+    switch (d.type) {
+    case ColumnType::Numeric: {
+        if (d.scale < 0 || d.scale >= Decimal::kScale) return raw;
+        static constexpr std::int64_t kUnit[Decimal::kScale] = {10000, 1000, 100, 10};
+        if (raw % kUnit[d.scale] == 0) return raw;
+        return Decimal::fromRaw(raw).rounded(d.scale).raw();
+    }
+    case ColumnType::Integer:
+        if (raw % Decimal::kOne == 0) return raw / Decimal::kOne;
+        return Decimal::fromRaw(raw).rounded(0).wholePart();
+    default:  // logical
+        return raw != 0 ? 1 : 0;
+    }
+}
+
+bool storesNumbers(ColumnType t)
+{
+    return t == ColumnType::Numeric || t == ColumnType::Integer || t == ColumnType::Logical;
+}
+
+}  // namespace
+
+void ResultSet::setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw)
+{
+    if (rows.size() != raw.size()) throw std::invalid_argument("setNumbers: one value a row");
+    if (rows.empty()) return;
+    const ColumnDef& d = defs_[col];
+    if (!storesNumbers(d.type)) {
+        eachCellQuietly([&] {
+            for (size_t i = 0; i < rows.size(); ++i)
+                setValue(rows[i], col, QVariant::fromValue(Decimal::fromRaw(raw[i])));
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        const std::int64_t num = storedNumber(d, raw[i]);
+        if (c.null[r] == 0 && c.n[r] == num) continue;
+        c.null[r] = 0;
+        c.n[r] = num;
+        if (r < pass_.size()) pass_[r] = 2;
+        any = true;
+    }
+    columnWritten(col, any);
+}
+
+void ResultSet::setNumbers(int col, std::span<const int> rows, std::int64_t raw)
+{
+    if (rows.empty()) return;
+    const ColumnDef& d = defs_[col];
+    if (!storesNumbers(d.type)) {
+        const QVariant v = QVariant::fromValue(Decimal::fromRaw(raw));
+        eachCellQuietly([&] {
+            for (int r : rows) setValue(r, col, v);
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    const std::int64_t num = storedNumber(d, raw);
+    bool any = false;
+    for (int row : rows) {
+        const auto r = size_t(row);
+        if (c.null[r] == 0 && c.n[r] == num) continue;
+        c.null[r] = 0;
+        c.n[r] = num;
+        if (r < pass_.size()) pass_[r] = 2;
+        any = true;
+    }
+    columnWritten(col, any);
+}
+
+void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QString> texts)
+{
+    if (rows.size() != texts.size()) throw std::invalid_argument("setTexts: one text a row");
+    if (rows.empty()) return;
+    if (!usesText(defs_[col].type)) {
+        eachCellQuietly([&] {
+            for (size_t i = 0; i < rows.size(); ++i) setValue(rows[i], col, texts[i]);
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        bool changed = false;
+        if (c.at[r] == kNullText) {
+            c.at[r] = kNoText;
+            changed = true;
+        }
+        if (writeText(c, int(r), texts[i]) || changed) {
+            if (r < pass_.size()) pass_[r] = 2;
+            any = true;
+        }
+    }
+    columnWritten(col, any);
+}
+
+std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const
+{
+    std::vector<std::int64_t> out(rows.size(), 0);
+    if (nulls) nulls->assign(rows.size(), 0);
+    const ColumnDef& d = defs_[col];
+    const Column& c = data_[size_t(col)];
+    const bool text = usesText(d.type);
+    const std::int64_t unit = d.type == ColumnType::Numeric ? 1 : Decimal::kOne;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+            if (nulls) (*nulls)[i] = 1;
+            continue;
+        }
+        if (storesNumbers(d.type)) out[i] = c.n[r] * unit;
+        else out[i] = number(rows[i], col).raw();
+    }
+    return out;
+}
+
+std::vector<QString> ResultSet::texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const
+{
+    std::vector<QString> out(rows.size());
+    if (nulls) nulls->assign(rows.size(), 0);
+    const bool text = usesText(defs_[col].type);
+    const Column& c = data_[size_t(col)];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+            if (nulls) (*nulls)[i] = 1;
+            continue;
+        }
+        out[i] = text ? cellText(c, int(r)) : this->text(int(r), col);
+    }
+    return out;
 }
 
 QString ResultSet::text(int row, int col) const

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -182,6 +183,23 @@ public:
     QDateTime dateTime(int row, int col) const;    // invalid = empty
     bool logical(int row, int col) const;
 
+    // One column over a list of physical rows, for work that reads or writes whole columns.
+    // Numbers are Decimal raw values (ten-thousandths). A write stores in each cell what
+    // setValue with that value stores (a Decimal, a QString), so a written cell is no longer
+    // null; cells that already hold the value are left as they are. When a cell changes, what
+    // was built from the column goes as with setValue: its collation keys, the built orders
+    // over it, its folded copy, and the filter's kept answer for that row.
+    // The change listener is called once at the end of a call (not at all for no rows), where
+    // writing cell by cell would call it for every cell.
+    void setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw);
+    void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
+    void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
+    // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
+    // when given, receives 1 for each null cell.
+    std::vector<std::int64_t> numbers(int col, std::span<const int> rows,
+                                      std::vector<std::uint8_t>* nulls = nullptr) const;
+    std::vector<QString> texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls = nullptr) const;
+
     // Current row (physical number, -1 when none).
     int current() const { return current_; }
     void setCurrent(int row) { current_ = row; }
@@ -263,6 +281,9 @@ private:
     void pack();
     void invalidate();
     void valueChanged(int row, int col, bool changed);
+    void columnWritten(int col, bool changed);
+    template <class F>
+    void eachCellQuietly(F&& write);
     void orderChanged();
     void dropCaches();
     bool viewLess(int a, int b) const;
