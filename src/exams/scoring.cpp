@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <string>
 
 namespace sinav {
 
@@ -130,9 +131,11 @@ const std::array<char16_t, kRankSize>& alphabetRanks()
     return ranks;
 }
 
-bool orderKey(QStringView name, QString& key)
+// The ranks of a name's characters, one byte each (every rank is below 256), so that keys
+// compare as bytes in the order their ranks give; false when a character has no rank.
+bool orderKey(QStringView name, std::string& key)
 {
-    key.resize(name.size());
+    key.resize(size_t(name.size()));
     for (qsizetype i = 0; i < name.size(); ++i) {
         char16_t c = name[i].unicode();
         if (c == u'i') c = u'İ';
@@ -146,9 +149,18 @@ bool orderKey(QStringView name, QString& key)
         else if (c >= u'0' && c <= u'9') rank = char16_t(10 + (c - u'0'));
         else if (c < kRankSize) rank = alphabetRanks()[c];
         if (!rank) return false;
-        key[i] = QChar(rank);
+        key[size_t(i)] = char(std::uint8_t(rank));
     }
     return true;
+}
+
+// The first eight bytes of a key as one number that orders as the bytes do (no rank is 0,
+// so a shorter key comes first).
+std::uint64_t keyHead(const std::string& key)
+{
+    std::uint64_t h = 0;
+    for (size_t i = 0; i < 8; ++i) h = (h << 8) | (i < key.size() ? std::uint8_t(key[i]) : 0u);
+    return h;
 }
 
 const QCollator& foldedCollator()
@@ -279,6 +291,14 @@ private:
         if (col < 0) return std::vector<QString>(rows.size());
         return rs.texts(col, rows);
     }
+    ResultSet::TextRun readRun(const ResultSet& rs, const std::vector<int>& rows, int col) const
+    {
+        if (col >= 0) return rs.textRun(col, rows);
+        ResultSet::TextRun run;
+        run.nulls.assign(rows.size(), 0);
+        run.starts.assign(rows.size() + 1, 0);
+        return run;
+    }
     // Numbers in ten-thousandths; null = 0.
     std::vector<i64> readRaw(int col) const
     {
@@ -293,16 +313,15 @@ private:
         if (col < 0) return;
         const int width = rs_.column(col).width;
         std::vector<int> rows;
-        std::vector<QString> texts;
+        std::vector<QStringView> texts;
         rows.reserve(rows_.size());
         texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
             const int r = rows_[i];
-            const bool cut = width > 0 && v[i].size() > width;
-            const QStringView c = cut ? QStringView(v[i]).left(width) : QStringView(v[i]);
+            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
             if (before && QStringView((*before)[i]) == c && !rs_.isNull(r, col)) continue;
             rows.push_back(r);
-            texts.push_back(cut ? c.toString() : v[i]);
+            texts.push_back(c);
         }
         rs_.setTexts(col, rows, texts);
     }
@@ -483,10 +502,10 @@ private:
             if (rowCol < 0) continue;
             const int width = rs_.column(rowCol).width;
             std::vector<int> rows;
-            std::vector<QString> texts;
+            std::vector<QStringView> texts;
             for (int i = 0; i < n_; ++i) {
                 if (taken_[size_t(i)] < 0) continue;
-                const QString& full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QString();
+                const QStringView full = studentCol >= 0 ? QStringView(studentColumn(studentCol)[size_t(taken_[size_t(i)])]) : QStringView();
                 rows.push_back(rows_[size_t(i)]);
                 texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
             }
@@ -535,8 +554,8 @@ private:
         for (int i = 0; i < n_; ++i)
             for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
 
-        std::array<std::vector<QString>, 13> answers;
-        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
+        std::array<ResultSet::TextRun, 13> answers;
+        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readRun(rs_, rows_, col_.testcev[size_t(t)]);
         std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
         const std::vector<QString> ca0 = ca;
 
@@ -563,9 +582,9 @@ private:
             size_t offset = 0;
             for (int t = 1; t <= maxtest_; ++t) {
                 const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
-                const QString& text = answers[size_t(t)][size_t(i)];
+                const QStringView text = answers[size_t(t)][size_t(i)];
                 const size_t m = std::min(w, size_t(text.size()));
-                const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+                const char16_t* src = text.utf16();
                 std::copy(src, src + m, raw.data() + offset);
                 std::fill(raw.data() + offset + m, raw.data() + offset + w, u' ');
                 offset += w;
@@ -663,14 +682,21 @@ private:
         std::vector<QString> names;
         auto& gid = gid_[size_t(g)];
         gid.assign(size_t(n_), 0);
+        QHash<QString, int> byValue;  // the same text always falls in the same group
         for (int i = 0; i < n_; ++i) {
-            const QString key = caseKey(values[size_t(i)].trimmed());
+            const QString& value = values[size_t(i)];
+            if (auto seen = byValue.constFind(value); seen != byValue.constEnd()) {
+                gid[size_t(i)] = seen.value();
+                continue;
+            }
+            const QString key = caseKey(value.trimmed());
             auto it = ids.constFind(key);
             if (it == ids.constEnd()) {
                 it = ids.insert(key, int(names.size()));
                 names.push_back(key);
             }
             gid[size_t(i)] = it.value();
+            byValue.insert(value, it.value());
         }
         const int count = int(names.size());
         groupCount_[size_t(g)] = count;
@@ -735,14 +761,21 @@ private:
     // Step 8: the rows numbered in name order; the set ordered by name, the first current.
     void sirayaz()
     {
-        std::vector<QString> keys(static_cast<size_t>(n_));
+        std::vector<std::string> keys(static_cast<size_t>(n_));
+        std::vector<std::uint64_t> heads(static_cast<size_t>(n_));
         std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
-        for (int i = 0; i < n_; ++i) simple[size_t(i)] = orderKey(isim_[size_t(i)], keys[size_t(i)]);
+        for (int i = 0; i < n_; ++i) {
+            simple[size_t(i)] = orderKey(isim_[size_t(i)], keys[size_t(i)]);
+            heads[size_t(i)] = keyHead(keys[size_t(i)]);
+        }
         std::vector<int> order(static_cast<size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
         const QCollator& col = foldedCollator();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            if (simple[size_t(a)] && simple[size_t(b)]) return keys[size_t(a)] < keys[size_t(b)];
+            if (simple[size_t(a)] && simple[size_t(b)]) {
+                if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
+                return keys[size_t(a)] < keys[size_t(b)];
+            }
             return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
         });
         std::vector<int> sira(static_cast<size_t>(n_));

@@ -126,6 +126,16 @@ char16_t* decode(const char* p, std::size_t n, char16_t* out)
 {
     const char* end = p + n;
     while (p < end) {
+        // Runs of ASCII, the most of what cells hold, go eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ULL) break;
+            for (int k = 0; k < 8; ++k) out[k] = char16_t(std::uint8_t(p[k]));
+            p += 8;
+            out += 8;
+        }
+        if (p == end) break;
         const auto b = std::uint8_t(*p);
         if (b < 0x80) {
             *out++ = b;
@@ -627,21 +637,55 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
 
 namespace {
 
-// What setValue stores in a number column for a Decimal of this raw value.
-std::int64_t storedNumber(const ColumnDef& d, std::int64_t raw)
+// What setValue stores in a number column for a Decimal of this raw value, by the column's
+// type and scale.
+template <int Scale>
+std::int64_t atScale(std::int64_t raw)
 {
-    switch (d.type) {
-    case ColumnType::Numeric: {
-        if (d.scale < 0 || d.scale >= Decimal::kScale) return raw;
-        static constexpr std::int64_t kUnit[Decimal::kScale] = {10000, 1000, 100, 10};
-        if (raw % kUnit[d.scale] == 0) return raw;
-        return Decimal::fromRaw(raw).rounded(d.scale).raw();
+    constexpr std::int64_t kUnit = Scale == 0 ? 10000 : Scale == 1 ? 1000 : Scale == 2 ? 100 : 10;
+    return raw % kUnit == 0 ? raw : Decimal::fromRaw(raw).rounded(Scale).raw();
+}
+std::int64_t wholeNumber(std::int64_t raw)
+{
+    return raw % Decimal::kOne == 0 ? raw / Decimal::kOne : Decimal::fromRaw(raw).rounded(0).wholePart();
+}
+
+// Stores value(i) converted by `conv` into row rows[i]; cells that already hold it stay as
+// they are, a changed row's filter answer is dropped. True when a cell changed.
+template <class Value, class Conv>
+bool storeNumbers(std::span<const int> rows, Value value, Conv conv, std::int64_t* n, std::uint8_t* null,
+                  std::vector<std::uint8_t>& pass)
+{
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        const std::int64_t num = conv(value(i));
+        if (null[r] == 0 && n[r] == num) continue;
+        null[r] = 0;
+        n[r] = num;
+        if (r < pass.size()) pass[r] = 2;
+        any = true;
     }
+    return any;
+}
+
+template <class Value>
+bool storeNumbers(const ColumnDef& d, std::span<const int> rows, Value value, std::int64_t* n, std::uint8_t* null,
+                  std::vector<std::uint8_t>& pass)
+{
+    auto keep = [](std::int64_t v) { return v; };
+    switch (d.type) {
+    case ColumnType::Numeric:
+        switch (d.scale) {
+        case 0: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<0>(v); }, n, null, pass);
+        case 1: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<1>(v); }, n, null, pass);
+        case 2: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<2>(v); }, n, null, pass);
+        case 3: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<3>(v); }, n, null, pass);
+        default: return storeNumbers(rows, value, keep, n, null, pass);
+        }
     case ColumnType::Integer:
-        if (raw % Decimal::kOne == 0) return raw / Decimal::kOne;
-        return Decimal::fromRaw(raw).rounded(0).wholePart();
-    default:  // logical
-        return raw != 0 ? 1 : 0;
+        return storeNumbers(rows, value, [](std::int64_t v) { return wholeNumber(v); }, n, null, pass);
+    default: return storeNumbers(rows, value, [](std::int64_t v) -> std::int64_t { return v != 0; }, n, null, pass);
     }
 }
 
@@ -665,16 +709,7 @@ void ResultSet::setNumbers(int col, std::span<const int> rows, std::span<const s
         return;
     }
     Column& c = data_[size_t(col)];
-    bool any = false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto r = size_t(rows[i]);
-        const std::int64_t num = storedNumber(d, raw[i]);
-        if (c.null[r] == 0 && c.n[r] == num) continue;
-        c.null[r] = 0;
-        c.n[r] = num;
-        if (r < pass_.size()) pass_[r] = 2;
-        any = true;
-    }
+    const bool any = storeNumbers(d, rows, [&](size_t i) { return raw[i]; }, c.n.data(), c.null.data(), pass_);
     columnWritten(col, any);
 }
 
@@ -690,26 +725,18 @@ void ResultSet::setNumbers(int col, std::span<const int> rows, std::int64_t raw)
         return;
     }
     Column& c = data_[size_t(col)];
-    const std::int64_t num = storedNumber(d, raw);
-    bool any = false;
-    for (int row : rows) {
-        const auto r = size_t(row);
-        if (c.null[r] == 0 && c.n[r] == num) continue;
-        c.null[r] = 0;
-        c.n[r] = num;
-        if (r < pass_.size()) pass_[r] = 2;
-        any = true;
-    }
+    const bool any = storeNumbers(d, rows, [raw](size_t) { return raw; }, c.n.data(), c.null.data(), pass_);
     columnWritten(col, any);
 }
 
-void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QString> texts)
+template <class S>
+void ResultSet::writeTexts(int col, std::span<const int> rows, std::span<const S> texts)
 {
     if (rows.size() != texts.size()) throw std::invalid_argument("setTexts: one text a row");
     if (rows.empty()) return;
     if (!usesText(defs_[col].type)) {
         eachCellQuietly([&] {
-            for (size_t i = 0; i < rows.size(); ++i) setValue(rows[i], col, texts[i]);
+            for (size_t i = 0; i < rows.size(); ++i) setValue(rows[i], col, QStringView(texts[i]).toString());
         });
         return;
     }
@@ -728,6 +755,16 @@ void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QSt
         }
     }
     columnWritten(col, any);
+}
+
+void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QString> texts)
+{
+    writeTexts(col, rows, texts);
+}
+
+void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts)
+{
+    writeTexts(col, rows, texts);
 }
 
 std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const
@@ -764,6 +801,49 @@ std::vector<QString> ResultSet::texts(int col, std::span<const int> rows, std::v
         }
         out[i] = text ? cellText(c, int(r)) : this->text(int(r), col);
     }
+    return out;
+}
+
+ResultSet::TextRun ResultSet::textRun(int col, std::span<const int> rows) const
+{
+    TextRun out;
+    out.nulls.assign(rows.size(), 0);
+    out.starts.resize(rows.size() + 1);
+    const bool isText = usesText(defs_[col].type);
+    const Column& c = data_[size_t(col)];
+    // Texts first into a buffer as long as their bytes, which never hold fewer characters.
+    std::size_t at = 0;
+    if (isText) {
+        std::size_t bytes = 0;
+        for (int row : rows)
+            if (c.at[size_t(row)] < kNullText) {
+                std::size_t n = 0;
+                getLength(c.bytes.data() + c.at[size_t(row)], n);
+                bytes += n;
+            }
+        out.chars.resize(bytes);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out.starts[i] = at;
+        const auto r = size_t(rows[i]);
+        if (isText ? c.at[r] == kNullText : c.null[r] != 0) {
+            out.nulls[i] = 1;
+            continue;
+        }
+        if (isText) {
+            if (c.at[r] == kNoText) continue;
+            std::size_t n = 0;
+            const char* p = getLength(c.bytes.data() + c.at[r], n);
+            at = std::size_t(decode(p, n, out.chars.data() + at) - out.chars.data());
+        } else {
+            const QString t = text(int(r), col);
+            out.chars.resize(at);
+            out.chars.append(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
+            at = out.chars.size();
+        }
+    }
+    out.chars.resize(at);
+    out.starts[rows.size()] = out.chars.size();
     return out;
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -194,11 +195,24 @@ public:
     void setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw);
     void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
     void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
+    void setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts);
     // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
     // when given, receives 1 for each null cell.
     std::vector<std::int64_t> numbers(int col, std::span<const int> rows,
                                       std::vector<std::uint8_t>* nulls = nullptr) const;
     std::vector<QString> texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls = nullptr) const;
+    // The same texts in one buffer, for reading many cells without making a string of each.
+    struct TextRun {
+        std::u16string chars;
+        std::vector<std::size_t> starts;  // one a row, and the end
+        std::vector<std::uint8_t> nulls;
+        std::size_t size() const { return nulls.size(); }
+        QStringView operator[](std::size_t i) const
+        {
+            return QStringView(chars.data() + starts[i], qsizetype(starts[i + 1] - starts[i]));
+        }
+    };
+    TextRun textRun(int col, std::span<const int> rows) const;
 
     // Current row (physical number, -1 when none).
     int current() const { return current_; }
@@ -284,6 +298,8 @@ private:
     void columnWritten(int col, bool changed);
     template <class F>
     void eachCellQuietly(F&& write);
+    template <class S>
+    void writeTexts(int col, std::span<const int> rows, std::span<const S> texts);
     void orderChanged();
     void dropCaches();
     bool viewLess(int a, int b) const;
