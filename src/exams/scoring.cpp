@@ -308,7 +308,8 @@ private:
     // Texts cut to the column's width. With `before` (the cells as read) only the rows whose
     // text changes are handed over; without it the result set skips the cells that hold the
     // text already.
-    void writeTexts(int col, const std::vector<QString>& v, const std::vector<QString>* before = nullptr)
+    template <class Texts, class Before = std::vector<QString>>
+    void writeTexts(int col, const Texts& v, const Before* before = nullptr)
     {
         if (col < 0) return;
         const int width = rs_.column(col).width;
@@ -318,7 +319,8 @@ private:
         texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
             const int r = rows_[i];
-            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
+            const QStringView all(v[i]);
+            const QStringView c = width > 0 && all.size() > width ? all.first(width) : all;
             if (before && QStringView((*before)[i]) == c && !rs_.isNull(r, col)) continue;
             rows.push_back(r);
             texts.push_back(c);
@@ -352,23 +354,23 @@ private:
         rs_.setOrder(QString());
         rows_ = rs_.view();
         n_ = int(rows_.size());
-        isim0_ = readTexts(rs_, rows_, col_.isim);
-        okul0_ = readTexts(rs_, rows_, col_.okul);
-        sinif0_ = readTexts(rs_, rows_, col_.sinif);
-        bolum0_ = readTexts(rs_, rows_, col_.bolum);
-        isim_ = isim0_;
+        isim0_ = readRun(rs_, rows_, col_.isim);
+        okul0_ = readRun(rs_, rows_, col_.okul);
+        sinif0_ = readRun(rs_, rows_, col_.sinif);
+        bolum0_ = readRun(rs_, rows_, col_.bolum);
+        isim_.resize(size_t(n_));
         okul_.resize(size_t(n_));
+        sinif_.resize(size_t(n_));
+        bolum_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i) {
             okul_[size_t(i)] = okul0_[size_t(i)].trimmed();
-            QString& isim = isim_[size_t(i)];
-            if (!isim.isEmpty() && isim[0].isSpace()) {
-                qsizetype k = 0;
-                while (k < isim.size() && isim[k].isSpace()) ++k;
-                isim = isim.mid(k);
-            }
+            QStringView isim = isim0_[size_t(i)];
+            qsizetype k = 0;
+            while (k < isim.size() && isim[k].isSpace()) ++k;
+            isim_[size_t(i)] = isim.sliced(k);
+            sinif_[size_t(i)] = sinif0_[size_t(i)];
+            bolum_[size_t(i)] = bolum0_[size_t(i)];
         }
-        sinif_ = sinif0_;
-        bolum_ = bolum0_;
         const auto ids = readRaw(col_.ogr_id);
         ogrId_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i) ogrId_[size_t(i)] = ids[size_t(i)] / Decimal::kOne;
@@ -392,10 +394,10 @@ private:
         storeMatching();
     }
 
-    std::vector<QString>& studentColumn(int col)
+    const ResultSet::TextRun& studentColumn(int col)
     {
         auto it = studentTexts_.find(col);
-        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readTexts(st_, students_, col)).first;
+        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readRun(st_, students_, col)).first;
         return it->second;
     }
 
@@ -407,10 +409,10 @@ private:
         tick(StepMatch, matched_, n_);
         taken_[size_t(i)] = s;
         studentTaken_[size_t(s)] = 1;
-        auto copy = [&](QString& into, int studentCol, int col) {
+        auto copy = [&](QStringView& into, int studentCol, int col) {
             into = studentColumn(studentCol)[size_t(s)];
             const int width = col >= 0 ? rs_.column(col).width : 0;
-            if (width > 0 && into.size() > width) into.truncate(width);
+            if (width > 0 && into.size() > width) into = into.first(width);
         };
         copy(isim_[size_t(i)], sc_.adisoyadi, col_.isim);
         copy(sinif_[size_t(i)], sc_.sinif, col_.sinif);
@@ -440,7 +442,7 @@ private:
     void havuz_isim()
     {
         const QHash<QString, int> ix = firstIndex(sc_.adisoyadi);
-        auto look = [&](int i, const QString& t) {
+        auto look = [&](int i, QStringView t) {
             if (t.size() <= 5) return false;
             auto it = ix.constFind(caseKey(t));
             if (it == ix.constEnd()) return false;
@@ -451,21 +453,24 @@ private:
         tick(StepMatch, matched_, n_);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const QString t = isim_[size_t(i)].trimmed();
+            const QStringView t = isim_[size_t(i)].trimmed();
             if (t.size() <= 5) continue;
             const qsizetype x = t.indexOf(u' ', 1);
             if (x < 0) continue;
-            look(i, t.mid(x, 20).trimmed() + u' ' + t.left(x + 1).trimmed());
+            QString turned = t.sliced(x, std::min<qsizetype>(20, t.size() - x)).trimmed().toString();
+            turned += u' ';
+            turned += t.first(x + 1).trimmed();
+            look(i, turned);
         }
     }
 
     void havuz_tc()
     {
         const QHash<QString, int> ix = firstIndex(sc_.ogkimno);
-        const std::vector<QString> keys = readTexts(rs_, rows_, col_.kimlikno);
+        const ResultSet::TextRun keys = readRun(rs_, rows_, col_.kimlikno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const QString t = keys[size_t(i)].trimmed();
+            const QStringView t = keys[size_t(i)].trimmed();
             if (t.size() <= 8) continue;
             auto it = ix.constFind(caseKey(t));
             if (it != ix.constEnd()) takeOver(i, it.value());
@@ -480,7 +485,7 @@ private:
             const i64 v = leadingNumber(no[s]);
             if (!ix.contains(v)) ix.insert(v, int(s));
         }
-        const std::vector<QString> numbers = readTexts(rs_, rows_, col_.ogno);
+        const ResultSet::TextRun numbers = readRun(rs_, rows_, col_.ogno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
             const i64 v = leadingNumber(numbers[size_t(i)]);
@@ -505,7 +510,7 @@ private:
             std::vector<QStringView> texts;
             for (int i = 0; i < n_; ++i) {
                 if (taken_[size_t(i)] < 0) continue;
-                const QStringView full = studentCol >= 0 ? QStringView(studentColumn(studentCol)[size_t(taken_[size_t(i)])]) : QStringView();
+                const QStringView full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QStringView();
                 rows.push_back(rows_[size_t(i)]);
                 texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
             }
@@ -513,9 +518,22 @@ private:
         }
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
         writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
+        // The class group: the school cut or padded to eight, then the class, at most 20 in all.
+        std::vector<std::size_t> starts(size_t(n_) + 1, 0);
+        kolejChars_.clear();
+        for (int i = 0; i < n_; ++i) {
+            starts[size_t(i)] = kolejChars_.size();
+            const QStringView trimmed = okul_[size_t(i)].trimmed();
+            const QStringView school = trimmed.first(std::min<qsizetype>(8, trimmed.size()));
+            kolejChars_.append(school.utf16(), size_t(school.size()));
+            kolejChars_.append(size_t(8 - school.size()), u' ');
+            const QStringView cls = sinif_[size_t(i)];
+            kolejChars_.append(cls.utf16(), size_t(std::min<qsizetype>(12, cls.size())));
+        }
+        starts[size_t(n_)] = kolejChars_.size();
         kolej_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i)
-            kolej_[size_t(i)] = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
+            kolej_[size_t(i)] = QStringView(kolejChars_.data() + starts[size_t(i)], qsizetype(starts[size_t(i) + 1] - starts[size_t(i)]));
         writeTexts(col_.kolej, kolej_);
         if (sc_.girmedi >= 0) {
             std::vector<i64> raw(students_.size());
@@ -682,9 +700,9 @@ private:
         std::vector<QString> names;
         auto& gid = gid_[size_t(g)];
         gid.assign(size_t(n_), 0);
-        QHash<QString, int> byValue;  // the same text always falls in the same group
+        QHash<QStringView, int> byValue;  // the same text always falls in the same group
         for (int i = 0; i < n_; ++i) {
-            const QString& value = values[size_t(i)];
+            const QStringView value = values[size_t(i)];
             if (auto seen = byValue.constFind(value); seen != byValue.constEnd()) {
                 gid[size_t(i)] = seen.value();
                 continue;
@@ -797,12 +815,14 @@ private:
     int maxtest_ = 0, maxders_ = 0, maxpuan_ = 0;
     std::vector<int> rows_, students_;
     int n_ = 0, matched_ = 0;
-    std::vector<QString> isim0_, okul0_, sinif0_, bolum0_;  // as read
-    std::vector<QString> isim_, okul_, sinif_, bolum_, kolej_;
+    ResultSet::TextRun isim0_, okul0_, sinif0_, bolum0_;  // as read
+    // Views into what was read, the level list's texts and the class groups built here.
+    std::vector<QStringView> isim_, okul_, sinif_, bolum_, kolej_;
+    std::u16string kolejChars_;
     std::vector<i64> ogrId_;
     std::vector<int> taken_;                  // student position taken over by a row, -1 none
     std::vector<std::uint8_t> studentTaken_;  // by student position
-    std::map<int, std::vector<QString>> studentTexts_;
+    std::map<int, ResultSet::TextRun> studentTexts_;
     std::vector<std::array<i64, 7>> points_;
     std::array<std::vector<int>, 3> gid_;
     std::array<int, 3> groupCount_{};

@@ -10,6 +10,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -126,15 +129,18 @@ char16_t* decode(const char* p, std::size_t n, char16_t* out)
 {
     const char* end = p + n;
     while (p < end) {
-        // Runs of ASCII, the most of what cells hold, go eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (w & 0x8080808080808080ULL) break;
-            for (int k = 0; k < 8; ++k) out[k] = char16_t(std::uint8_t(p[k]));
-            p += 8;
-            out += 8;
+        // Runs of ASCII, the most of what cells hold, go sixteen bytes at a time.
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v)) break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+            p += 16;
+            out += 16;
         }
+#endif
         if (p == end) break;
         const auto b = std::uint8_t(*p);
         if (b < 0x80) {
