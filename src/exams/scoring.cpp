@@ -133,21 +133,54 @@ const std::array<char16_t, kRankSize>& alphabetRanks()
 
 // The ranks of a name's characters, one byte each (every rank is below 256), so that keys
 // compare as bytes in the order their ranks give; false when a character has no rank.
+// Turkish capital of a character (i/İ, ı/I), as caseKey and the name order take it.
+char16_t turkishUpper(char16_t c)
+{
+    if (c < 128) return c >= u'a' && c <= u'z' ? (c == u'i' ? u'İ' : char16_t(c - 32)) : c;
+    if (c == u'ı') return u'I';
+    return QChar(c).toUpper().unicode();
+}
+
+// The same for the characters names are made of, looked up.
+const std::array<char16_t, kRankSize>& upperTable()
+{
+    static const std::array<char16_t, kRankSize> t = [] {
+        std::array<char16_t, kRankSize> r{};
+        for (int c = 0; c < kRankSize; ++c) r[size_t(c)] = turkishUpper(char16_t(c));
+        return r;
+    }();
+    return t;
+}
+
+char16_t upperOf(char16_t c) { return c < kRankSize ? upperTable()[c] : turkishUpper(c); }
+
+char16_t rankOfUpper(char16_t c)
+{
+    if (c == u' ') return 1;
+    if (c == u'-') return 2;
+    if (c == u'.') return 3;
+    if (c >= u'0' && c <= u'9') return char16_t(10 + (c - u'0'));
+    return c < kRankSize ? alphabetRanks()[c] : 0;
+}
+
+// Rank of a character by its capital, looked up for the first characters.
+const std::array<std::uint8_t, kRankSize>& rankTable()
+{
+    static const std::array<std::uint8_t, kRankSize> t = [] {
+        std::array<std::uint8_t, kRankSize> r{};
+        for (int c = 0; c < kRankSize; ++c) r[size_t(c)] = std::uint8_t(rankOfUpper(turkishUpper(char16_t(c))));
+        return r;
+    }();
+    return t;
+}
+
 bool orderKey(QStringView name, std::string& key)
 {
     key.resize(size_t(name.size()));
+    const auto& ranks = rankTable();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t c = name[i].unicode();
-        if (c == u'i') c = u'İ';
-        else if (c == u'ı') c = u'I';
-        else if (c < 128 && c >= u'a' && c <= u'z') c = char16_t(c - 32);
-        else if (c >= 128) c = QChar(c).toUpper().unicode();
-        char16_t rank = 0;
-        if (c == u' ') rank = 1;
-        else if (c == u'-') rank = 2;
-        else if (c == u'.') rank = 3;
-        else if (c >= u'0' && c <= u'9') rank = char16_t(10 + (c - u'0'));
-        else if (c < kRankSize) rank = alphabetRanks()[c];
+        const char16_t c = name[i].unicode();
+        const char16_t rank = c < kRankSize ? ranks[c] : rankOfUpper(turkishUpper(c));
         if (!rank) return false;
         key[size_t(i)] = char(std::uint8_t(rank));
     }
@@ -653,8 +686,9 @@ private:
         writeTexts(col_.ca, ca, &ca0);
         std::vector<i64> column(static_cast<size_t>(n_));
         auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
-            for (int i = 0; i < n_; ++i) column[size_t(i)] = from[size_t(i) * stride + at];
-            writeNumbers(col, column, Decimal::kOne);
+            if (col < 0) return;
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = i64(from[size_t(i) * stride + at]) * Decimal::kOne;
+            rs_.setNumbers(col, rows_, column);
         };
         for (int t = 1; t <= maxtest_; ++t) {
             store(col_.testd[size_t(t)][0], correct, size_t(t) * 5);
@@ -964,17 +998,7 @@ QString caseKey(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c < 128) {
-            if (c >= u'a' && c <= u'z') c = c == u'i' ? u'İ' : char16_t(c - 32);
-        } else if (c == u'ı') {
-            c = u'I';
-        } else {
-            c = QChar(c).toUpper().unicode();
-        }
-        o[i] = c;
-    }
+    for (qsizetype i = 0; i < text.size(); ++i) o[i] = upperOf(text[i].unicode());
     return out;
 }
 

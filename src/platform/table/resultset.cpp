@@ -843,8 +843,9 @@ ResultSet::TextRun ResultSet::textRun(int col, std::span<const int> rows) const
             at = std::size_t(decode(p, n, out.chars.data() + at) - out.chars.data());
         } else {
             const QString t = text(int(r), col);
-            out.chars.resize(at);
-            out.chars.append(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
+            if (t.isEmpty()) continue;
+            out.chars.resize(at + size_t(t.size()));
+            std::memcpy(out.chars.data() + at, t.constData(), size_t(t.size()) * sizeof(char16_t));
             at = out.chars.size();
         }
     }

@@ -28,7 +28,6 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -203,7 +202,7 @@ public:
     std::vector<QString> texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls = nullptr) const;
     // The same texts in one buffer, for reading many cells without making a string of each.
     struct TextRun {
-        std::u16string chars;
+        detail::Block<char16_t> chars;
         std::vector<std::size_t> starts;  // one a row, and the end
         std::vector<std::uint8_t> nulls;
         std::size_t size() const { return nulls.size(); }
