@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <span>
 #include <string>
 
 namespace sinav {
@@ -324,7 +325,7 @@ private:
         if (col < 0) return std::vector<QString>(rows.size());
         return rs.texts(col, rows);
     }
-    ResultSet::TextRun readRun(const ResultSet& rs, const std::vector<int>& rows, int col) const
+    ResultSet::TextRun readRun(const ResultSet& rs, std::span<const int> rows, int col) const
     {
         if (col >= 0) return rs.textRun(col, rows);
         ResultSet::TextRun run;
@@ -605,16 +606,16 @@ private:
         for (int i = 0; i < n_; ++i)
             for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
 
+        // Answers are read a block of rows at a time, so that their buffers stay small.
+        constexpr size_t kBlock = 512;
         std::array<ResultSet::TextRun, 13> answers;
-        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readRun(rs_, rows_, col_.testcev[size_t(t)]);
         std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
         const std::vector<QString> ca0 = ca;
 
-        // Outputs: [test][0..4] correct and wrong, nets by test.
-        constexpr size_t stride = 13 * 5;
-        constexpr int kCells = int(stride) + 1;
+        // Outputs: [test][0..4] correct and wrong of the tests in use.
+        constexpr int kCells = 13 * 5 + 1;
+        const size_t stride = size_t(maxtest_ + 1) * 5;
         std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
-        std::vector<i64> nets(static_cast<size_t>(n_) * 13);
         std::vector<std::uint8_t> ans(slots);
         std::vector<char16_t> raw(slots);
         std::uint8_t answerTable[128];
@@ -629,11 +630,15 @@ private:
             dersCell[m] = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : std::uint8_t(kCells - 1);
         }
         for (int i = 0; i < n_; ++i) {
+            if (size_t(i) % kBlock == 0) {
+                const auto block = std::span<const int>(rows_).subspan(size_t(i), std::min(kBlock, size_t(n_ - i)));
+                for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readRun(rs_, block, col_.testcev[size_t(t)]);
+            }
             // The row's answers laid out by slot, each test cut or padded to its slots.
             size_t offset = 0;
             for (int t = 1; t <= maxtest_; ++t) {
                 const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
-                const QStringView text = answers[size_t(t)][size_t(i)];
+                const QStringView text = answers[size_t(t)][size_t(i) % kBlock];
                 const size_t m = std::min(w, size_t(text.size()));
                 const char16_t* src = text.utf16();
                 std::copy(src, src + m, raw.data() + offset);
@@ -672,9 +677,7 @@ private:
             in.maxtest = maxtest_;
             for (int p = 1; p <= 6; ++p) in.previous[size_t(p)] = points_[size_t(i)][size_t(p)];
             for (int t = 1; t <= maxtest_; ++t) {
-                const i64 net = net100(cor[t * 5], wro[t * 5], s_.dogyan);
-                nets[size_t(i) * 13 + size_t(t)] = net;
-                in.net[size_t(t)] = net;
+                in.net[size_t(t)] = net100(cor[t * 5], wro[t * 5], s_.dogyan);
                 in.gercek[size_t(t)] = s_.gercek[size_t(t)][6];
             }
             const auto pts = puanla(in);
@@ -693,8 +696,13 @@ private:
         for (int t = 1; t <= maxtest_; ++t) {
             store(col_.testd[size_t(t)][0], correct, size_t(t) * 5);
             store(col_.testy[size_t(t)][0], wrong, size_t(t) * 5);
-            for (int i = 0; i < n_; ++i) column[size_t(i)] = nets[size_t(i) * 13 + size_t(t)];
-            writeNumbers(col_.testnet[size_t(t)], column, 100);
+            if (const int col = col_.testnet[size_t(t)]; col >= 0) {
+                for (int i = 0; i < n_; ++i) {
+                    const size_t at = size_t(i) * stride + size_t(t) * 5;
+                    column[size_t(i)] = net100(correct[at], wrong[at], s_.dogyan) * 100;
+                }
+                rs_.setNumbers(col, rows_, column);
+            }
             for (int d = 1; d <= maxders_; ++d) {
                 store(col_.testd[size_t(t)][size_t(d)], correct, size_t(t) * 5 + size_t(d));
                 store(col_.testy[size_t(t)][size_t(d)], wrong, size_t(t) * 5 + size_t(d));
