@@ -661,17 +661,22 @@ private:
             }
             // Outcome of a slot: 0 nothing, 1 correct, 2 wrong, counted for its test and its
             // sub-lesson (a slot without one counts into a spare cell).
-            std::int16_t bucket[3][kCells] = {};
+            // Neighbouring slots mostly count into the same cell: four sets of cells, taken in
+            // turn, keep one count from waiting on the last.
+            std::int16_t bucket[4][3][kCells] = {};
             const auto& k = key[size_t(bookletOf(c))];
             for (size_t m = 0; m < slots; ++m) {
                 const std::uint8_t o = outcome[k[m]][ans[m]];
-                ++bucket[o][testCell[m]];
-                ++bucket[o][dersCell[m]];
+                auto& b = bucket[m & 3][o];
+                ++b[testCell[m]];
+                ++b[dersCell[m]];
             }
             std::int16_t* cor = correct.data() + size_t(i) * stride;
             std::int16_t* wro = wrong.data() + size_t(i) * stride;
-            std::copy(bucket[1], bucket[1] + stride, cor);
-            std::copy(bucket[2], bucket[2] + stride, wro);
+            for (size_t j = 0; j < stride; ++j) {
+                cor[j] = std::int16_t(bucket[0][1][j] + bucket[1][1][j] + bucket[2][1][j] + bucket[3][1][j]);
+                wro[j] = std::int16_t(bucket[0][2][j] + bucket[1][2][j] + bucket[2][2][j] + bucket[3][2][j]);
+            }
             PointInput in;
             in.sinav = s_.sinav;
             in.maxtest = maxtest_;
