@@ -189,8 +189,11 @@ public:
     // null; cells that already hold the value are left as they are. When a cell changes, what
     // was built from the column goes as with setValue: its collation keys, the built orders
     // over it, its folded copy, and the filter's kept answer for that row.
-    // The change listener is called once at the end of a call (not at all for no rows), where
-    // writing cell by cell would call it for every cell.
+    // Rows are written in the order given (a row given twice keeps its last value); texts are
+    // not cut to the column's width. The change listener is called once, after the last cell,
+    // by every call that is given rows, whether or not a cell changed (as setValue calls it for
+    // every cell); a call with no rows does not call it.
+    // Views from a TextRun stay valid while the run lives; the set may change meanwhile.
     void setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw);
     void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
     void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
@@ -259,7 +262,8 @@ public:
     // Bytes held by the set: cells, removal marks, view, keys, cached orders, folded copies.
     std::size_t memoryUsed() const;
 
-    // Called on every change of structure, rows or values, for grid models.
+    // Called on every change of structure, rows or values, for grid models; a bulk write
+    // (setNumbers, setTexts) calls it once for all its cells.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
