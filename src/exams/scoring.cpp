@@ -132,8 +132,6 @@ const std::array<char16_t, kRankSize>& alphabetRanks()
     return ranks;
 }
 
-// The ranks of a name's characters, one byte each (every rank is below 256), so that keys
-// compare as bytes in the order their ranks give; false when a character has no rank.
 // Turkish capital of a character (i/İ, ı/I), as caseKey and the name order take it.
 char16_t turkishUpper(char16_t c)
 {
@@ -175,6 +173,8 @@ const std::array<std::uint8_t, kRankSize>& rankTable()
     return t;
 }
 
+// The ranks of a name's characters, one byte each (every rank is below 256), so that keys
+// compare as bytes in the order their ranks give; false when a character has no rank.
 bool orderKey(QStringView name, std::string& key)
 {
     key.resize(size_t(name.size()));
