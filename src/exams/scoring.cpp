@@ -11,6 +11,7 @@
 #include <numeric>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace sinav {
 
@@ -153,6 +154,12 @@ const std::array<char16_t, kRankSize>& upperTable()
 
 char16_t upperOf(char16_t c) { return c < kRankSize ? upperTable()[c] : turkishUpper(c); }
 
+// caseKey into `out`, which holds text.size() characters.
+void foldInto(QStringView text, char16_t* out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) out[i] = upperOf(text[i].unicode());
+}
+
 char16_t rankOfUpper(char16_t c)
 {
     if (c == u' ') return 1;
@@ -190,7 +197,7 @@ bool orderKey(QStringView name, std::string& key)
 
 // The first eight bytes of a key as one number that orders as the bytes do (no rank is 0,
 // so a shorter key comes first).
-std::uint64_t keyHead(const std::string& key)
+std::uint64_t keyHead(std::string_view key)
 {
     std::uint64_t h = 0;
     for (size_t i = 0; i < 8; ++i) h = (h << 8) | (i < key.size() ? std::uint8_t(key[i]) : 0u);
@@ -422,6 +429,7 @@ private:
         students_ = st_.view();
         matched_ = 0;
         studentTaken_.assign(students_.size(), 0);
+        if (sc_.rec_no >= 0) recNo_ = st_.numbers(sc_.rec_no, students_);
         if (havuz == ByName) havuz_isim();
         else if (havuz == ByIdentity) havuz_tc();
         else if (havuz == ByNumber) havuz_no();
@@ -452,35 +460,59 @@ private:
         copy(sinif_[size_t(i)], sc_.sinif, col_.sinif);
         copy(okul_[size_t(i)], sc_.okul, col_.okul);
         copy(bolum_[size_t(i)], sc_.bolum, col_.bolum);
-        const int r = sc_.rec_no >= 0 ? students_[size_t(s)] : -1;
-        ogrId_[size_t(i)] = r >= 0 && !st_.isNull(r, sc_.rec_no) ? st_.number(r, sc_.rec_no).wholePart() : 0;
+        ogrId_[size_t(i)] = sc_.rec_no >= 0 ? Decimal::fromRaw(recNo_[size_t(s)]).wholePart() : 0;
     }
 
     // Index of a text column of the level list: the key without trailing blanks, letter case
     // folded; a text that begins with a blank can never be looked up. Equal keys: the first
     // in file order.
-    QHash<QString, int> firstIndex(int col)
+    // The keys live in one buffer of their own; a lookup folds its text into a buffer that
+    // is used again, so neither side makes a string a row.
+    struct KeyIndex {
+        std::vector<char16_t> chars;
+        QHash<QStringView, int> ix;
+        mutable std::vector<char16_t> probe;
+
+        // Student position whose key is the text's key; -1 when none.
+        int find(QStringView text) const
+        {
+            probe.resize(size_t(text.size()));
+            foldInto(text, probe.data());
+            auto it = ix.constFind(QStringView(probe.data(), text.size()));
+            return it == ix.constEnd() ? -1 : it.value();
+        }
+    };
+    KeyIndex firstIndex(int col)
     {
-        QHash<QString, int> ix;
-        ix.reserve(qsizetype(students_.size()));
-        if (col < 0) return ix;
+        KeyIndex k;
+        if (col < 0) return k;
         const auto& v = studentColumn(col);
+        std::vector<std::size_t> starts(v.size() + 1, 0);
+        for (size_t s = 0; s < v.size(); ++s) {
+            starts[s] = k.chars.size();
+            if (v[s].isEmpty() || v[s][0].isSpace()) continue;
+            const QStringView t = rightTrimmed(v[s]);
+            k.chars.resize(starts[s] + size_t(t.size()));
+            foldInto(t, k.chars.data() + starts[s]);
+        }
+        starts[v.size()] = k.chars.size();
+        k.ix.reserve(qsizetype(v.size()));
         for (size_t s = 0; s < v.size(); ++s) {
             if (v[s].isEmpty() || v[s][0].isSpace()) continue;
-            const QString k = caseKey(rightTrimmed(v[s]));
-            if (!ix.contains(k)) ix.insert(k, int(s));
+            const QStringView key(k.chars.data() + starts[s], qsizetype(starts[s + 1] - starts[s]));
+            if (!k.ix.contains(key)) k.ix.insert(key, int(s));
         }
-        return ix;
+        return k;
     }
 
     void havuz_isim()
     {
-        const QHash<QString, int> ix = firstIndex(sc_.adisoyadi);
+        const KeyIndex ix = firstIndex(sc_.adisoyadi);
         auto look = [&](int i, QStringView t) {
             if (t.size() <= 5) return false;
-            auto it = ix.constFind(caseKey(t));
-            if (it == ix.constEnd()) return false;
-            takeOver(i, it.value());
+            const int s = ix.find(t);
+            if (s < 0) return false;
+            takeOver(i, s);
             return true;
         };
         for (int i = 0; i < n_; ++i) look(i, isim_[size_t(i)].trimmed());
@@ -500,14 +532,13 @@ private:
 
     void havuz_tc()
     {
-        const QHash<QString, int> ix = firstIndex(sc_.ogkimno);
+        const KeyIndex ix = firstIndex(sc_.ogkimno);
         const ResultSet::TextRun keys = readRun(rs_, rows_, col_.kimlikno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
             const QStringView t = keys[size_t(i)].trimmed();
             if (t.size() <= 8) continue;
-            auto it = ix.constFind(caseKey(t));
-            if (it != ix.constEnd()) takeOver(i, it.value());
+            if (const int s = ix.find(t); s >= 0) takeOver(i, s);
         }
     }
 
@@ -826,20 +857,28 @@ private:
     // Step 8: the rows numbered in name order; the set ordered by name, the first current.
     void sirayaz()
     {
-        std::vector<std::string> keys(static_cast<size_t>(n_));
+        // Every key in one buffer.
+        std::string key, keyBytes;
+        std::vector<std::size_t> keyAt(size_t(n_) + 1, 0);
         std::vector<std::uint64_t> heads(static_cast<size_t>(n_));
         std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
         for (int i = 0; i < n_; ++i) {
-            simple[size_t(i)] = orderKey(isim_[size_t(i)], keys[size_t(i)]);
-            heads[size_t(i)] = keyHead(keys[size_t(i)]);
+            simple[size_t(i)] = orderKey(isim_[size_t(i)], key);
+            heads[size_t(i)] = keyHead(key);
+            keyAt[size_t(i)] = keyBytes.size();
+            keyBytes += key;
         }
+        keyAt[size_t(n_)] = keyBytes.size();
+        auto keyOf = [&](int i) {
+            return std::string_view(keyBytes.data() + keyAt[size_t(i)], keyAt[size_t(i) + 1] - keyAt[size_t(i)]);
+        };
         std::vector<int> order(static_cast<size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
         const QCollator& col = foldedCollator();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             if (simple[size_t(a)] && simple[size_t(b)]) {
                 if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
-                return keys[size_t(a)] < keys[size_t(b)];
+                return keyOf(a) < keyOf(b);
             }
             return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
         });
@@ -867,6 +906,7 @@ private:
     std::vector<QStringView> isim_, okul_, sinif_, bolum_, kolej_;
     std::u16string kolejChars_;
     std::vector<i64> ogrId_;
+    std::vector<i64> recNo_;                  // by student position, null = 0
     std::vector<int> taken_;                  // student position taken over by a row, -1 none
     std::vector<std::uint8_t> studentTaken_;  // by student position
     std::map<int, ResultSet::TextRun> studentTexts_;
@@ -1011,7 +1051,7 @@ QString caseKey(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < text.size(); ++i) o[i] = upperOf(text[i].unicode());
+    foldInto(text, o);
     return out;
 }
 
