@@ -665,22 +665,27 @@ private:
                 const auto block = std::span<const int>(rows_).subspan(size_t(i), std::min(kBlock, size_t(n_ - i)));
                 for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readRun(rs_, block, col_.testcev[size_t(t)]);
             }
-            // The row's answers laid out by slot, each test cut or padded to its slots.
-            size_t offset = 0;
-            for (int t = 1; t <= maxtest_; ++t) {
-                const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
-                const QStringView text = answers[size_t(t)][size_t(i) % kBlock];
-                const size_t m = std::min(w, size_t(text.size()));
-                const char16_t* src = text.utf16();
-                std::copy(src, src + m, raw.data() + offset);
-                std::fill(raw.data() + offset + m, raw.data() + offset + w, u' ');
-                offset += w;
-            }
-            std::fill(raw.data() + offset, raw.data() + slots, u' ');
-            const char16_t* a = raw.data();
-            for (size_t m = 0; m < slots; ++m) ans[m] = a[m] < 128 ? answerTable[a[m]] : 0;
+            // The row's answers laid out by slot, each test cut or padded to its slots, as
+            // answer codes (a blank is no answer); as characters only for a booklet guess.
+            auto layOut = [&](auto put, auto pad) {
+                size_t offset = 0;
+                for (int t = 1; t <= maxtest_; ++t) {
+                    const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
+                    const QStringView text = answers[size_t(t)][size_t(i) % kBlock];
+                    const size_t m = std::min(w, size_t(text.size()));
+                    const char16_t* src = text.utf16();
+                    for (size_t j = 0; j < m; ++j) put(offset + j, src[j]);
+                    for (size_t j = m; j < w; ++j) pad(offset + j);
+                    offset += w;
+                }
+                for (size_t j = offset; j < slots; ++j) pad(j);
+            };
+            layOut([&](size_t at, char16_t ch) { ans[at] = ch < 128 ? answerTable[ch] : 0; },
+                   [&](size_t at) { ans[at] = 0; });
             QString& c = ca[size_t(i)];
             if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
+                layOut([&](size_t at, char16_t ch) { raw[at] = ch; }, [&](size_t at) { raw[at] = u' '; });
+                const char16_t* a = raw.data();
                 int best = 0, bestCount = 0;
                 for (int k = 0; k < 4; ++k) {
                     int count = 0;
