@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace sinav {
 
@@ -130,25 +133,75 @@ const std::array<char16_t, kRankSize>& alphabetRanks()
     return ranks;
 }
 
-bool orderKey(QStringView name, QString& key)
+// Turkish capital of a character (i/İ, ı/I), as caseKey and the name order take it.
+char16_t turkishUpper(char16_t c)
 {
-    key.resize(name.size());
+    if (c < 128) return c >= u'a' && c <= u'z' ? (c == u'i' ? u'İ' : char16_t(c - 32)) : c;
+    if (c == u'ı') return u'I';
+    return QChar(c).toUpper().unicode();
+}
+
+// The same for the characters names are made of, looked up.
+const std::array<char16_t, kRankSize>& upperTable()
+{
+    static const std::array<char16_t, kRankSize> t = [] {
+        std::array<char16_t, kRankSize> r{};
+        for (int c = 0; c < kRankSize; ++c) r[size_t(c)] = turkishUpper(char16_t(c));
+        return r;
+    }();
+    return t;
+}
+
+char16_t upperOf(char16_t c) { return c < kRankSize ? upperTable()[c] : turkishUpper(c); }
+
+// caseKey into `out`, which holds text.size() characters.
+void foldInto(QStringView text, char16_t* out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) out[i] = upperOf(text[i].unicode());
+}
+
+char16_t rankOfUpper(char16_t c)
+{
+    if (c == u' ') return 1;
+    if (c == u'-') return 2;
+    if (c == u'.') return 3;
+    if (c >= u'0' && c <= u'9') return char16_t(10 + (c - u'0'));
+    return c < kRankSize ? alphabetRanks()[c] : 0;
+}
+
+// Rank of a character by its capital, looked up for the first characters.
+const std::array<std::uint8_t, kRankSize>& rankTable()
+{
+    static const std::array<std::uint8_t, kRankSize> t = [] {
+        std::array<std::uint8_t, kRankSize> r{};
+        for (int c = 0; c < kRankSize; ++c) r[size_t(c)] = std::uint8_t(rankOfUpper(turkishUpper(char16_t(c))));
+        return r;
+    }();
+    return t;
+}
+
+// The ranks of a name's characters, one byte each (every rank is below 256), so that keys
+// compare as bytes in the order their ranks give; false when a character has no rank.
+bool orderKey(QStringView name, std::string& key)
+{
+    key.resize(size_t(name.size()));
+    const auto& ranks = rankTable();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t c = name[i].unicode();
-        if (c == u'i') c = u'İ';
-        else if (c == u'ı') c = u'I';
-        else if (c < 128 && c >= u'a' && c <= u'z') c = char16_t(c - 32);
-        else if (c >= 128) c = QChar(c).toUpper().unicode();
-        char16_t rank = 0;
-        if (c == u' ') rank = 1;
-        else if (c == u'-') rank = 2;
-        else if (c == u'.') rank = 3;
-        else if (c >= u'0' && c <= u'9') rank = char16_t(10 + (c - u'0'));
-        else if (c < kRankSize) rank = alphabetRanks()[c];
+        const char16_t c = name[i].unicode();
+        const char16_t rank = c < kRankSize ? ranks[c] : rankOfUpper(turkishUpper(c));
         if (!rank) return false;
-        key[i] = QChar(rank);
+        key[size_t(i)] = char(std::uint8_t(rank));
     }
     return true;
+}
+
+// The first eight bytes of a key as one number that orders as the bytes do (no rank is 0,
+// so a shorter key comes first).
+std::uint64_t keyHead(std::string_view key)
+{
+    std::uint64_t h = 0;
+    for (size_t i = 0; i < 8; ++i) h = (h << 8) | (i < key.size() ? std::uint8_t(key[i]) : 0u);
+    return h;
 }
 
 const QCollator& foldedCollator()
@@ -276,32 +329,44 @@ private:
 
     std::vector<QString> readTexts(const ResultSet& rs, const std::vector<int>& rows, int col) const
     {
-        std::vector<QString> out(rows.size());
-        if (col >= 0)
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (!rs.isNull(rows[i], col)) out[i] = rs.text(rows[i], col);
-        return out;
+        if (col < 0) return std::vector<QString>(rows.size());
+        return rs.texts(col, rows);
+    }
+    ResultSet::TextRun readRun(const ResultSet& rs, std::span<const int> rows, int col) const
+    {
+        if (col >= 0) return rs.textRun(col, rows);
+        ResultSet::TextRun run;
+        run.nulls.assign(rows.size(), 0);
+        run.starts.assign(rows.size() + 1, 0);
+        return run;
     }
     // Numbers in ten-thousandths; null = 0.
     std::vector<i64> readRaw(int col) const
     {
-        std::vector<i64> out(rows_.size(), 0);
-        if (col >= 0)
-            for (size_t i = 0; i < rows_.size(); ++i)
-                if (!rs_.isNull(rows_[i], col)) out[i] = rs_.number(rows_[i], col).raw();
-        return out;
+        if (col < 0) return std::vector<i64>(rows_.size(), 0);
+        return rs_.numbers(col, rows_);
     }
-    // Texts cut to the column's width; only the cells whose text changes are written.
-    void writeTexts(int col, const std::vector<QString>& v, const std::vector<QString>* before = nullptr)
+    // Texts cut to the column's width. With `before` (the cells as read) only the rows whose
+    // text changes are handed over; without it the result set skips the cells that hold the
+    // text already.
+    template <class Texts, class Before = std::vector<QString>>
+    void writeTexts(int col, const Texts& v, const Before* before = nullptr)
     {
         if (col < 0) return;
         const int width = rs_.column(col).width;
+        std::vector<int> rows;
+        std::vector<QStringView> texts;
+        rows.reserve(rows_.size());
+        texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
             const int r = rows_[i];
-            const QStringView c = width > 0 && v[i].size() > width ? QStringView(v[i]).left(width) : QStringView(v[i]);
-            if (!rs_.isNull(r, col) && (before ? QStringView((*before)[i]) == c : rs_.text(r, col) == c)) continue;
-            rs_.setValue(r, col, c.size() == v[i].size() ? v[i] : c.toString());
+            const QStringView all(v[i]);
+            const QStringView c = width > 0 && all.size() > width ? all.first(width) : all;
+            if (before && QStringView((*before)[i]) == c && !rs_.isNull(r, col)) continue;
+            rows.push_back(r);
+            texts.push_back(c);
         }
+        rs_.setTexts(col, rows, texts);
     }
     // Values in units of `unit` ten-thousandths (1 for raw, 100 hundredths, 10 thousandths,
     // Decimal::kOne whole numbers).
@@ -309,20 +374,14 @@ private:
     void writeNumbers(int col, const std::vector<T>& v, i64 unit)
     {
         if (col < 0) return;
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            const int r = rows_[i];
-            const i64 raw = i64(v[i]) * unit;
-            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
-            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
-        }
+        std::vector<i64> raw(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) raw[i] = i64(v[i]) * unit;
+        rs_.setNumbers(col, rows_, raw);
     }
     void writeSame(int col, i64 raw)
     {
         if (col < 0) return;
-        for (int r : rows_) {
-            if (!rs_.isNull(r, col) && rs_.number(r, col).raw() == raw) continue;
-            rs_.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(raw)));
-        }
+        rs_.setNumbers(col, rows_, raw);
     }
 
     // --- step 1 ----------------------------------------------------------------------------
@@ -336,23 +395,23 @@ private:
         rs_.setOrder(QString());
         rows_ = rs_.view();
         n_ = int(rows_.size());
-        isim0_ = readTexts(rs_, rows_, col_.isim);
-        okul0_ = readTexts(rs_, rows_, col_.okul);
-        sinif0_ = readTexts(rs_, rows_, col_.sinif);
-        bolum0_ = readTexts(rs_, rows_, col_.bolum);
-        isim_ = isim0_;
+        isim0_ = readRun(rs_, rows_, col_.isim);
+        okul0_ = readRun(rs_, rows_, col_.okul);
+        sinif0_ = readRun(rs_, rows_, col_.sinif);
+        bolum0_ = readRun(rs_, rows_, col_.bolum);
+        isim_.resize(size_t(n_));
         okul_.resize(size_t(n_));
+        sinif_.resize(size_t(n_));
+        bolum_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i) {
             okul_[size_t(i)] = okul0_[size_t(i)].trimmed();
-            QString& isim = isim_[size_t(i)];
-            if (!isim.isEmpty() && isim[0].isSpace()) {
-                qsizetype k = 0;
-                while (k < isim.size() && isim[k].isSpace()) ++k;
-                isim = isim.mid(k);
-            }
+            QStringView isim = isim0_[size_t(i)];
+            qsizetype k = 0;
+            while (k < isim.size() && isim[k].isSpace()) ++k;
+            isim_[size_t(i)] = isim.sliced(k);
+            sinif_[size_t(i)] = sinif0_[size_t(i)];
+            bolum_[size_t(i)] = bolum0_[size_t(i)];
         }
-        sinif_ = sinif0_;
-        bolum_ = bolum0_;
         const auto ids = readRaw(col_.ogr_id);
         ogrId_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i) ogrId_[size_t(i)] = ids[size_t(i)] / Decimal::kOne;
@@ -370,16 +429,17 @@ private:
         students_ = st_.view();
         matched_ = 0;
         studentTaken_.assign(students_.size(), 0);
+        if (sc_.rec_no >= 0) recNo_ = st_.numbers(sc_.rec_no, students_);
         if (havuz == ByName) havuz_isim();
         else if (havuz == ByIdentity) havuz_tc();
         else if (havuz == ByNumber) havuz_no();
         storeMatching();
     }
 
-    std::vector<QString>& studentColumn(int col)
+    const ResultSet::TextRun& studentColumn(int col)
     {
         auto it = studentTexts_.find(col);
-        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readTexts(st_, students_, col)).first;
+        if (it == studentTexts_.end()) it = studentTexts_.emplace(col, readRun(st_, students_, col)).first;
         return it->second;
     }
 
@@ -391,68 +451,94 @@ private:
         tick(StepMatch, matched_, n_);
         taken_[size_t(i)] = s;
         studentTaken_[size_t(s)] = 1;
-        auto copy = [&](QString& into, int studentCol, int col) {
+        auto copy = [&](QStringView& into, int studentCol, int col) {
             into = studentColumn(studentCol)[size_t(s)];
             const int width = col >= 0 ? rs_.column(col).width : 0;
-            if (width > 0 && into.size() > width) into.truncate(width);
+            if (width > 0 && into.size() > width) into = into.first(width);
         };
         copy(isim_[size_t(i)], sc_.adisoyadi, col_.isim);
         copy(sinif_[size_t(i)], sc_.sinif, col_.sinif);
         copy(okul_[size_t(i)], sc_.okul, col_.okul);
         copy(bolum_[size_t(i)], sc_.bolum, col_.bolum);
-        const int r = sc_.rec_no >= 0 ? students_[size_t(s)] : -1;
-        ogrId_[size_t(i)] = r >= 0 && !st_.isNull(r, sc_.rec_no) ? st_.number(r, sc_.rec_no).wholePart() : 0;
+        ogrId_[size_t(i)] = sc_.rec_no >= 0 ? Decimal::fromRaw(recNo_[size_t(s)]).wholePart() : 0;
     }
 
     // Index of a text column of the level list: the key without trailing blanks, letter case
     // folded; a text that begins with a blank can never be looked up. Equal keys: the first
     // in file order.
-    QHash<QString, int> firstIndex(int col)
+    // The keys live in one buffer of their own; a lookup folds its text into a buffer that
+    // is used again, so neither side makes a string a row.
+    struct KeyIndex {
+        std::vector<char16_t> chars;
+        QHash<QStringView, int> ix;
+        mutable std::vector<char16_t> probe;
+
+        // Student position whose key is the text's key; -1 when none.
+        int find(QStringView text) const
+        {
+            probe.resize(size_t(text.size()));
+            foldInto(text, probe.data());
+            auto it = ix.constFind(QStringView(probe.data(), text.size()));
+            return it == ix.constEnd() ? -1 : it.value();
+        }
+    };
+    KeyIndex firstIndex(int col)
     {
-        QHash<QString, int> ix;
-        ix.reserve(qsizetype(students_.size()));
-        if (col < 0) return ix;
+        KeyIndex k;
+        if (col < 0) return k;
         const auto& v = studentColumn(col);
+        std::vector<std::size_t> starts(v.size() + 1, 0);
+        for (size_t s = 0; s < v.size(); ++s) {
+            starts[s] = k.chars.size();
+            if (v[s].isEmpty() || v[s][0].isSpace()) continue;
+            const QStringView t = rightTrimmed(v[s]);
+            k.chars.resize(starts[s] + size_t(t.size()));
+            foldInto(t, k.chars.data() + starts[s]);
+        }
+        starts[v.size()] = k.chars.size();
+        k.ix.reserve(qsizetype(v.size()));
         for (size_t s = 0; s < v.size(); ++s) {
             if (v[s].isEmpty() || v[s][0].isSpace()) continue;
-            const QString k = caseKey(rightTrimmed(v[s]));
-            if (!ix.contains(k)) ix.insert(k, int(s));
+            const QStringView key(k.chars.data() + starts[s], qsizetype(starts[s + 1] - starts[s]));
+            if (!k.ix.contains(key)) k.ix.insert(key, int(s));
         }
-        return ix;
+        return k;
     }
 
     void havuz_isim()
     {
-        const QHash<QString, int> ix = firstIndex(sc_.adisoyadi);
-        auto look = [&](int i, const QString& t) {
+        const KeyIndex ix = firstIndex(sc_.adisoyadi);
+        auto look = [&](int i, QStringView t) {
             if (t.size() <= 5) return false;
-            auto it = ix.constFind(caseKey(t));
-            if (it == ix.constEnd()) return false;
-            takeOver(i, it.value());
+            const int s = ix.find(t);
+            if (s < 0) return false;
+            takeOver(i, s);
             return true;
         };
         for (int i = 0; i < n_; ++i) look(i, isim_[size_t(i)].trimmed());
         tick(StepMatch, matched_, n_);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const QString t = isim_[size_t(i)].trimmed();
+            const QStringView t = isim_[size_t(i)].trimmed();
             if (t.size() <= 5) continue;
             const qsizetype x = t.indexOf(u' ', 1);
             if (x < 0) continue;
-            look(i, t.mid(x, 20).trimmed() + u' ' + t.left(x + 1).trimmed());
+            QString turned = t.sliced(x, std::min<qsizetype>(20, t.size() - x)).trimmed().toString();
+            turned += u' ';
+            turned += t.first(x + 1).trimmed();
+            look(i, turned);
         }
     }
 
     void havuz_tc()
     {
-        const QHash<QString, int> ix = firstIndex(sc_.ogkimno);
-        const std::vector<QString> keys = readTexts(rs_, rows_, col_.kimlikno);
+        const KeyIndex ix = firstIndex(sc_.ogkimno);
+        const ResultSet::TextRun keys = readRun(rs_, rows_, col_.kimlikno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const QString t = keys[size_t(i)].trimmed();
+            const QStringView t = keys[size_t(i)].trimmed();
             if (t.size() <= 8) continue;
-            auto it = ix.constFind(caseKey(t));
-            if (it != ix.constEnd()) takeOver(i, it.value());
+            if (const int s = ix.find(t); s >= 0) takeOver(i, s);
         }
     }
 
@@ -464,7 +550,7 @@ private:
             const i64 v = leadingNumber(no[s]);
             if (!ix.contains(v)) ix.insert(v, int(s));
         }
-        const std::vector<QString> numbers = readTexts(rs_, rows_, col_.ogno);
+        const ResultSet::TextRun numbers = readRun(rs_, rows_, col_.ogno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
             const i64 v = leadingNumber(numbers[size_t(i)]);
@@ -485,28 +571,40 @@ private:
         for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
             if (rowCol < 0) continue;
             const int width = rs_.column(rowCol).width;
+            std::vector<int> rows;
+            std::vector<QStringView> texts;
             for (int i = 0; i < n_; ++i) {
                 if (taken_[size_t(i)] < 0) continue;
-                const QString& full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QString();
-                const QStringView v = width > 0 && full.size() > width ? QStringView(full).left(width) : QStringView(full);
-                const int r = rows_[size_t(i)];
-                if (rs_.isNull(r, rowCol) || rs_.text(r, rowCol) != v)
-                    rs_.setValue(r, rowCol, v.size() == full.size() ? full : v.toString());
+                const QStringView full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QStringView();
+                rows.push_back(rows_[size_t(i)]);
+                texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
             }
+            rs_.setTexts(rowCol, rows, texts);
         }
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
         writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
+        // The class group: the school cut or padded to eight, then the class, at most 20 in all.
+        std::vector<std::size_t> starts(size_t(n_) + 1, 0);
+        kolejChars_.clear();
+        for (int i = 0; i < n_; ++i) {
+            starts[size_t(i)] = kolejChars_.size();
+            const QStringView trimmed = okul_[size_t(i)].trimmed();
+            const QStringView school = trimmed.first(std::min<qsizetype>(8, trimmed.size()));
+            kolejChars_.append(school.utf16(), size_t(school.size()));
+            kolejChars_.append(size_t(8 - school.size()), u' ');
+            const QStringView cls = sinif_[size_t(i)];
+            kolejChars_.append(cls.utf16(), size_t(std::min<qsizetype>(12, cls.size())));
+        }
+        starts[size_t(n_)] = kolejChars_.size();
         kolej_.resize(size_t(n_));
         for (int i = 0; i < n_; ++i)
-            kolej_[size_t(i)] = (okul_[size_t(i)].trimmed().leftJustified(8, u' ', true) + sinif_[size_t(i)]).left(20);
+            kolej_[size_t(i)] = QStringView(kolejChars_.data() + starts[size_t(i)], qsizetype(starts[size_t(i) + 1] - starts[size_t(i)]));
         writeTexts(col_.kolej, kolej_);
-        if (sc_.girmedi >= 0)
-            for (size_t s = 0; s < students_.size(); ++s) {
-                const int r = students_[s];
-                const i64 raw = studentTaken_[s] ? 0 : Decimal::kOne;
-                if (st_.isNull(r, sc_.girmedi) || st_.number(r, sc_.girmedi).raw() != raw)
-                    st_.setValue(r, sc_.girmedi, QVariant::fromValue(Decimal::fromRaw(raw)));
-            }
+        if (sc_.girmedi >= 0) {
+            std::vector<i64> raw(students_.size());
+            for (size_t s = 0; s < students_.size(); ++s) raw[s] = studentTaken_[s] ? 0 : Decimal::kOne;
+            st_.setNumbers(sc_.girmedi, students_, raw);
+        }
     }
 
     // --- step 2 ----------------------------------------------------------------------------
@@ -539,16 +637,16 @@ private:
         for (int i = 0; i < n_; ++i)
             for (int p = 1; p <= 6; ++p) points_[size_t(i)][size_t(p)] = previous[size_t(p)][size_t(i)] / 10;
 
-        std::array<std::vector<QString>, 13> answers;
-        for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readTexts(rs_, rows_, col_.testcev[size_t(t)]);
+        // Answers are read a block of rows at a time, so that their buffers stay small.
+        constexpr size_t kBlock = 512;
+        std::array<ResultSet::TextRun, 13> answers;
         std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
         const std::vector<QString> ca0 = ca;
 
-        // Outputs: [test][0..4] correct and wrong, nets by test.
-        constexpr size_t stride = 13 * 5;
-        constexpr int kCells = int(stride) + 1;
+        // Outputs: [test][0..4] correct and wrong of the tests in use.
+        constexpr int kCells = 13 * 5 + 1;
+        const size_t stride = size_t(maxtest_ + 1) * 5;
         std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
-        std::vector<i64> nets(static_cast<size_t>(n_) * 13);
         std::vector<std::uint8_t> ans(slots);
         std::vector<char16_t> raw(slots);
         std::uint8_t answerTable[128];
@@ -563,22 +661,31 @@ private:
             dersCell[m] = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : std::uint8_t(kCells - 1);
         }
         for (int i = 0; i < n_; ++i) {
-            // The row's answers laid out by slot, each test cut or padded to its slots.
-            size_t offset = 0;
-            for (int t = 1; t <= maxtest_; ++t) {
-                const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
-                const QString& text = answers[size_t(t)][size_t(i)];
-                const size_t m = std::min(w, size_t(text.size()));
-                const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
-                std::copy(src, src + m, raw.data() + offset);
-                std::fill(raw.data() + offset + m, raw.data() + offset + w, u' ');
-                offset += w;
+            if (size_t(i) % kBlock == 0) {
+                const auto block = std::span<const int>(rows_).subspan(size_t(i), std::min(kBlock, size_t(n_ - i)));
+                for (int t = 1; t <= maxtest_; ++t) answers[size_t(t)] = readRun(rs_, block, col_.testcev[size_t(t)]);
             }
-            std::fill(raw.data() + offset, raw.data() + slots, u' ');
-            const char16_t* a = raw.data();
-            for (size_t m = 0; m < slots; ++m) ans[m] = a[m] < 128 ? answerTable[a[m]] : 0;
+            // The row's answers laid out by slot, each test cut or padded to its slots, as
+            // answer codes (a blank is no answer); as characters only for a booklet guess.
+            auto layOut = [&](auto put, auto pad) {
+                size_t offset = 0;
+                for (int t = 1; t <= maxtest_; ++t) {
+                    const size_t w = std::min(slots - offset, size_t(std::max(0, s_.slots[size_t(t)])));
+                    const QStringView text = answers[size_t(t)][size_t(i) % kBlock];
+                    const size_t m = std::min(w, size_t(text.size()));
+                    const char16_t* src = text.utf16();
+                    for (size_t j = 0; j < m; ++j) put(offset + j, src[j]);
+                    for (size_t j = m; j < w; ++j) pad(offset + j);
+                    offset += w;
+                }
+                for (size_t j = offset; j < slots; ++j) pad(j);
+            };
+            layOut([&](size_t at, char16_t ch) { ans[at] = ch < 128 ? answerTable[ch] : 0; },
+                   [&](size_t at) { ans[at] = 0; });
             QString& c = ca[size_t(i)];
             if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
+                layOut([&](size_t at, char16_t ch) { raw[at] = ch; }, [&](size_t at) { raw[at] = u' '; });
+                const char16_t* a = raw.data();
                 int best = 0, bestCount = 0;
                 for (int k = 0; k < 4; ++k) {
                     int count = 0;
@@ -590,25 +697,28 @@ private:
             }
             // Outcome of a slot: 0 nothing, 1 correct, 2 wrong, counted for its test and its
             // sub-lesson (a slot without one counts into a spare cell).
-            std::int16_t bucket[3][kCells] = {};
+            // Neighbouring slots mostly count into the same cell: four sets of cells, taken in
+            // turn, keep one count from waiting on the last.
+            std::int16_t bucket[4][3][kCells] = {};
             const auto& k = key[size_t(bookletOf(c))];
             for (size_t m = 0; m < slots; ++m) {
                 const std::uint8_t o = outcome[k[m]][ans[m]];
-                ++bucket[o][testCell[m]];
-                ++bucket[o][dersCell[m]];
+                auto& b = bucket[m & 3][o];
+                ++b[testCell[m]];
+                ++b[dersCell[m]];
             }
             std::int16_t* cor = correct.data() + size_t(i) * stride;
             std::int16_t* wro = wrong.data() + size_t(i) * stride;
-            std::copy(bucket[1], bucket[1] + stride, cor);
-            std::copy(bucket[2], bucket[2] + stride, wro);
+            for (size_t j = 0; j < stride; ++j) {
+                cor[j] = std::int16_t(bucket[0][1][j] + bucket[1][1][j] + bucket[2][1][j] + bucket[3][1][j]);
+                wro[j] = std::int16_t(bucket[0][2][j] + bucket[1][2][j] + bucket[2][2][j] + bucket[3][2][j]);
+            }
             PointInput in;
             in.sinav = s_.sinav;
             in.maxtest = maxtest_;
             for (int p = 1; p <= 6; ++p) in.previous[size_t(p)] = points_[size_t(i)][size_t(p)];
             for (int t = 1; t <= maxtest_; ++t) {
-                const i64 net = net100(cor[t * 5], wro[t * 5], s_.dogyan);
-                nets[size_t(i) * 13 + size_t(t)] = net;
-                in.net[size_t(t)] = net;
+                in.net[size_t(t)] = net100(cor[t * 5], wro[t * 5], s_.dogyan);
                 in.gercek[size_t(t)] = s_.gercek[size_t(t)][6];
             }
             const auto pts = puanla(in);
@@ -620,14 +730,20 @@ private:
         writeTexts(col_.ca, ca, &ca0);
         std::vector<i64> column(static_cast<size_t>(n_));
         auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
-            for (int i = 0; i < n_; ++i) column[size_t(i)] = from[size_t(i) * stride + at];
-            writeNumbers(col, column, Decimal::kOne);
+            if (col < 0) return;
+            for (int i = 0; i < n_; ++i) column[size_t(i)] = i64(from[size_t(i) * stride + at]) * Decimal::kOne;
+            rs_.setNumbers(col, rows_, column);
         };
         for (int t = 1; t <= maxtest_; ++t) {
             store(col_.testd[size_t(t)][0], correct, size_t(t) * 5);
             store(col_.testy[size_t(t)][0], wrong, size_t(t) * 5);
-            for (int i = 0; i < n_; ++i) column[size_t(i)] = nets[size_t(i) * 13 + size_t(t)];
-            writeNumbers(col_.testnet[size_t(t)], column, 100);
+            if (const int col = col_.testnet[size_t(t)]; col >= 0) {
+                for (int i = 0; i < n_; ++i) {
+                    const size_t at = size_t(i) * stride + size_t(t) * 5;
+                    column[size_t(i)] = net100(correct[at], wrong[at], s_.dogyan) * 100;
+                }
+                rs_.setNumbers(col, rows_, column);
+            }
             for (int d = 1; d <= maxders_; ++d) {
                 store(col_.testd[size_t(t)][size_t(d)], correct, size_t(t) * 5 + size_t(d));
                 store(col_.testy[size_t(t)][size_t(d)], wrong, size_t(t) * 5 + size_t(d));
@@ -667,14 +783,21 @@ private:
         std::vector<QString> names;
         auto& gid = gid_[size_t(g)];
         gid.assign(size_t(n_), 0);
+        QHash<QStringView, int> byValue;  // the same text always falls in the same group
         for (int i = 0; i < n_; ++i) {
-            const QString key = caseKey(values[size_t(i)].trimmed());
+            const QStringView value = values[size_t(i)];
+            if (auto seen = byValue.constFind(value); seen != byValue.constEnd()) {
+                gid[size_t(i)] = seen.value();
+                continue;
+            }
+            const QString key = caseKey(value.trimmed());
             auto it = ids.constFind(key);
             if (it == ids.constEnd()) {
                 it = ids.insert(key, int(names.size()));
                 names.push_back(key);
             }
             gid[size_t(i)] = it.value();
+            byValue.insert(value, it.value());
         }
         const int count = int(names.size());
         groupCount_[size_t(g)] = count;
@@ -739,14 +862,29 @@ private:
     // Step 8: the rows numbered in name order; the set ordered by name, the first current.
     void sirayaz()
     {
-        std::vector<QString> keys(static_cast<size_t>(n_));
+        // Every key in one buffer.
+        std::string key, keyBytes;
+        std::vector<std::size_t> keyAt(size_t(n_) + 1, 0);
+        std::vector<std::uint64_t> heads(static_cast<size_t>(n_));
         std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
-        for (int i = 0; i < n_; ++i) simple[size_t(i)] = orderKey(isim_[size_t(i)], keys[size_t(i)]);
+        for (int i = 0; i < n_; ++i) {
+            simple[size_t(i)] = orderKey(isim_[size_t(i)], key);
+            heads[size_t(i)] = keyHead(key);
+            keyAt[size_t(i)] = keyBytes.size();
+            keyBytes += key;
+        }
+        keyAt[size_t(n_)] = keyBytes.size();
+        auto keyOf = [&](int i) {
+            return std::string_view(keyBytes.data() + keyAt[size_t(i)], keyAt[size_t(i) + 1] - keyAt[size_t(i)]);
+        };
         std::vector<int> order(static_cast<size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
         const QCollator& col = foldedCollator();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            if (simple[size_t(a)] && simple[size_t(b)]) return keys[size_t(a)] < keys[size_t(b)];
+            if (simple[size_t(a)] && simple[size_t(b)]) {
+                if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
+                return keyOf(a) < keyOf(b);
+            }
             return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
         });
         std::vector<int> sira(static_cast<size_t>(n_));
@@ -768,12 +906,15 @@ private:
     int maxtest_ = 0, maxders_ = 0, maxpuan_ = 0;
     std::vector<int> rows_, students_;
     int n_ = 0, matched_ = 0;
-    std::vector<QString> isim0_, okul0_, sinif0_, bolum0_;  // as read
-    std::vector<QString> isim_, okul_, sinif_, bolum_, kolej_;
+    ResultSet::TextRun isim0_, okul0_, sinif0_, bolum0_;  // as read
+    // Views into what was read, the level list's texts and the class groups built here.
+    std::vector<QStringView> isim_, okul_, sinif_, bolum_, kolej_;
+    std::u16string kolejChars_;
     std::vector<i64> ogrId_;
+    std::vector<i64> recNo_;                  // by student position, null = 0
     std::vector<int> taken_;                  // student position taken over by a row, -1 none
     std::vector<std::uint8_t> studentTaken_;  // by student position
-    std::map<int, std::vector<QString>> studentTexts_;
+    std::map<int, ResultSet::TextRun> studentTexts_;
     std::vector<std::array<i64, 7>> points_;
     std::array<std::vector<int>, 3> gid_;
     std::array<int, 3> groupCount_{};
@@ -915,17 +1056,7 @@ QString caseKey(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c < 128) {
-            if (c >= u'a' && c <= u'z') c = c == u'i' ? u'İ' : char16_t(c - 32);
-        } else if (c == u'ı') {
-            c = u'I';
-        } else {
-            c = QChar(c).toUpper().unicode();
-        }
-        o[i] = c;
-    }
+    foldInto(text, o);
     return out;
 }
 

@@ -10,6 +10,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -126,6 +129,19 @@ char16_t* decode(const char* p, std::size_t n, char16_t* out)
 {
     const char* end = p + n;
     while (p < end) {
+        // Runs of ASCII, the most of what cells hold, go sixteen bytes at a time.
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v)) break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+            p += 16;
+            out += 16;
+        }
+#endif
+        if (p == end) break;
         const auto b = std::uint8_t(*p);
         if (b < 0x80) {
             *out++ = b;
@@ -504,6 +520,14 @@ void ResultSet::setNull(int row, int col)
 // write that changes the cell drops what was built from its column.
 void ResultSet::valueChanged(int row, int col, bool changed)
 {
+    if (changed && size_t(row) < pass_.size()) pass_[size_t(row)] = 2;
+    columnWritten(col, changed);
+}
+
+// The part of a write that concerns the whole column; the filter answers of the changed rows
+// are the caller's.
+void ResultSet::columnWritten(int col, bool changed)
+{
     if (changed) {
         Cache& k = cache_[size_t(col)];
         if (k.keysBuilt || k.folded) k = Cache{};
@@ -513,9 +537,24 @@ void ResultSet::valueChanged(int row, int col, bool changed)
             else
                 ++it;
         }
-        if (size_t(row) < pass_.size()) pass_[size_t(row)] = 2;
     }
     if (filter_ || (size_t(col) < orderCols_.size() && orderCols_[size_t(col)])) viewDirty_ = true;
+    if (listener_) listener_();
+}
+
+// Runs cell-by-cell writes with the listener held back, then calls it once.
+template <class F>
+void ResultSet::eachCellQuietly(F&& write)
+{
+    std::function<void()> listener = std::move(listener_);
+    listener_ = nullptr;
+    try {
+        write();
+    } catch (...) {
+        listener_ = std::move(listener);
+        throw;
+    }
+    listener_ = std::move(listener);
     if (listener_) listener_();
 }
 
@@ -600,6 +639,219 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
     changed = changed || c.n[size_t(row)] != num;
     c.n[size_t(row)] = num;
     valueChanged(row, col, changed);
+}
+
+namespace {
+
+// What setValue stores in a number column for a Decimal of this raw value, by the column's
+// type and scale.
+template <int Scale>
+std::int64_t atScale(std::int64_t raw)
+{
+    constexpr std::int64_t kUnit = Scale == 0 ? 10000 : Scale == 1 ? 1000 : Scale == 2 ? 100 : 10;
+    return raw % kUnit == 0 ? raw : Decimal::fromRaw(raw).rounded(Scale).raw();
+}
+std::int64_t wholeNumber(std::int64_t raw)
+{
+    return raw % Decimal::kOne == 0 ? raw / Decimal::kOne : Decimal::fromRaw(raw).rounded(0).wholePart();
+}
+
+// Stores value(i) converted by `conv` into row rows[i]; cells that already hold it stay as
+// they are, a changed row's filter answer is dropped. True when a cell changed.
+template <class Value, class Conv>
+bool storeNumbers(std::span<const int> rows, Value value, Conv conv, std::int64_t* n, std::uint8_t* null,
+                  std::vector<std::uint8_t>& pass)
+{
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        const std::int64_t num = conv(value(i));
+        if (null[r] == 0 && n[r] == num) continue;
+        null[r] = 0;
+        n[r] = num;
+        if (r < pass.size()) pass[r] = 2;
+        any = true;
+    }
+    return any;
+}
+
+template <class Value>
+bool storeNumbers(const ColumnDef& d, std::span<const int> rows, Value value, std::int64_t* n, std::uint8_t* null,
+                  std::vector<std::uint8_t>& pass)
+{
+    auto keep = [](std::int64_t v) { return v; };
+    switch (d.type) {
+    case ColumnType::Numeric:
+        switch (d.scale) {
+        case 0: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<0>(v); }, n, null, pass);
+        case 1: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<1>(v); }, n, null, pass);
+        case 2: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<2>(v); }, n, null, pass);
+        case 3: return storeNumbers(rows, value, [](std::int64_t v) { return atScale<3>(v); }, n, null, pass);
+        default: return storeNumbers(rows, value, keep, n, null, pass);
+        }
+    case ColumnType::Integer:
+        return storeNumbers(rows, value, [](std::int64_t v) { return wholeNumber(v); }, n, null, pass);
+    default: return storeNumbers(rows, value, [](std::int64_t v) -> std::int64_t { return v != 0; }, n, null, pass);
+    }
+}
+
+bool storesNumbers(ColumnType t)
+{
+    return t == ColumnType::Numeric || t == ColumnType::Integer || t == ColumnType::Logical;
+}
+
+}  // namespace
+
+void ResultSet::setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw)
+{
+    if (rows.size() != raw.size()) throw std::invalid_argument("setNumbers: one value a row");
+    if (rows.empty()) return;
+    const ColumnDef& d = defs_[col];
+    if (!storesNumbers(d.type)) {
+        eachCellQuietly([&] {
+            for (size_t i = 0; i < rows.size(); ++i)
+                setValue(rows[i], col, QVariant::fromValue(Decimal::fromRaw(raw[i])));
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    const bool any = storeNumbers(d, rows, [&](size_t i) { return raw[i]; }, c.n.data(), c.null.data(), pass_);
+    columnWritten(col, any);
+}
+
+void ResultSet::setNumbers(int col, std::span<const int> rows, std::int64_t raw)
+{
+    if (rows.empty()) return;
+    const ColumnDef& d = defs_[col];
+    if (!storesNumbers(d.type)) {
+        const QVariant v = QVariant::fromValue(Decimal::fromRaw(raw));
+        eachCellQuietly([&] {
+            for (int r : rows) setValue(r, col, v);
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    const bool any = storeNumbers(d, rows, [raw](size_t) { return raw; }, c.n.data(), c.null.data(), pass_);
+    columnWritten(col, any);
+}
+
+template <class S>
+void ResultSet::writeTexts(int col, std::span<const int> rows, std::span<const S> texts)
+{
+    if (rows.size() != texts.size()) throw std::invalid_argument("setTexts: one text a row");
+    if (rows.empty()) return;
+    if (!usesText(defs_[col].type)) {
+        eachCellQuietly([&] {
+            for (size_t i = 0; i < rows.size(); ++i) setValue(rows[i], col, QStringView(texts[i]).toString());
+        });
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        bool changed = false;
+        if (c.at[r] == kNullText) {
+            c.at[r] = kNoText;
+            changed = true;
+        }
+        if (writeText(c, int(r), texts[i]) || changed) {
+            if (r < pass_.size()) pass_[r] = 2;
+            any = true;
+        }
+    }
+    columnWritten(col, any);
+}
+
+void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QString> texts)
+{
+    writeTexts(col, rows, texts);
+}
+
+void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts)
+{
+    writeTexts(col, rows, texts);
+}
+
+std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const
+{
+    std::vector<std::int64_t> out(rows.size(), 0);
+    if (nulls) nulls->assign(rows.size(), 0);
+    const ColumnDef& d = defs_[col];
+    const Column& c = data_[size_t(col)];
+    const bool text = usesText(d.type);
+    const std::int64_t unit = d.type == ColumnType::Numeric ? 1 : Decimal::kOne;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+            if (nulls) (*nulls)[i] = 1;
+            continue;
+        }
+        if (storesNumbers(d.type)) out[i] = c.n[r] * unit;
+        else out[i] = number(rows[i], col).raw();
+    }
+    return out;
+}
+
+std::vector<QString> ResultSet::texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const
+{
+    std::vector<QString> out(rows.size());
+    if (nulls) nulls->assign(rows.size(), 0);
+    const bool text = usesText(defs_[col].type);
+    const Column& c = data_[size_t(col)];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+            if (nulls) (*nulls)[i] = 1;
+            continue;
+        }
+        out[i] = text ? cellText(c, int(r)) : this->text(int(r), col);
+    }
+    return out;
+}
+
+ResultSet::TextRun ResultSet::textRun(int col, std::span<const int> rows) const
+{
+    TextRun out;
+    out.nulls.assign(rows.size(), 0);
+    out.starts.resize(rows.size() + 1);
+    const bool isText = usesText(defs_[col].type);
+    const Column& c = data_[size_t(col)];
+    // Texts first into a buffer as long as their bytes, which never hold fewer characters.
+    std::size_t at = 0;
+    if (isText) {
+        std::size_t bytes = 0;
+        for (int row : rows)
+            if (c.at[size_t(row)] < kNullText) {
+                std::size_t n = 0;
+                getLength(c.bytes.data() + c.at[size_t(row)], n);
+                bytes += n;
+            }
+        out.chars.resize(bytes);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out.starts[i] = at;
+        const auto r = size_t(rows[i]);
+        if (isText ? c.at[r] == kNullText : c.null[r] != 0) {
+            out.nulls[i] = 1;
+            continue;
+        }
+        if (isText) {
+            if (c.at[r] == kNoText) continue;
+            std::size_t n = 0;
+            const char* p = getLength(c.bytes.data() + c.at[r], n);
+            at = std::size_t(decode(p, n, out.chars.data() + at) - out.chars.data());
+        } else {
+            const QString t = text(int(r), col);
+            if (t.isEmpty()) continue;
+            out.chars.resize(at + size_t(t.size()));
+            std::memcpy(out.chars.data() + at, t.constData(), size_t(t.size()) * sizeof(char16_t));
+            at = out.chars.size();
+        }
+    }
+    out.chars.resize(at);
+    out.starts[rows.size()] = out.chars.size();
+    return out;
 }
 
 QString ResultSet::text(int row, int col) const

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -182,6 +183,39 @@ public:
     QDateTime dateTime(int row, int col) const;    // invalid = empty
     bool logical(int row, int col) const;
 
+    // One column over a list of physical rows, for work that reads or writes whole columns.
+    // Numbers are Decimal raw values (ten-thousandths). A write stores in each cell what
+    // setValue with that value stores (a Decimal, a QString), so a written cell is no longer
+    // null; cells that already hold the value are left as they are. When a cell changes, what
+    // was built from the column goes as with setValue: its collation keys, the built orders
+    // over it, its folded copy, and the filter's kept answer for that row.
+    // Rows are written in the order given (a row given twice keeps its last value); texts are
+    // not cut to the column's width. The change listener is called once, after the last cell,
+    // by every call that is given rows, whether or not a cell changed (as setValue calls it for
+    // every cell); a call with no rows does not call it.
+    // Views from a TextRun stay valid while the run lives; the set may change meanwhile.
+    void setNumbers(int col, std::span<const int> rows, std::span<const std::int64_t> raw);
+    void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
+    void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
+    void setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts);
+    // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
+    // when given, receives 1 for each null cell.
+    std::vector<std::int64_t> numbers(int col, std::span<const int> rows,
+                                      std::vector<std::uint8_t>* nulls = nullptr) const;
+    std::vector<QString> texts(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls = nullptr) const;
+    // The same texts in one buffer, for reading many cells without making a string of each.
+    struct TextRun {
+        detail::Block<char16_t> chars;
+        std::vector<std::size_t> starts;  // one a row, and the end
+        std::vector<std::uint8_t> nulls;
+        std::size_t size() const { return nulls.size(); }
+        QStringView operator[](std::size_t i) const
+        {
+            return QStringView(chars.data() + starts[i], qsizetype(starts[i + 1] - starts[i]));
+        }
+    };
+    TextRun textRun(int col, std::span<const int> rows) const;
+
     // Current row (physical number, -1 when none).
     int current() const { return current_; }
     void setCurrent(int row) { current_ = row; }
@@ -228,7 +262,8 @@ public:
     // Bytes held by the set: cells, removal marks, view, keys, cached orders, folded copies.
     std::size_t memoryUsed() const;
 
-    // Called on every change of structure, rows or values, for grid models.
+    // Called on every change of structure, rows or values, for grid models; a bulk write
+    // (setNumbers, setTexts) calls it once for all its cells.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
@@ -263,6 +298,11 @@ private:
     void pack();
     void invalidate();
     void valueChanged(int row, int col, bool changed);
+    void columnWritten(int col, bool changed);
+    template <class F>
+    void eachCellQuietly(F&& write);
+    template <class S>
+    void writeTexts(int col, std::span<const int> rows, std::span<const S> texts);
     void orderChanged();
     void dropCaches();
     bool viewLess(int a, int b) const;

@@ -283,3 +283,154 @@ TEST(TableFile, UnsafeNamesFromData)
 }
 
 }  // namespace
+
+namespace bulk {
+
+const QString kNames[] = {QStringLiteral("Zeynep"), QStringLiteral("Çağla"), QStringLiteral("ilker"),
+                          QStringLiteral("Işık"),   QStringLiteral("İpek"),  QStringLiteral("Şule"),
+                          QStringLiteral("Ömer"),   QString(),               QStringLiteral("can")};
+const QStringList kOrders{QString(), QStringLiteral("ad"), QStringLiteral("borc"), QStringLiteral("adet")};
+
+ResultSet fixture()
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("adi"), 20), ColumnDef::numeric(QStringLiteral("borc"), 10, 2),
+                  ColumnDef::integer(QStringLiteral("adet")), ColumnDef::logical(QStringLiteral("secim")),
+                  ColumnDef::date(QStringLiteral("dogum"))});
+    std::mt19937 rnd(11);
+    for (int r = 0; r < 120; ++r) {
+        rs.appendRow();
+        if (r % 7) rs.setValue(r, 0, kNames[rnd() % std::size(kNames)]);
+        else rs.setNull(r, 0);
+        if (r % 5) rs.setValue(r, 1, int(rnd() % 9));
+        else rs.setNull(r, 1);
+        rs.setValue(r, 2, int(rnd() % 4));
+    }
+    rs.defineOrder(QStringLiteral("ad"), {QStringLiteral("adi")});
+    rs.defineOrder(QStringLiteral("borc"), {QStringLiteral("borc"), QStringLiteral("adi")}, true);
+    rs.defineOrder(QStringLiteral("adet"), {QStringLiteral("adet")});
+    // Decided by two written columns, so kept answers go stale when either is written.
+    rs.setFilter([](const ResultSet& s, int row) {
+        return s.number(row, 1).raw() % 20000 != 0 || s.text(row, 0).startsWith(u'Ç');
+    });
+    return rs;
+}
+
+// Builds every order, seek index and folded copy, so that later writes must drop them.
+void warm(ResultSet& rs)
+{
+    for (const QString& o : kOrders) {
+        rs.setOrder(o);
+        rs.view();
+        rs.prepareSeek();
+    }
+    rs.prepareFolded(0);
+    rs.prepareFolded(1);
+}
+
+// The same cells, and the same views, seeks, folded texts and searches in every order.
+void expectSame(ResultSet& a, ResultSet& b, const char* where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(a.rowCount(), b.rowCount());
+    for (int r = 0; r < a.rowCount(); ++r)
+        for (int c = 0; c < a.columnCount(); ++c) {
+            ASSERT_EQ(a.isNull(r, c), b.isNull(r, c)) << r << ' ' << c;
+            ASSERT_EQ(a.text(r, c), b.text(r, c)) << r << ' ' << c;
+            ASSERT_EQ(a.number(r, c).raw(), b.number(r, c).raw()) << r << ' ' << c;
+        }
+    for (const QString& o : kOrders) {
+        a.setOrder(o);
+        b.setOrder(o);
+        ASSERT_EQ(a.view(), b.view()) << o.toStdString();
+        for (const char16_t* prefix : {u"i", u"ı", u"ç", u"ş", u"3", u"c", u"x"}) {
+            a.setCurrent(-1);
+            b.setCurrent(-1);
+            ASSERT_EQ(a.seek(prefix), b.seek(prefix)) << o.toStdString();
+            ASSERT_EQ(a.current(), b.current()) << o.toStdString();
+        }
+    }
+    for (int c : {0, 1}) {
+        for (int r = 0; r < a.rowCount(); ++r) ASSERT_EQ(a.folded(r, c), b.folded(r, c)) << r << ' ' << c;
+        for (const char16_t* part : {u"İ", u"I", u"Ş", u"5", u"00"})
+            ASSERT_EQ(a.rowsContaining(c, part), b.rowsContaining(c, part)) << c;
+    }
+}
+
+}  // namespace bulk
+
+// Bulk writes against the same writes made cell by cell on a twin, both with every order,
+// seek index and folded copy built beforehand; and against a fresh copy that builds them anew.
+TEST(ResultSet, BulkWritesMatchCellByCellWrites)
+{
+    ResultSet bulkSet = bulk::fixture();
+    ResultSet cells = bulkSet;
+    int calls = 0;
+    bulkSet.setChangeListener([&] { ++calls; });
+    std::mt19937 rnd(5);
+    const std::int64_t numbers[] = {0, 10000, 12345, -12355, 25000, 35000, 40000, 1234500, 20000};
+    const QString texts[] = {QStringLiteral("12,345"), QStringLiteral("7"), QString(), QStringLiteral("abc")};
+    for (int round = 0; round < 40; ++round) {
+        bulk::warm(bulkSet);
+        bulk::warm(cells);
+        std::vector<int> rows;
+        for (int r = 0; r < bulkSet.rowCount(); ++r)
+            if (rnd() % 3 == 0) rows.push_back(r);
+        if (round % 4 == 0) rows.push_back(rows.empty() ? 0 : rows.front());  // a row twice: the last wins
+        const int col = int(rnd() % 5);
+        const int kind = int(rnd() % 3);
+        const int before = calls;
+        if (kind == 0 && col == 0) {
+            std::vector<QString> v;
+            for (size_t i = 0; i < rows.size(); ++i) v.push_back(bulk::kNames[rnd() % std::size(bulk::kNames)]);
+            bulkSet.setTexts(col, rows, v);
+            for (size_t i = 0; i < rows.size(); ++i) cells.setValue(rows[i], col, v[i]);
+        } else if (kind == 0) {  // texts into a column of another type: converted as setValue does
+            std::vector<QString> v;
+            for (size_t i = 0; i < rows.size(); ++i) v.push_back(texts[rnd() % std::size(texts)]);
+            bulkSet.setTexts(col, rows, v);
+            for (size_t i = 0; i < rows.size(); ++i) cells.setValue(rows[i], col, v[i]);
+        } else if (kind == 1) {
+            std::vector<std::int64_t> v;
+            for (size_t i = 0; i < rows.size(); ++i) v.push_back(numbers[rnd() % std::size(numbers)]);
+            bulkSet.setNumbers(col, rows, v);
+            for (size_t i = 0; i < rows.size(); ++i)
+                cells.setValue(rows[i], col, QVariant::fromValue(Decimal::fromRaw(v[i])));
+        } else {
+            const std::int64_t v = numbers[rnd() % std::size(numbers)];
+            bulkSet.setNumbers(col, rows, v);
+            for (int r : rows) cells.setValue(r, col, QVariant::fromValue(Decimal::fromRaw(v)));
+        }
+        EXPECT_EQ(calls - before, rows.empty() ? 0 : 1);
+        bulk::expectSame(bulkSet, cells, "against cell by cell");
+        ResultSet fresh = bulkSet;
+        bulk::expectSame(bulkSet, fresh, "against a fresh copy");
+        // Some cells back to null, so that writes must clear the mark again.
+        for (int k = 0; k < 10; ++k) {
+            const int r = int(rnd() % unsigned(bulkSet.rowCount())), c = int(rnd() % 5);
+            bulkSet.setNull(r, c);
+            cells.setNull(r, c);
+        }
+    }
+}
+
+TEST(ResultSet, BulkReadsGiveWhatCellReadsGive)
+{
+    ResultSet rs = bulk::fixture();
+    rs.setValue(3, 4, QDate(2024, 2, 29));
+    rs.setValue(4, 0, QStringLiteral("12,5"));
+    std::vector<int> rows;
+    for (int r = rs.rowCount() - 1; r >= 0; r -= 2) rows.push_back(r);
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        std::vector<std::uint8_t> nulls, textNulls;
+        const auto n = rs.numbers(c, rows, &nulls);
+        const auto t = rs.texts(c, rows, &textNulls);
+        ASSERT_EQ(n.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(n[i], rs.number(rows[i], c).raw()) << rows[i] << ' ' << c;
+            EXPECT_EQ(t[i], rs.text(rows[i], c)) << rows[i] << ' ' << c;
+            EXPECT_EQ(nulls[i], rs.isNull(rows[i], c) ? 1 : 0) << rows[i] << ' ' << c;
+            EXPECT_EQ(textNulls[i], nulls[i]);
+        }
+    }
+    EXPECT_EQ(rs.numbers(1, {}).size(), 0u);
+}

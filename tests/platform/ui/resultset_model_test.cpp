@@ -26,4 +26,39 @@ TEST(ResultSetModel, AGridNotYetRefreshedAfterTheSetWasReadAgainShowsNothingOfTh
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("Ayşe"));
 }
 
+// A bulk write calls the listener once; a grid that refreshes on it shows the new values in
+// the order they now give, and a call that writes nothing leaves the grid alone.
+TEST(ResultSetModel, ABulkWriteRefreshesTheGridOnce)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("adi"), 20), ColumnDef::numeric(QStringLiteral("borc"), 8, 2)});
+    for (const char* n : {"Ali", "Ayşe", "Can"}) rs.setValue(rs.appendRow(), 0, QString::fromUtf8(n));
+    rs.defineOrder(QStringLiteral("borc"), {QStringLiteral("borc")});
+    rs.setOrder(QStringLiteral("borc"));
+    ui::ResultSetModel model;
+    model.setResultSet(&rs);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    rs.setChangeListener([&] { model.refresh(); });
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.data(model.index(r, 0)).toString();
+        return out.join(u',');
+    };
+
+    const std::vector<int> rows{0, 1, 2};
+    const std::vector<std::int64_t> debts{30000, 10000, 20000};
+    rs.setNumbers(1, rows, debts);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(names(), QStringLiteral("Ayşe,Can,Ali"));
+
+    const std::vector<int> one{2};
+    const std::vector<QString> renamed{QStringLiteral("Ece")};
+    rs.setTexts(0, one, renamed);
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(names(), QStringLiteral("Ayşe,Ece,Ali"));
+
+    rs.setNumbers(1, {}, std::int64_t(0));
+    EXPECT_EQ(resets, 2);
+}
+
 }  // namespace
