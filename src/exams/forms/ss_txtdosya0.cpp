@@ -198,6 +198,7 @@ Form_ss_txtdosya0::Form_ss_txtdosya0(QWidget* parent) : Form(parent)
     } else {
         rebuildGrid();
     }
+    edit_->setFocus();
     resize(1000, 640);
 }
 

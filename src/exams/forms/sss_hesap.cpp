@@ -68,9 +68,10 @@ Form_sss_hesap::Form_sss_hesap(QWidget* parent) : Form(parent)
                          this);
     status_->setObjectName(u"durumSatiri"_s);
     layout->addWidget(status_);
-    end_ = new QLabel(u"Hesaplama işlemi sona erdi"_s, this);
+    // The closing text stays empty until the end, its room kept so the form does not move.
+    end_ = new QLabel(this);
     end_->setObjectName(u"bitti"_s);
-    end_->setVisible(false);
+    end_->setMinimumHeight(end_->fontMetrics().height());
     layout->addWidget(end_);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -126,7 +127,7 @@ void Form_sss_hesap::run()
     if (finished_) return;
     sinav::hesapla([this](int step, int current, int total, bool done) { progress(step, current, total, done); });
     status_->clear();
-    end_->setVisible(true);
+    end_->setText(u"Hesaplama işlemi sona erdi"_s);
     finished_ = true;
     timer_->start(tickInterval());
 }
