@@ -132,11 +132,11 @@ void Form_sss_manuald2::mark(int i)
     QLabel* l = labels_.value(i);
     if (!l) return;
     const bool changed = fields_[i]->text().trimmed() != opened_[i].trimmed();
-    l->setAutoFillBackground(changed);
-    l->setStyleSheet(changed ? u"background-color: rgb(255,255,0);"_s : QString());
+    l->setProperty("degisti", changed);
+    l->setStyleSheet(changed ? u"background-color: rgb(255,255,0);"_s : u"background: transparent;"_s);
 }
 
-bool Form_sss_manuald2::marked(int i) const { return labels_.value(i) && labels_[i]->autoFillBackground(); }
+bool Form_sss_manuald2::marked(int i) const { return labels_.value(i) && labels_[i]->property("degisti").toBool(); }
 QString Form_sss_manuald2::ruler() const { return ruler_->text(); }
 
 void Form_sss_manuald2::kaydet()
