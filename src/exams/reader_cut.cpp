@@ -60,6 +60,8 @@ void cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines)
     QString buffer(fields.lineWidth, u' ');
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
+    // Room for the lines the size suggests, so that the set does not grow line by line.
+    lines.reserve(int(std::min<qsizetype>(n / (fields.lineWidth + 1) + 1, 10'000'000)));
     qsizetype at = 0;
     while (at < n) {
         qsizetype end = at;

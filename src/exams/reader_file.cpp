@@ -130,6 +130,10 @@ int transferLines(const ResultSet& lines, const ReadFields& fields, ResultSet& s
     }
     const int tick = lines.columnIndex(u"secim");
     const int skayit = sele1.columnIndex(u"skayit");
+    int ticked = 0;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        if (!lines.isRemoved(r) && lines.logical(r, tick)) ++ticked;
+    sele1.reserve(sele1.rowCount() + ticked);
     int added = 0;
     for (int r = 0; r < lines.rowCount(); ++r) {
         if (lines.isRemoved(r) || !lines.logical(r, tick)) continue;

@@ -77,6 +77,9 @@ void fillPairs(const PairPlan& p, const ResultSet& rs, int row, QList<QPair<QStr
                 const bool text = rs.column(c).type == platform::ColumnType::Text ||
                                   rs.column(c).type == platform::ColumnType::Memo;
                 v = text && !rs.isNull(row, c) ? QVariant(rs.text(row, c)) : QVariant(u""_s);
+            } else if (rs.isNull(row, c)) {
+                // Nothing held: 0 or a blank by the column's type, as the writer would store it.
+                v = rs.column(c).isNumeric() ? QVariant(0) : QVariant(u" "_s);
             } else {
                 v = rs.value(row, c);
             }
