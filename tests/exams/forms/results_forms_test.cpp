@@ -350,4 +350,51 @@ TEST_F(ResultsForms, ManualEntryAndPicker)
     EXPECT_EQ(g().degisken1.toString(), QStringLiteral("zuvl"));
 }
 
+TEST_F(ResultsForms, AnswerKeyModeTakesALineAsABooklet)
+{
+    g().TXT_CEVAP_AL = 1;
+    const QString path = readerFile({u8("ANAHTAR")});
+    Form_ss_txtdosya0 f;
+    EXPECT_TRUE(testenv::walkForm(&f, QStringLiteral("ss_txtdosya0"), {}).isEmpty());
+    auto* b = child<QPushButton>(&f, "kitapcikB");
+    EXPECT_FALSE(b->isEnabled()) << "no line, no booklet";
+    f.choosePath(path);
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(f.answerBox(2), QString(50, u'B'));
+    EXPECT_TRUE(f.answerBox(3).trimmed().isEmpty());
+    answer = Answer::Cancel;
+    f.takeBooklet(1);
+    EXPECT_EQ(g().TXT_CEVAP_AL, 1);
+    answer = Answer::Ok;
+    messages.clear();
+    f.takeBooklet(1);
+    EXPECT_TRUE(messages.contains(u8("Cevap anahtarı değişecek, Emin misiniz ?")));
+    EXPECT_EQ(g().TXT_CEVAP_AL, 2);
+    const ResultSet& exam = platform::cursor(QStringLiteral("cur_sinav"));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test1b")), QString(50, u'A'));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test2b")), QString(50, u'B'));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test1a")), QString(50, u'A')) << "booklet A untouched";
+    // The slots were written with the read.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT txt_a9 FROM wwtxtdosya"))->toString().trimmed(), QStringLiteral("testcev1"));
+}
+
+TEST_F(ResultsForms, ReaderImportSlotEditorAndUnreadableFile)
+{
+    const QString path = readerFile({u8("AHMET YILMAZ")});
+    Form_ss_txtdosya0 f;
+    f.choosePath(path);
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).text(0, 0).trimmed(), u8("AHMET YILMAZ"));
+    f.setActiveSlot(2);
+    f.moveActive(-1);
+    EXPECT_EQ(f.activeSlot(), 1);
+    f.onizleme();
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).column(0).name, QStringLiteral("ogno"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT txt_a1 FROM wwtxtdosya"))->toString().trimmed(), QStringLiteral("ogno"));
+    messages.clear();
+    f.choosePath(QDir(workdir()).filePath(QStringLiteral("yok.dat")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("yok.dat")));
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 1) << "the lines read before stay";
+}
+
 }  // namespace
