@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/opf.h"
 #include "exams/exam_sets.h"
+#include "exams/forms/sss_birlestir.h"
 #include "exams/forms/sss_hesap.h"
 #include "exams/forms/sss_manuald2.h"
 #include "exams/forms/sss_optik.h"
@@ -395,6 +396,46 @@ TEST_F(ResultsForms, ReaderImportSlotEditorAndUnreadableFile)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("yok.dat")));
     EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 1) << "the lines read before stay";
+}
+
+TEST_F(ResultsForms, MergeFormTakesTheTytPointOfTheChosenExam)
+{
+    auto insert = [&](const QString& table, const QList<QPair<QString, QVariant>>& values) {
+        g().alanlar = values;
+        g().sql_yer = 0;
+        opf::sql_yaz(table);
+        EXPECT_EQ(g().hata, QStringLiteral("0"));
+        return opf::lastInsertKey();
+    };
+    const qint64 tyt = insert(QStringLiteral("sinavlar2023"), {{QStringLiteral("tarih"), QStringLiteral("01/02/2023")},
+                                                               {QStringLiteral("sinavadi"), QStringLiteral("TYT 1")},
+                                                               {QStringLiteral("ak_sinav_"), 2},
+                                                               {QStringLiteral("ak_sinif_"), 12}});
+    insert(QStringLiteral("sinavlar2023"), {{QStringLiteral("sinavadi"), QStringLiteral("AYT")}, {QStringLiteral("ak_sinav_"), 3},
+                                            {QStringLiteral("ak_sinif_"), 12}});
+    insert(QStringLiteral("sele_1_2023"), {{QStringLiteral("isim"), QStringLiteral("AHMET")}, {QStringLiteral("sinav_id"), tyt},
+                                           {QStringLiteral("ogr_id"), 1}, {QStringLiteral("puan10"), 345.678}});
+    g().ak_sinav = 3;
+    sinav::r_atama();
+    addRow(rs(), {"isim", "ogr_id"}, {u8("AHMET YILMAZ"), "1"});
+    addRow(rs(), {"isim", "ogr_id"}, {u8("AYŞE KAYA"), "2"});
+    Form_sss_optik w;
+    EXPECT_EQ(child<QPushButton>(&w, "birlestir")->text(), u8("TYT Sınavı Birleştir"));
+    int merged = -1;
+    drivers["sss_birlestir"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_sss_birlestir*>(d);
+        ASSERT_FALSE(f->failed());
+        EXPECT_EQ(f->grid()->model()->rowCount(), 1) << "only the TYT exams of the level";
+        EXPECT_EQ(child<QLineEdit>(d, "sinavadi")->text(), QStringLiteral("TYT 1"));
+        merged = f->birlestir();
+    };
+    messages.clear();
+    child<QPushButton>(&w, "birlestir")->click();
+    EXPECT_EQ(merged, 1);
+    EXPECT_TRUE(messages.contains(u8("1 adet kayıt birleştirildi")));
+    EXPECT_EQ(column(u"puan40"), (QStringList{"345.678", "0.000"}));
+    EXPECT_EQ(column(u"iii"), (QStringList{"1", "0"}));
+    EXPECT_FALSE(g().ikayit);
 }
 
 }  // namespace
