@@ -4,6 +4,7 @@
 // picker; the workbench's colours, type-ahead, read-only mode and close prompt.
 
 #include "core/globals.h"
+#include "core/menu.h"
 #include "core/opf.h"
 #include "exams/exam_sets.h"
 #include "exams/forms/sss_birlestir.h"
@@ -436,6 +437,54 @@ TEST_F(ResultsForms, MergeFormTakesTheTytPointOfTheChosenExam)
     EXPECT_EQ(column(u"puan40"), (QStringList{"345.678", "0.000"}));
     EXPECT_EQ(column(u"iii"), (QStringList{"1", "0"}));
     EXPECT_FALSE(g().ikayit);
+}
+
+class MenuHost : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+// From the main menu: the TYT entry opens the exam list, whose "Git" (standing in here for
+// the exam list's own) loads the exam's rows and opens the workbench.
+TEST_F(ResultsForms, FromTheMenuThroughTheWorkbenchToStoredRows)
+{
+    const QString path = readerFile({u8("AYŞE KAYA")});
+    g().matfen[15] = 1;
+    g().ak_sinav = 0;
+    drivers["sss_zuv"] = [&](QDialog*) {
+        EXPECT_EQ(g().ak_sinav.toInt(), 2);
+        g().ak_sinif = 12;
+        g().ak_sinav_id = 57;
+        sinav::r_atama();
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        platform::ui::doForm(QStringLiteral("sss_optik"), nullptr);
+    };
+    drivers["sss_optik"] = [&](QDialog* d) {
+        drivers["ss_txtdosya0"] = [&](QDialog* r) {
+            auto* f = static_cast<Form_ss_txtdosya0*>(r);
+            f->choosePath(path);
+            f->tickAll(true);
+            f->aktar();
+        };
+        drivers["sss_hesap"] = [](QDialog* h) { static_cast<Form_sss_hesap*>(h)->run(); };
+        drivers["sss_sqlkaydet"] = [](QDialog* k) { static_cast<Form_sss_sqlkaydet*>(k)->run(); };
+        for (const char* b : {"txtal", "hesapla", "kaydet"}) child<QPushButton>(d, b)->click();
+        EXPECT_TRUE(g().ikayit);
+    };
+    MenuHost host;
+    core::menu::run(QStringLiteral("020201"), host);
+    EXPECT_TRUE(opened.contains(QStringLiteral("sss_optik")));
+    ResultSet again;
+    ASSERT_TRUE(sinav::loadResults(again));
+    ASSERT_EQ(again.rowCount(), 1);
+    EXPECT_EQ(again.text(0, again.columnIndex(u"isim")).trimmed(), u8("AYŞE KAYA"));
+    EXPECT_EQ(again.text(0, again.columnIndex(u"ogr_id")).trimmed(), QStringLiteral("2"));
+    EXPECT_GT(again.number(0, again.columnIndex(u"rec_no")).toDouble(), 0);
+    EXPECT_EQ(rs().number(rs().rowAt(0), rs().columnIndex(u"rec_no")).toDouble(),
+              again.number(0, again.columnIndex(u"rec_no")).toDouble());
 }
 
 }  // namespace
