@@ -55,7 +55,6 @@ void cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines)
     lines.setColumns(lineColumns(fields));
     const int nFields = int(fields.fields.size());
     const int isimCol = fields.namePair ? nFields : -1;
-    const int tick = lines.columnCount() - 1;
     // One buffer a line, cut into its fields by the offsets of the layout.
     QString buffer(fields.lineWidth, u' ');
     const char* p = bytes.data();
@@ -83,7 +82,7 @@ void cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines)
             name += QStringView(d + s.start, s.width);
             lines.setValue(row, isimCol, name.left(25));
         }
-        lines.setValue(row, tick, false);
+        // A new row is unticked: its logical column starts false.
         // CR LF is one line end; a lone CR or LF is one too.
         if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ++end;
         at = end + 1;
