@@ -114,6 +114,21 @@ struct Globals {
     };
     std::vector<DizinaSatir> dizina;  // slot n at index n - 1
 
+    // Results workbench, reader import and their hand-overs.
+    QVariant ak_sinav_ac;            // description of the exam in force
+    int form_yeri = -1;              // record of cur_txt the reader import reads with
+    int TXT_CEVAP_AL = 0;            // reader import: 0 results, 1 answer keys, 2 a key taken over
+    QStringList l_okul, l_bolum, l_sinif;             // "Tümü", then the distinct values
+    QString hangiokul = QStringLiteral("Tümü"), hangibolum = QStringLiteral("Tümü"),
+            hangisinif = QStringLiteral("Tümü");
+    // The three choices as the reports read them (".t." = every row); the workbench filters
+    // by predicates made from hangiokul, hangibolum and hangisinif.
+    QString hkosul1 = QStringLiteral(".t."), hkosul2 = QStringLiteral(".t."), hkosul3 = QStringLiteral(".t.");
+    QString hkosul1s = QStringLiteral("darum"), hkosul2s = QStringLiteral("darum"), hkosul3s = QStringLiteral("darum");
+    bool ikayit = true;              // nothing changed since opening or the last save started
+    int kalansure = 10;              // scoring form: seconds before it closes itself
+    QVariant degisen, degisenno;     // picker: the sheet's isim and ogno
+
     // Row writer inputs.
     QList<QPair<QString, QVariant>> alanlar;
     QVariant sql_yer;

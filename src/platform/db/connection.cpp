@@ -219,8 +219,14 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
         }
     }
     Prepared& p = *found;
+    auto sameName = [](QStringView pn, const QString& name) {
+        if (pn.startsWith(u':')) pn = pn.mid(1);
+        return pn.compare(name, Qt::CaseInsensitive) == 0;
+    };
     for (int i = 0; i < p.names.size(); ++i) {
         const QVariant* found = nullptr;
+        // Bulk inserts give the values in the order of their marks: look there first.
+        if (i < params.size() && sameName(params[i].first, p.names[i])) found = &params[i].second;
         for (qsizetype j = 0; !found && j < params.size(); ++j) {
             QStringView pn(params[j].first);
             if (pn.startsWith(u':')) pn = pn.mid(1);

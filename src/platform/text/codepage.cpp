@@ -78,4 +78,22 @@ QString decode1254(QByteArrayView bytes)
     return out;
 }
 
+void decode1254Into(QByteArrayView bytes, QChar* out)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char16_t c = toUnicode(b);
+        if (b == 0) c = u' ';
+        else if (b >= 0x80 && b <= 0x9F && c == char16_t(b)) c = 0xFFFD;
+        out[i] = QChar(c);
+    }
+}
+
+QString decode1254Field(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    decode1254Into(bytes, out.data());
+    return out;
+}
+
 }  // namespace platform

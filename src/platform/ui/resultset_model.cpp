@@ -76,9 +76,19 @@ QVariant ResultSetModel::data(const QModelIndex& index, int role) const
             a = Qt::AlignRight | Qt::AlignVCenter;
         return QVariant::fromValue(a);
     }
+    case Qt::ForegroundRole:
+        if (textColour_) {
+            QColor c = textColour_(*rs_, row);
+            if (c.isValid()) return c;
+        }
+        return {};
     case Qt::BackgroundRole:
         if (colour_) {
             QColor c = colour_(*rs_, row);
+            if (c.isValid()) return c;
+        }
+        if (columnColour_) {
+            QColor c = columnColour_(index.column());
             if (c.isValid()) return c;
         }
         return {};

@@ -35,6 +35,10 @@ public:
     void refresh();
     // Row colour of a physical row (invalid colour: none).
     void setRowColour(std::function<QColor(const ResultSet&, int row)> colour) { colour_ = std::move(colour); }
+    // Text colour of a physical row (invalid colour: the view's).
+    void setRowTextColour(std::function<QColor(const ResultSet&, int row)> colour) { textColour_ = std::move(colour); }
+    // Background of a grid column where the row colour gives none (invalid colour: none).
+    void setColumnColour(std::function<QColor(int gridColumn)> colour) { columnColour_ = std::move(colour); }
 
     // Physical row of a grid row, and back; -1 when none.
     int rowOf(int gridRow) const;
@@ -54,6 +58,8 @@ private:
     QList<GridColumn> cols_;
     QList<int> colIndex_;
     std::function<QColor(const ResultSet&, int)> colour_;
+    std::function<QColor(int)> columnColour_;
+    std::function<QColor(const ResultSet&, int)> textColour_;
 };
 
 // Whole-row single selection, column widths, and the grid's current row made the result

@@ -1,0 +1,235 @@
+#include "exams/results_save.h"
+
+#include "core/globals.h"
+#include "core/opf.h"
+#include "platform/db/schema.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using core::g;
+using platform::ColumnDef;
+using platform::ResultSet;
+
+namespace sinav {
+
+namespace {
+
+// The columns of the write pass in order, and where the exam globals stand in for a value.
+struct PairPlan {
+    QStringList names;
+    std::vector<int> cols;     // column of the set, -1 when none
+    std::vector<int> textOnly; // 1: the row's value when it is text, else an empty text
+    int fixedAt = -1;          // first of sinav_id, ak_sinav_, ak_sinif_
+};
+
+PairPlan planFor(const ResultSet& rs)
+{
+    const auto& G = g();
+    PairPlan p;
+    auto add = [&](const QString& n, bool text = false) {
+        p.names << n;
+        p.cols.push_back(rs.columnIndex(n));
+        p.textOnly.push_back(text ? 1 : 0);
+    };
+    add(u"isim"_s);
+    for (const char16_t* n : {u"ogno", u"okul", u"bolum", u"sinif", u"kimlikno", u"telefon", u"ca"})
+        add(QString::fromUtf16(n), true);
+    add(u"ogr_id"_s);
+    p.fixedAt = int(p.names.size());
+    add(u"sinav_id"_s);
+    add(u"ak_sinav_"_s);
+    add(u"ak_sinif_"_s);
+    const int tests = std::clamp(G.maxtest.toInt(), 0, 12), ders = std::clamp(G.maxders.toInt(), 0, 4),
+              puan = std::clamp(G.maxpuan.toInt(), 0, 6);
+    for (int t = 1; t <= tests; ++t) {
+        const QString n = QString::number(t);
+        add(u"testcev"_s + n);
+        add(u"testnet"_s + n);
+        add(u"testd"_s + n + u'0');
+        add(u"testy"_s + n + u'0');
+        for (int s = 1; s <= ders; ++s) {
+            add(u"testd"_s + n + QString::number(s));
+            add(u"testy"_s + n + QString::number(s));
+        }
+    }
+    for (int k = 1; k <= puan; ++k)
+        for (int j = 0; j <= 4; ++j) add(u"puan"_s + QString::number(k) + QString::number(j));
+    for (int k = 1; k <= puan; ++k)
+        for (int j = 0; j <= 3; ++j) add(u"sira"_s + QString::number(k) + QString::number(j));
+    for (const char16_t* n : {u"kat_1", u"kat_2", u"kat_3", u"kat_5", u"iii"}) add(QString::fromUtf16(n));
+    return p;
+}
+
+void fillPairs(const PairPlan& p, const ResultSet& rs, int row, QList<QPair<QString, QVariant>>& out)
+{
+    const auto& G = g();
+    out.clear();
+    out.reserve(p.names.size());
+    for (int i = 0; i < int(p.names.size()); ++i) {
+        QVariant v;
+        if (i == p.fixedAt) v = G.ak_sinav_id;
+        else if (i == p.fixedAt + 1) v = G.ak_sinav;
+        else if (i == p.fixedAt + 2) v = G.ak_sinif;
+        else if (p.cols[size_t(i)] >= 0) {
+            const int c = p.cols[size_t(i)];
+            if (p.textOnly[size_t(i)]) {
+                const bool text = rs.column(c).type == platform::ColumnType::Text ||
+                                  rs.column(c).type == platform::ColumnType::Memo;
+                v = text && !rs.isNull(row, c) ? QVariant(rs.text(row, c)) : QVariant(u""_s);
+            } else if (rs.isNull(row, c)) {
+                // Nothing held: 0 or a blank by the column's type, as the writer would store it.
+                v = rs.column(c).isNumeric() ? QVariant(0) : QVariant(u" "_s);
+            } else {
+                v = rs.value(row, c);
+            }
+        }
+        out.append({p.names[i], v});
+    }
+}
+
+bool marked(const ResultSet& rs, int skayit, int row)
+{
+    return skayit < 0 || rs.isNull(row, skayit) || rs.number(row, skayit).toDouble() == 1;
+}
+
+}  // namespace
+
+QList<QPair<QString, QVariant>> resultPairs(const ResultSet& sele1, int row)
+{
+    QList<QPair<QString, QVariant>> out;
+    fillPairs(planFor(sele1), sele1, row, out);
+    return out;
+}
+
+SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
+{
+    auto& G = g();
+    SaveOutcome out;
+    const PairPlan plan = planFor(sele1);
+    const int skayit = sele1.columnIndex(u"skayit"), recNo = sele1.columnIndex(u"rec_no"),
+              isim = sele1.columnIndex(u"isim");
+    const QString table = G.sql_sele1.toString();
+    // Every row, whatever the filter, in the set's order.
+    sele1.clearFilter();
+    const std::vector<int> rows = sele1.view();
+    struct Stored {
+        int row;
+        qint64 newKey;  // 0 for an update
+    };
+    std::vector<Stored> stored;
+    {
+        opf::WriteBatch batch;
+        for (int row : rows) {
+            if (!marked(sele1, skayit, row)) continue;
+            fillPairs(plan, sele1, row, G.alanlar);
+            const qint64 key = recNo >= 0 && !sele1.isNull(row, recNo) ? qint64(sele1.number(row, recNo).toDouble()) : 0;
+            G.sql_yer = key;
+            if (key > 0) ++out.counts.updates;
+            else ++out.counts.inserts;
+            ++out.counts.attempted;
+            opf::sql_yaz(table);
+            if (G.hata == u"0") {
+                ++out.counts.succeeded;
+                stored.push_back({row, key > 0 ? 0 : opf::lastInsertKey()});
+            } else {
+                ++out.counts.failed;
+                out.refused.push_back(row);
+                out.messages << (isim >= 0 ? sele1.text(row, isim).trimmed() : QString()) + u": "_s + G.hata;
+            }
+            if (progress) progress(out.counts);
+        }
+        if (!stored.empty() && !batch.commit()) {
+            // Nothing of the batch is stored: every row it took is a failure.
+            const QString why = batch.error().isEmpty() ? u"SQL bağlantı hatası (102)"_s : batch.error();
+            out.counts.succeeded -= int(stored.size());
+            out.counts.failed += int(stored.size());
+            for (const Stored& s : stored) {
+                out.refused.push_back(s.row);
+                out.messages << (isim >= 0 ? sele1.text(s.row, isim).trimmed() : QString()) + u": "_s + why;
+            }
+            stored.clear();
+            std::sort(out.refused.begin(), out.refused.end());
+            if (progress) progress(out.counts);
+        }
+    }
+    for (const Stored& s : stored) {
+        if (skayit >= 0) sele1.setValue(s.row, skayit, 0);
+        if (s.newKey > 0 && recNo >= 0) sele1.setValue(s.row, recNo, s.newKey);
+    }
+    G.hata = out.counts.failed ? u"Kaydetme hatası"_s : u"0"_s;
+    return out;
+}
+
+bool loadResults(ResultSet& out)
+{
+    auto& G = g();
+    platform::Connection* c = opf::db();
+    const QString table = G.sql_sele1.toString();
+    if (!c) {
+        G.hata = table + u" Dosyası açılamadı"_s;
+        return false;
+    }
+    ResultSet stored;
+    if (c->query(u"SELECT * FROM "_s + c->dialect().quote(table) + u" WHERE sinav_id = :sinav_id"_s,
+                 {{u"sinav_id"_s, G.ak_sinav_id}}, stored, platform::schema::find(table)) < 1) {
+        G.hata = table + u" Dosyası açılamadı"_s;
+        return false;
+    }
+    QList<ColumnDef> cols{ColumnDef::numeric(u"sira"_s, 5, 0)};
+    cols << stored.columns();
+    ResultSet fresh(cols);
+    fresh.reserve(stored.rowCount());
+    const int n = stored.columnCount();
+    const int skayit = fresh.columnIndex(u"skayit");
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        const int row = fresh.appendRow();
+        fresh.setValue(row, 0, r + 1);
+        for (int col = 0; col < n; ++col) fresh.setValue(row, col + 1, stored.value(r, col));
+        if (skayit >= 0) fresh.setValue(row, skayit, 0);
+    }
+    out = std::move(fresh);
+    out.goFirst();
+    G.hata = u"0"_s;
+    return true;
+}
+
+void orderByName(ResultSet& sele1)
+{
+    sele1.defineOrder(u"isim"_s, {u"isim"_s});
+    sele1.setOrder(u"isim"_s);
+}
+
+void numberRows(ResultSet& sele1)
+{
+    const int sira = sele1.columnIndex(u"sira");
+    if (sira >= 0) {
+        const std::vector<int> rows = sele1.view();
+        for (int i = 0; i < int(rows.size()); ++i) sele1.setValue(rows[size_t(i)], sira, i + 1);
+    }
+    sele1.goFirst();
+}
+
+bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const ResultSet::RowPredicate& filter)
+{
+    ResultSet fresh;
+    if (!loadResults(fresh)) return false;
+    // Rows the database refused stay on screen with their values and mark.
+    std::vector<std::pair<int, int>> map;  // column of fresh, column of sele1
+    for (int c = 0; c < fresh.columnCount(); ++c) {
+        const int from = sele1.columnIndex(fresh.column(c).name);
+        if (from >= 0) map.emplace_back(c, from);
+    }
+    for (int row : refused) {
+        if (row < 0 || row >= sele1.rowCount()) continue;
+        const int r = fresh.appendRow();
+        for (const auto& [to, from] : map) fresh.setValue(r, to, sele1.value(row, from));
+    }
+    sele1 = std::move(fresh);
+    orderByName(sele1);
+    if (filter) sele1.setFilter(filter);
+    numberRows(sele1);
+    return true;
+}
+
+}  // namespace sinav

@@ -1,0 +1,59 @@
+#pragma once
+// Saving an exam's result rows (cur_sele1) into the season's result table and loading them
+// back: the write pass runs in one batch of the row writer, a savepoint a row, so a row the
+// database refuses is undone alone while the others are stored together.
+
+#include "platform/table/resultset.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace sinav {
+
+struct SaveCounts {
+    int inserts = 0;    // "Yeni Eklenen Kayıt Sayısı"
+    int updates = 0;    // "Güncellenen Kayıt Sayısı"
+    int attempted = 0;  // "Toplam Kaydedilen Sayısı"
+    int succeeded = 0;  // "Başarılı Kayıt"
+    int failed = 0;     // "Başarısız Kayıt"
+};
+
+struct SaveOutcome {
+    SaveCounts counts;
+    std::vector<int> refused;  // physical rows of the set that were not stored
+    QStringList messages;      // one a refused row: its name and the writer's message
+    bool allWritten() const { return counts.failed == 0; }
+};
+
+// Called after every row written, with the counts so far.
+using SaveProgress = std::function<void(const SaveCounts&)>;
+
+// The (column, value) pairs of one row as the write pass hands them to sql_yaz, in order,
+// for the model in force (maxtest, maxders, maxpuan) and the exam globals.
+QList<QPair<QString, QVariant>> resultPairs(const platform::ResultSet& sele1, int row);
+
+// Writes every row whose skayit is 1 or empty, whatever the filter, in the set's order, to
+// g().sql_sele1: rec_no 0 inserts, a positive one updates. At the commit each stored row gets
+// skayit 0 and each inserted row its rec_no; a row refused, or every row when the commit
+// fails, keeps its values and mark.
+SaveOutcome writeResults(platform::ResultSet& sele1, const SaveProgress& progress = {});
+
+// The stored rows of exam g().ak_sinav_id from g().sql_sele1 into `out`, a leading sira
+// numbered in the order the server gives them, skayit 0. False (out unchanged, g().hata set)
+// when the query fails.
+bool loadResults(platform::ResultSet& out);
+
+// After a save: loads the exam's rows again, appends the refused rows of `sele1` (values and
+// mark as they were), orders by isim, applies `filter` (may be empty) and numbers sira over
+// the rows shown. False, leaving `sele1` as it is, when the rows cannot be read.
+bool reloadAfterSave(platform::ResultSet& sele1, const std::vector<int>& refused,
+                     const platform::ResultSet::RowPredicate& filter);
+
+// Numbers sira 1, 2, 3 ... over the rows shown, in their order; the first row is current.
+void numberRows(platform::ResultSet& sele1);
+// The name order of the workbench, defined and set.
+void orderByName(platform::ResultSet& sele1);
+
+}  // namespace sinav

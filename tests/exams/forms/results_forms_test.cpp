@@ -1,0 +1,490 @@
+// The exam results forms offscreen: the workbench reads a reader file, scores and saves it,
+// a refused row stays on screen and the rows come back with their keys; the scoring form's
+// steps and its closing ticks; the reader layouts list and name dialog; manual entry and the
+// picker; the workbench's colours, type-ahead, read-only mode and close prompt.
+
+#include "core/globals.h"
+#include "core/menu.h"
+#include "core/opf.h"
+#include "exams/exam_sets.h"
+#include "exams/forms/sss_birlestir.h"
+#include "exams/forms/sss_hesap.h"
+#include "exams/forms/sss_manuald2.h"
+#include "exams/forms/sss_optik.h"
+#include "exams/forms/sss_sqlkaydet.h"
+#include "exams/forms/ss_txtdosya.h"
+#include "exams/forms/ss_txtdosya0.h"
+#include "exams/model.h"
+#include "exams/reader_file.h"
+#include "exams/results_save.h"
+#include "platform/table/resultset.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/resultset_model.h"
+#include "support/form_walk.h"
+#include "support/test_env.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+using namespace examtest;
+using core::g;
+using platform::ResultSet;
+using platform::ui::Answer;
+using platform::ui::Message;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+template <class W>
+W* child(QWidget* f, const char* name)
+{
+    W* w = f->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class ResultsForms : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        platform::ui::setInteractionHook([this](const Message& m) {
+            messages << m.text;
+            return answer;
+        });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            auto it = drivers.find(name);
+            if (it != drivers.end()) it->second(d);
+            return false;
+        });
+        // A TYT exam with its keys, as the exam list leaves it.
+        auto& G = g();
+        G.ak_sinav = 2;
+        G.ak_sinif = 12;
+        G.ak_sinav_id = 57;
+        G.ak_sinav_tar = QStringLiteral("01/03/2023");
+        G.ak_sinav_ad = QStringLiteral("DENEME 1");
+        G.ak_sinav_ac = QStringLiteral("GENEL");
+        G.matfen[8] = 1;
+        G.matfen[9] = 1;
+        sinav::r_atama();
+        ResultSet& exam = platform::cursor(QStringLiteral("cur_sinav"));
+        makeExamSet(exam);
+        const int er = exam.appendRow();
+        exam.setValue(er, exam.columnIndex(u"test1a"), QString(50, u'A'));
+        exam.setValue(er, exam.columnIndex(u"test2a"), QString(50, u'B'));
+        exam.setValue(er, exam.columnIndex(u"rec_no"), 57);
+        exam.setCurrent(er);
+        ResultSet& students = platform::cursor(QStringLiteral("ogrenci2"));
+        makeStudentSet(students);
+        const QStringList sc{"rec_no", "no", "adisoyadi", "sinif", "okul"};
+        addRow(students, sc, {"1", "101", u8("AHMET YILMAZ"), "12-A", "MRK"});
+        addRow(students, sc, {"2", "102", u8("AYŞE KAYA"), "12-B", "MRK"});
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        platform::cursor(QStringLiteral("cur_txt")).setColumns(declared(QStringLiteral("wwtxtdosya")));
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        Form_sss_hesap::setTickInterval(1000);
+        DbTest::TearDown();
+    }
+    ResultSet& rs() { return platform::cursor(QStringLiteral("cur_sele1")); }
+    QString readerFile(const QStringList& names)
+    {
+        // The default TYT layout: name 20, number 5, class 5, school 3, department 3,
+        // identity 11, phone 11, booklet 1, four answer strings of 50.
+        QByteArray bytes;
+        for (const QString& n : names) {
+            QByteArray line = platform::encode1254(n).leftJustified(20, ' ') + "00042" + "12-A " + "MRK" + "SAY" +
+                              QByteArray(11, ' ') + QByteArray(11, ' ') + "A" + QByteArray(50, 'A') + QByteArray(50, 'B');
+            bytes += line + "\r\n";
+        }
+        const QString path = QDir(workdir()).filePath(QStringLiteral("okuyucu.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QStringList column(const char16_t* c)
+    {
+        QStringList out;
+        for (int r : rs().view()) out << rs().text(r, rs().columnIndex(QStringView(c))).trimmed();
+        return out;
+    }
+
+    Answer answer = Answer::Ok;
+    QStringList messages, opened;
+    std::map<QString, std::function<void(QDialog*)>> drivers;
+};
+
+TEST_F(ResultsForms, ReadScoreSaveAndFindTheRowsAgain)
+{
+    const QString path = readerFile({u8("AHMET YILMAZ"), u8("YABANCI ÖĞRENCİ")});
+    Form_sss_optik w;
+    EXPECT_TRUE(testenv::walkForm(&w, QStringLiteral("sss_optik"), {}).isEmpty());
+    EXPECT_EQ(child<QPushButton>(&w, "birlestir")->text(), u8("Diğer Sınav Birleştir"));
+
+    drivers["ss_txtdosya0"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_ss_txtdosya0*>(d);
+        ASSERT_FALSE(f->failed());
+        f->choosePath(path);
+        EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 2);
+        f->tickAll(true);
+        f->aktar();
+    };
+    child<QPushButton>(&w, "txtal")->click();
+    EXPECT_FALSE(g().ikayit);
+    ASSERT_EQ(rs().rowCount(), 2);
+    EXPECT_TRUE(rs().isNull(0, rs().columnIndex(u"skayit"))) << "an import waits unscored";
+    EXPECT_EQ(platform::cursor(QStringLiteral("cur_txt")).text(0, platform::cursor(QStringLiteral("cur_txt")).columnIndex(u"formadi")).trimmed(),
+              QStringLiteral("Velmora"));
+
+    drivers["sss_hesap"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_sss_hesap*>(d);
+        EXPECT_EQ(f->statusLine(), u8("4 Yanlış 1 doğruyu götürür"));
+        f->run();
+        EXPECT_EQ(f->stepStatus(8), u8("tamamlandı ..."));
+    };
+    child<QPushButton>(&w, "hesapla")->click();
+    EXPECT_EQ(column(u"isim"), (QStringList{u8("AHMET YILMAZ"), u8("YABANCI ÖĞRENCİ")}));
+    EXPECT_EQ(column(u"ogr_id"), (QStringList{"1", "0"}));
+    EXPECT_EQ(column(u"testd10"), (QStringList{"50", "50"}));
+    // The unmatched row in its colour.
+    auto* model = static_cast<platform::ui::ResultSetModel*>(w.grid()->model());
+    EXPECT_EQ(model->data(model->index(1, 3), Qt::BackgroundRole).value<QColor>(), QColor(253, 196, 179));
+    EXPECT_FALSE(model->data(model->index(0, 3), Qt::BackgroundRole).isValid());
+
+    // A third row the database refuses: counted, listed and kept.
+    const int bad = rs().appendRow();
+    rs().setValue(bad, rs().columnIndex(u"isim"), QString(30, u'Z'));
+    rs().setValue(bad, rs().columnIndex(u"skayit"), 1);
+    QString counters, refused;
+    drivers["sss_sqlkaydet"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_sss_sqlkaydet*>(d);
+        f->run();
+        for (int i = 0; i < 5; ++i) counters += f->counter(i) + u' ';
+        refused = f->refusedText();
+        EXPECT_EQ(f->lineText(), u8("SQL Dosya Kaydı Sona Erdi"));
+    };
+    child<QPushButton>(&w, "kaydet")->click();
+    EXPECT_EQ(counters, QStringLiteral("3 0 3 2 1 "));
+    EXPECT_TRUE(refused.startsWith(QString(30, u'Z'))) << refused.toStdString();
+    EXPECT_FALSE(g().ikayit) << "not every row was written";
+    EXPECT_EQ(rs().count(), 3);
+    EXPECT_EQ(w.grid()->model()->rowCount(), 3);
+    for (int r : rs().view()) {
+        const bool isBad = rs().text(r, rs().columnIndex(u"isim")).size() == 30;
+        EXPECT_EQ(rs().number(r, rs().columnIndex(u"rec_no")).toDouble() > 0, !isBad);
+    }
+
+    // Reopening the exam finds the stored rows with their keys and results.
+    ResultSet again;
+    ASSERT_TRUE(sinav::loadResults(again));
+    ASSERT_EQ(again.rowCount(), 2);
+    EXPECT_GT(again.number(0, again.columnIndex(u"rec_no")).toDouble(), 0);
+    EXPECT_EQ(again.text(0, again.columnIndex(u"testd10")).trimmed(), QStringLiteral("50"));
+
+    // Closing with unsaved work asks; Cancel keeps the workbench, Esc asks too.
+    answer = Answer::Cancel;
+    messages.clear();
+    testenv::pressKey(&w, Qt::Key_Escape);
+    EXPECT_TRUE(messages.contains(u8("Yaptığınız değişiklikleri İnternet Dosya Kaydı yapmadınız, Çıkış Yapılsın mı?")));
+    EXPECT_TRUE(platform::CursorRegistry::instance().exists(QStringLiteral("cur_sele1")));
+}
+
+TEST_F(ResultsForms, TypeAheadReadOnlyAndDeletes)
+{
+    for (const char* n : {"AHMET", "AYŞE", "BURAK"}) addRow(rs(), {"isim", "ogr_id", "rec_no"}, {u8(n), "1", "0"});
+    Form_sss_optik w;
+    testenv::typeText(w.grid(), QStringLiteral("4b"));
+    EXPECT_EQ(w.typeAheadText(), QStringLiteral("b"));
+    EXPECT_EQ(rs().text(rs().current(), rs().columnIndex(u"isim")), QStringLiteral("BURAK"));
+    testenv::pressKey(w.grid(), Qt::Key_Backspace);
+    testenv::typeText(w.grid(), u8("ay"));
+    EXPECT_EQ(rs().text(rs().current(), rs().columnIndex(u"isim")), u8("AYŞE"));
+    EXPECT_EQ(child<QLineEdit>(&w, "arama")->text(), QStringLiteral("ay"));
+
+    // Deleting a row not stored removes it; "Tüm kayıtları sil" failing says a fixed text.
+    w.ogrenciSil();
+    EXPECT_EQ(rs().count(), 2);
+    g().sql_sele1 = QStringLiteral("sele_1_yok");
+    messages.clear();
+    w.tumunuSil();
+    EXPECT_TRUE(messages.contains(u8("Sonuç kayıtları silinemedi."))) << messages.join(u'|').toStdString();
+    EXPECT_EQ(rs().count(), 2);
+
+    // Read-only: flag 9 allowed, flag 8 refused.
+    g().matfen[8] = 2;
+    Form_sss_optik ro;
+    EXPECT_TRUE(ro.readOnly());
+    EXPECT_FALSE(child<QPushButton>(&ro, "hesapla")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&ro, "tumsil")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&ro, "karneler")->isEnabled());
+}
+
+TEST_F(ResultsForms, ScoringFormClosesAtTheEleventhTick)
+{
+    addRow(rs(), {"isim", "testcev1"}, {u8("AHMET YILMAZ"), QString(50, u'A')});
+    Form_sss_hesap::setTickInterval(1);
+    Form_sss_hesap f;
+    EXPECT_EQ(f.windowTitle(), u8("Hesaplama İşlemleri"));
+    f.show();
+    QElapsedTimer t;
+    t.start();
+    while (f.isVisible() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.finished());
+    EXPECT_EQ(g().kalansure, -1);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"skayit")).trimmed(), QStringLiteral("1"));
+}
+
+TEST_F(ResultsForms, LayoutListAndNameDialog)
+{
+    g().ak_sinav = 3;
+    sinav::r_atama();
+    g().baslik4 = QStringLiteral("ESKİ");
+    sinav::yenioptikform(3);
+    ResultSet& txt = platform::cursor(QStringLiteral("cur_txt"));
+    // A one-character name is enough for a new layout; names need not be unique.
+    for (const char* name : {"X", "X"}) {
+        g().sql_yer = 0;
+        Form_ss_txtdosya2 d;
+        EXPECT_EQ(d.windowTitle(), u8("Yeni Optik Form  Tanımla"));
+        d.nameBox()->setText(QString::fromLatin1(name));
+        d.onayla();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    ASSERT_EQ(txt.rowCount(), 3);
+    EXPECT_EQ(sinav::layoutInUse(), 2);
+    // Renaming to one character is refused.
+    g().sql_yer = txt.value(0, txt.columnIndex(u"rec_no"));
+    txt.setCurrent(0);
+    {
+        Form_ss_txtdosya2 d;
+        EXPECT_EQ(d.nameBox()->text(), u8("ESKİ"));
+        d.nameBox()->setText(QStringLiteral("Y"));
+        messages.clear();
+        d.onayla();
+        EXPECT_TRUE(messages.contains(QStringLiteral("Eksik veri girişi (101)")));
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
+    Form_ss_txtdosya list;
+    auto* model = static_cast<platform::ui::ResultSetModel*>(list.grid()->model());
+    EXPECT_EQ(model->data(model->index(2, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    messages.clear();
+    list.sil(2);
+    EXPECT_TRUE(messages.contains(u8("Kullanımda olan optik form silinemez..")));
+    list.sil(0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT txt_sistem FROM wwtxtdosya WHERE rec_no = 1"))->toInt(), 53);
+    EXPECT_TRUE(txt.isRemoved(0));
+}
+
+TEST_F(ResultsForms, ManualEntryAndPicker)
+{
+    g().gelyer = QStringLiteral("Y");
+    {
+        Form_sss_manuald2 m;
+        EXPECT_EQ(m.windowTitle(), u8("Sınava Yeni Öğrenci Ekle"));
+        EXPECT_TRUE(testenv::walkForm(&m, QStringLiteral("sss_manuald2"), {}).isEmpty());
+        EXPECT_EQ(m.ruler().size(), 50);
+        EXPECT_EQ(m.ruler().left(12), QStringLiteral("123456789012"));
+        EXPECT_EQ(m.field(4)->maxLength(), 5) << "bolum takes its column's width";
+        testenv::typeText(m.field(0), u8("ÖZLEM"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(m.field(0), &leave);
+        QApplication::sendEvent(m.field(2), &leave);
+        EXPECT_TRUE(m.marked(0));
+        EXPECT_FALSE(m.marked(2));
+        m.kaydet();
+    }
+    ASSERT_EQ(rs().rowCount(), 1);
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"isim")), u8("ÖZLEM"));
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"renk")).trimmed(), QStringLiteral("1"));
+    // Edit mode, closed without storing: the row is unchanged.
+    g().gelyer = QStringLiteral("D");
+    rs().setCurrent(0);
+    {
+        Form_sss_manuald2 m;
+        EXPECT_EQ(m.field(0)->text(), u8("ÖZLEM"));
+        m.field(0)->setText(QStringLiteral("BAŞKA"));
+        m.reject();
+    }
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"isim")), u8("ÖZLEM"));
+
+    // The picker from "Havuzdan değiştir": it starts on the nearest name; a pick is written.
+    rs().setValue(0, rs().columnIndex(u"isim"), u8("AYŞE KAYAA"));
+    Form_sss_optik w;
+    rs().goFirst();
+    drivers["ss_ogrencisec"] = [&](QDialog* d) {
+        auto* p = static_cast<Form_ss_ogrencisec*>(d);
+        const ResultSet& s = platform::cursor(QStringLiteral("ogrenci2"));
+        EXPECT_EQ(s.text(s.current(), s.columnIndex(u"adisoyadi")), u8("AYŞE KAYA"));
+        testenv::typeText(p->searchBox(), QStringLiteral("yilmaz"));
+        p->ara();
+        p->sec();
+    };
+    w.havuzdanDegistir();
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"isim")), u8("AHMET YILMAZ"));
+    EXPECT_EQ(rs().text(0, rs().columnIndex(u"ogno")), QStringLiteral("101"));
+    EXPECT_EQ(rs().number(0, rs().columnIndex(u"ogr_id")).toDouble(), 0);
+    // Esc in the picker leaves the sentinel and nothing changes.
+    drivers["ss_ogrencisec"] = [&](QDialog* d) { testenv::pressKey(d, Qt::Key_Escape); };
+    w.havuzdanDegistir();
+    EXPECT_EQ(g().degisken1.toString(), QStringLiteral("zuvl"));
+}
+
+TEST_F(ResultsForms, AnswerKeyModeTakesALineAsABooklet)
+{
+    g().TXT_CEVAP_AL = 1;
+    const QString path = readerFile({u8("ANAHTAR")});
+    Form_ss_txtdosya0 f;
+    EXPECT_TRUE(testenv::walkForm(&f, QStringLiteral("ss_txtdosya0"), {}).isEmpty());
+    auto* b = child<QPushButton>(&f, "kitapcikB");
+    EXPECT_FALSE(b->isEnabled()) << "no line, no booklet";
+    f.choosePath(path);
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(f.answerBox(2), QString(50, u'B'));
+    EXPECT_TRUE(f.answerBox(3).trimmed().isEmpty());
+    answer = Answer::Cancel;
+    f.takeBooklet(1);
+    EXPECT_EQ(g().TXT_CEVAP_AL, 1);
+    answer = Answer::Ok;
+    messages.clear();
+    f.takeBooklet(1);
+    EXPECT_TRUE(messages.contains(u8("Cevap anahtarı değişecek, Emin misiniz ?")));
+    EXPECT_EQ(g().TXT_CEVAP_AL, 2);
+    const ResultSet& exam = platform::cursor(QStringLiteral("cur_sinav"));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test1b")), QString(50, u'A'));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test2b")), QString(50, u'B'));
+    EXPECT_EQ(exam.text(exam.current(), exam.columnIndex(u"test1a")), QString(50, u'A')) << "booklet A untouched";
+    // The slots were written with the read.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT txt_a9 FROM wwtxtdosya"))->toString().trimmed(), QStringLiteral("testcev1"));
+}
+
+TEST_F(ResultsForms, ReaderImportSlotEditorAndUnreadableFile)
+{
+    const QString path = readerFile({u8("AHMET YILMAZ")});
+    Form_ss_txtdosya0 f;
+    f.choosePath(path);
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).text(0, 0).trimmed(), u8("AHMET YILMAZ"));
+    f.setActiveSlot(2);
+    f.moveActive(-1);
+    EXPECT_EQ(f.activeSlot(), 1);
+    f.onizleme();
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).column(0).name, QStringLiteral("ogno"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT txt_a1 FROM wwtxtdosya"))->toString().trimmed(), QStringLiteral("ogno"));
+    messages.clear();
+    f.choosePath(QDir(workdir()).filePath(QStringLiteral("yok.dat")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("yok.dat")));
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 1) << "the lines read before stay";
+}
+
+TEST_F(ResultsForms, MergeFormTakesTheTytPointOfTheChosenExam)
+{
+    auto insert = [&](const QString& table, const QList<QPair<QString, QVariant>>& values) {
+        g().alanlar = values;
+        g().sql_yer = 0;
+        opf::sql_yaz(table);
+        EXPECT_EQ(g().hata, QStringLiteral("0"));
+        return opf::lastInsertKey();
+    };
+    const qint64 tyt = insert(QStringLiteral("sinavlar2023"), {{QStringLiteral("tarih"), QStringLiteral("01/02/2023")},
+                                                               {QStringLiteral("sinavadi"), QStringLiteral("TYT 1")},
+                                                               {QStringLiteral("ak_sinav_"), 2},
+                                                               {QStringLiteral("ak_sinif_"), 12}});
+    insert(QStringLiteral("sinavlar2023"), {{QStringLiteral("sinavadi"), QStringLiteral("AYT")}, {QStringLiteral("ak_sinav_"), 3},
+                                            {QStringLiteral("ak_sinif_"), 12}});
+    insert(QStringLiteral("sele_1_2023"), {{QStringLiteral("isim"), QStringLiteral("AHMET")}, {QStringLiteral("sinav_id"), tyt},
+                                           {QStringLiteral("ogr_id"), 1}, {QStringLiteral("puan10"), 345.678}});
+    g().ak_sinav = 3;
+    sinav::r_atama();
+    addRow(rs(), {"isim", "ogr_id"}, {u8("AHMET YILMAZ"), "1"});
+    addRow(rs(), {"isim", "ogr_id"}, {u8("AYŞE KAYA"), "2"});
+    Form_sss_optik w;
+    EXPECT_EQ(child<QPushButton>(&w, "birlestir")->text(), u8("TYT Sınavı Birleştir"));
+    int merged = -1;
+    drivers["sss_birlestir"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_sss_birlestir*>(d);
+        ASSERT_FALSE(f->failed());
+        EXPECT_EQ(f->grid()->model()->rowCount(), 1) << "only the TYT exams of the level";
+        EXPECT_EQ(child<QLineEdit>(d, "sinavadi")->text(), QStringLiteral("TYT 1"));
+        merged = f->birlestir();
+    };
+    messages.clear();
+    child<QPushButton>(&w, "birlestir")->click();
+    EXPECT_EQ(merged, 1);
+    EXPECT_TRUE(messages.contains(u8("1 adet kayıt birleştirildi")));
+    EXPECT_EQ(column(u"puan40"), (QStringList{"345.678", "0.000"}));
+    EXPECT_EQ(column(u"iii"), (QStringList{"1", "0"}));
+    EXPECT_FALSE(g().ikayit);
+}
+
+class MenuHost : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+// From the main menu: the TYT entry opens the exam list, whose "Git" (standing in here for
+// the exam list's own) loads the exam's rows and opens the workbench.
+TEST_F(ResultsForms, FromTheMenuThroughTheWorkbenchToStoredRows)
+{
+    const QString path = readerFile({u8("AYŞE KAYA")});
+    g().matfen[15] = 1;
+    g().ak_sinav = 0;
+    drivers["sss_zuv"] = [&](QDialog*) {
+        EXPECT_EQ(g().ak_sinav.toInt(), 2);
+        g().ak_sinif = 12;
+        g().ak_sinav_id = 57;
+        sinav::r_atama();
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        platform::ui::doForm(QStringLiteral("sss_optik"), nullptr);
+    };
+    drivers["sss_optik"] = [&](QDialog* d) {
+        drivers["ss_txtdosya0"] = [&](QDialog* r) {
+            auto* f = static_cast<Form_ss_txtdosya0*>(r);
+            f->choosePath(path);
+            f->tickAll(true);
+            f->aktar();
+        };
+        drivers["sss_hesap"] = [](QDialog* h) { static_cast<Form_sss_hesap*>(h)->run(); };
+        drivers["sss_sqlkaydet"] = [](QDialog* k) { static_cast<Form_sss_sqlkaydet*>(k)->run(); };
+        for (const char* b : {"txtal", "hesapla", "kaydet"}) child<QPushButton>(d, b)->click();
+        EXPECT_TRUE(g().ikayit);
+    };
+    MenuHost host;
+    core::menu::run(QStringLiteral("020201"), host);
+    EXPECT_TRUE(opened.contains(QStringLiteral("sss_optik")));
+    ResultSet again;
+    ASSERT_TRUE(sinav::loadResults(again));
+    ASSERT_EQ(again.rowCount(), 1);
+    EXPECT_EQ(again.text(0, again.columnIndex(u"isim")).trimmed(), u8("AYŞE KAYA"));
+    EXPECT_EQ(again.text(0, again.columnIndex(u"ogr_id")).trimmed(), QStringLiteral("2"));
+    EXPECT_GT(again.number(0, again.columnIndex(u"rec_no")).toDouble(), 0);
+    EXPECT_EQ(rs().number(rs().rowAt(0), rs().columnIndex(u"rec_no")).toDouble(),
+              again.number(0, again.columnIndex(u"rec_no")).toDouble());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The write pass and the reload of an exam's result rows on the embedded database: which rows
+// are written with which pairs, the counters, a row the database refuses (undone alone,
+// counted, kept on screen after the reload), a failing reload, the choices applied again.
+
+#include "core/globals.h"
+#include "core/opf.h"
+#include "exams/model.h"
+#include "exams/results_save.h"
+#include "exams/workbench.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+using core::g;
+using platform::ResultSet;
+
+namespace {
+
+class ResultsSave : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        auto& G = g();
+        G.ak_sinav = 2;
+        G.ak_sinif = 12;
+        G.ak_sinav_id = 57;
+        sinav::r_atama();
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        ASSERT_EQ(rs().column(0).name, QStringLiteral("sira"));
+    }
+    ResultSet& rs() { return platform::cursor(QStringLiteral("cur_sele1")); }
+    int add(const QString& isim, const QVariant& skayit, const QString& okul = QStringLiteral("M"))
+    {
+        const int r = rs().appendRow();
+        rs().setField(u"isim", isim);
+        rs().setField(u"okul", okul);
+        rs().setField(u"testcev1", QStringLiteral("ABCDE"));
+        rs().setField(u"puan10", 312.5);
+        if (skayit.isValid()) rs().setField(u"skayit", skayit);
+        else rs().setNull(r, rs().columnIndex(u"skayit"));
+        return r;
+    }
+    int stored(const char* where)
+    {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sele_1_2023 WHERE ") + QString::fromUtf8(where))->toInt();
+    }
+};
+
+TEST_F(ResultsSave, PairsInTheirOrderForTheModel)
+{
+    const int r = add(QStringLiteral("ALİ"), 1);
+    rs().setNull(r, rs().columnIndex(u"ogno"));
+    const auto pairs = sinav::resultPairs(rs(), r);
+    const auto& G = g();
+    const int maxtest = G.maxtest.toInt(), maxders = G.maxders.toInt(), maxpuan = G.maxpuan.toInt();
+    ASSERT_EQ(pairs.size(), 17 + maxtest * (4 + 2 * maxders) + 9 * maxpuan);
+    QStringList names;
+    for (const auto& p : pairs) names << p.first;
+    EXPECT_EQ(names.mid(0, 13).join(u','),
+              QStringLiteral("isim,ogno,okul,bolum,sinif,kimlikno,telefon,ca,ogr_id,sinav_id,ak_sinav_,ak_sinif_,testcev1"));
+    EXPECT_EQ(names.mid(13, 11).join(u','),
+              QStringLiteral("testnet1,testd10,testy10,testd11,testy11,testd12,testy12,testd13,testy13,testd14,testy14"));
+    EXPECT_EQ(names.mid(names.size() - 5).join(u','), QStringLiteral("kat_1,kat_2,kat_3,kat_5,iii"));
+    for (const char* absent : {"kat_0", "kat_4", "puan15", "sira14", "kolej", "renk", "skayit", "testcev5"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(absent))) << absent;
+    EXPECT_EQ(pairs[1].second, QVariant(QString())) << "an empty ogno is an empty text";
+    EXPECT_EQ(pairs[9].second.toInt(), 57);
+    EXPECT_EQ(pairs[11].second.toInt(), 12);
+}
+
+TEST_F(ResultsSave, WritesMarkedRowsRefusedRowUndoneAloneAndKeptAfterTheReload)
+{
+    const int imported = add(QStringLiteral("CEM"), QVariant());        // from the reader: skayit empty
+    const int scored = add(QStringLiteral("AYŞE"), 1, QStringLiteral("Z"));
+    add(QStringLiteral("NEVER"), 0);                                     // skayit 0: left alone
+    const int refused = add(QString(30, u'X'), 1);                       // wider than isim: refused
+    // A school chosen on the workbench: every marked row is written all the same.
+    g().hangiokul = QStringLiteral("M");
+    sinav::applyChoices(rs());
+    ASSERT_EQ(rs().count(), 3);
+
+    int calls = 0;
+    const sinav::SaveOutcome out = sinav::writeResults(rs(), [&](const sinav::SaveCounts&) { ++calls; });
+    EXPECT_EQ(out.counts.inserts, 3);
+    EXPECT_EQ(out.counts.updates, 0);
+    EXPECT_EQ(out.counts.attempted, 3);
+    EXPECT_EQ(out.counts.succeeded, 2);
+    EXPECT_EQ(out.counts.failed, 1);
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(out.refused, std::vector<int>{refused});
+    ASSERT_EQ(out.messages.size(), 1);
+    EXPECT_TRUE(out.messages[0].startsWith(QString(30, u'X') + QStringLiteral(": SQL bağlantı hatası"))) << out.messages[0].toStdString();
+    EXPECT_EQ(stored("sinav_id = 57"), 2);
+    EXPECT_EQ(stored("isim = 'AYŞE' AND okul = 'Z' AND ak_sinav_ = 2 AND testcev1 = 'ABCDE'"), 1);
+    // Keys and marks at the commit.
+    EXPECT_GT(rs().number(imported, rs().columnIndex(u"rec_no")).toDouble(), 0);
+    EXPECT_EQ(rs().number(scored, rs().columnIndex(u"skayit")).toDouble(), 0);
+    EXPECT_EQ(rs().number(refused, rs().columnIndex(u"skayit")).toDouble(), 1);
+
+    ASSERT_TRUE(sinav::reloadAfterSave(rs(), out.refused, sinav::choiceFilter()));
+    // All stored rows and the refused one; the choice applied again, sira over the rows shown.
+    EXPECT_EQ(rs().rowCount(), 3);
+    QStringList shown;
+    for (int r : rs().view()) shown << rs().text(r, rs().columnIndex(u"isim")).trimmed() + u'/' + rs().text(r, 0);
+    EXPECT_EQ(shown.join(u','), QStringLiteral("CEM/1,") + QString(30, u'X') + QStringLiteral("/2"));
+    rs().clearFilter();
+    int kept = -1;
+    for (int r = 0; r < rs().rowCount(); ++r)
+        if (rs().text(r, rs().columnIndex(u"isim")).size() == 30) kept = r;
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(rs().number(kept, rs().columnIndex(u"skayit")).toDouble(), 1) << "still marked for the next save";
+    EXPECT_EQ(rs().number(kept, rs().columnIndex(u"rec_no")).toDouble(), 0);
+    for (int r = 0; r < rs().rowCount(); ++r)
+        if (r != kept) {
+            EXPECT_EQ(rs().number(r, rs().columnIndex(u"skayit")).toDouble(), 0);
+        }
+
+    // The next save updates the stored rows it is given and inserts nothing twice.
+    rs().setValue(kept, rs().columnIndex(u"isim"), QStringLiteral("DÜZELDİ"));
+    const sinav::SaveOutcome again = sinav::writeResults(rs());
+    EXPECT_EQ(again.counts.attempted, 1);
+    EXPECT_EQ(again.counts.succeeded, 1);
+    EXPECT_EQ(stored("sinav_id = 57"), 3);
+}
+
+TEST_F(ResultsSave, UpdatesByKeyAndAFailedReloadKeepsTheRowsAsWritten)
+{
+    add(QStringLiteral("ELA"), 1);
+    ASSERT_EQ(sinav::writeResults(rs()).counts.succeeded, 1);
+    ASSERT_TRUE(sinav::reloadAfterSave(rs(), {}, {}));
+    const int r = rs().rowAt(0);
+    rs().setValue(r, rs().columnIndex(u"skayit"), 1);
+    rs().setValue(r, rs().columnIndex(u"testnet1"), 7.25);
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    EXPECT_EQ(out.counts.updates, 1);
+    EXPECT_EQ(out.counts.inserts, 0);
+    EXPECT_EQ(stored("testnet1 = 7.25"), 1);
+
+    add(QStringLiteral("FATMA"), 1);
+    ASSERT_EQ(sinav::writeResults(rs()).counts.succeeded, 1);
+    const qint64 key = qint64(rs().number(rs().rowCount() - 1, rs().columnIndex(u"rec_no")).toDouble());
+    EXPECT_GT(key, 0);
+    g().sql_sele1 = QStringLiteral("sele_1_yok");
+    EXPECT_FALSE(sinav::reloadAfterSave(rs(), {}, {}));
+    EXPECT_EQ(rs().rowCount(), 2);
+    EXPECT_EQ(qint64(rs().number(1, rs().columnIndex(u"rec_no")).toDouble()), key) << "the rows keep their keys";
+}
+
+TEST_F(ResultsSave, NothingChangedWritesNothingAndStillReloads)
+{
+    add(QStringLiteral("ZEKİ"), 0);
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    EXPECT_EQ(out.counts.attempted, 0);
+    EXPECT_TRUE(out.allWritten());
+    ASSERT_TRUE(sinav::reloadAfterSave(rs(), out.refused, {}));
+    EXPECT_EQ(rs().rowCount(), 0);
+}
+
+}  // namespace
