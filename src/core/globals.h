@@ -97,7 +97,7 @@ struct Globals {
     // Exam list hand-overs: the exam opened with "Git", the definition form's mode ("x" new
     // or edit, "o" online), the reader import's mode word (1 answer keys, 2 a key imported,
     // 0 sheets) and the number of columns the averages comparison put into gecici.
-    QVariant zuv_sql_yer, gelen, TXT_CEVAP_AL;
+    QVariant zuv_sql_yer, gelen;  // TXT_CEVAP_AL stands with the reader import below
     int sectoplam = 0;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
@@ -115,7 +115,6 @@ struct Globals {
     std::vector<DizinaSatir> dizina;  // slot n at index n - 1
 
     // Results workbench, reader import and their hand-overs.
-    QVariant ak_sinav_ac;            // description of the exam in force
     int form_yeri = -1;              // record of cur_txt the reader import reads with
     int TXT_CEVAP_AL = 0;            // reader import: 0 results, 1 answer keys, 2 a key taken over
     QStringList l_okul, l_bolum, l_sinif;             // "Tümü", then the distinct values

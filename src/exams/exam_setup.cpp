@@ -91,7 +91,6 @@ QString zuvOpen()
 {
     auto& G = g();
     platform::CursorRegistry::instance().closeAll();
-    if (!G.TXT_CEVAP_AL.isValid()) G.TXT_CEVAP_AL = 0;
     r_atama();
     G.hata = QStringLiteral("0");
     const QString students = core::flagAllowed(16) ? QStringLiteral("darum_a > 0") : QStringLiteral("darum_a = :ak_kurum_a");

@@ -200,7 +200,7 @@ void Form_sss_anahtar::importKeys()
 void Form_sss_anahtar::activate()
 {
     // Typed keys stay; only a key the import put into cur_sinav replaces its box.
-    if (g().TXT_CEVAP_AL.toInt() != 2) return;
+    if (g().TXT_CEVAP_AL != 2) return;
     const Keys now = storedKeys();
     for (int b = 0; b < 4; ++b)
         for (int t = 1; t <= 12; ++t)

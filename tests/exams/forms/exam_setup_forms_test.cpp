@@ -197,7 +197,7 @@ TEST_F(ExamForms, TypedKeysSurviveAnImportedKeyAndUnsavedTypingIsAskedAbout)
     platform::ui::setFormHook([&](const QString& name, QDialog*) {
         opened << name;
         if (name == u"ss_txtdosya0") {
-            EXPECT_EQ(g().TXT_CEVAP_AL.toInt(), 1);
+            EXPECT_EQ(g().TXT_CEVAP_AL, 1);
             platform::cursor("cur_sinav").setField(u"test1a", u8("EEEEE"));
             g().TXT_CEVAP_AL = 2;
         }

@@ -72,7 +72,13 @@ protected:
             if (it != drivers.end()) it->second(d);
             return false;
         });
-        // A TYT exam with its keys, as the exam list leaves it.
+        prepareExam();
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        platform::cursor(QStringLiteral("cur_txt")).setColumns(declared(QStringLiteral("wwtxtdosya")));
+    }
+    // A TYT exam with its keys and the students of its level, as the exam list leaves them.
+    void prepareExam()
+    {
         auto& G = g();
         G.ak_sinav = 2;
         G.ak_sinif = 12;
@@ -95,8 +101,6 @@ protected:
         const QStringList sc{"rec_no", "no", "adisoyadi", "sinif", "okul"};
         addRow(students, sc, {"1", "101", u8("AHMET YILMAZ"), "12-A", "MRK"});
         addRow(students, sc, {"2", "102", u8("AYŞE KAYA"), "12-B", "MRK"});
-        ASSERT_TRUE(sinav::loadResults(rs()));
-        platform::cursor(QStringLiteral("cur_txt")).setColumns(declared(QStringLiteral("wwtxtdosya")));
     }
     void TearDown() override
     {
@@ -456,9 +460,8 @@ TEST_F(ResultsForms, FromTheMenuThroughTheWorkbenchToStoredRows)
     g().ak_sinav = 0;
     drivers["sss_zuv"] = [&](QDialog*) {
         EXPECT_EQ(g().ak_sinav.toInt(), 2);
-        g().ak_sinif = 12;
-        g().ak_sinav_id = 57;
-        sinav::r_atama();
+        // The list opened afresh; choosing the exam and its grade leaves what the fixture made.
+        prepareExam();
         ASSERT_TRUE(sinav::loadResults(rs()));
         platform::ui::doForm(QStringLiteral("sss_optik"), nullptr);
     };
