@@ -186,6 +186,12 @@ struct Globals {
     QVariant ogr_sql_yer;         // rec_no of the student a popup works on; 0 = new student
     QString suz_alan, suz_baslik, suz_deger;  // value filter of the page "Filtreler"
 
+    // One-to-one lessons and homework.
+    QVariant matbufis;     // 1 = tickets on pre-printed paper (no institution heading)
+    QVariant odev_sqlyer;  // 0 = new homework records, else the rec_no being scored
+    QVariant ogr_sqlyer;   // the scored record's student id
+    QString ts_o = QStringLiteral(".");  // teacher picked on the day-sheet picker; "." = none
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };
