@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -66,6 +67,13 @@ int positionOf(const ResultSet& rs, int row)
     return timetable::butonno(int(num(rs, row, "dersgun")), int(num(rs, row, "saat2")));
 }
 
+// A list wide enough for its columns, with room for the vertical scroll bar.
+void fitColumns(QTableView* v)
+{
+    v->setMinimumWidth(v->horizontalHeader()->length() + (v->verticalHeader()->isVisible() ? v->verticalHeader()->width() : 0) +
+                       2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width() + 4);
+}
+
 QString tooltipText(const QString& t)
 {
     QString s = t;
@@ -78,6 +86,7 @@ QString tooltipText(const QString& t)
 Form_birebir4::Form_birebir4(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("birebir4"));
+    setProperty(platform::ui::kOwnFirstFocus, QStringLiteral("the student list takes the focus, as on every activation"));
     QString title = g().baslik.toString().trimmed();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Etüt İşlemleri - Manual") : title);
     // The topic picker works in its lesson-topic mode from here.
@@ -140,6 +149,7 @@ void Form_birebir4::build()
                                                                {QStringLiteral("brans"), QStringLiteral("Branş"), 90}});
     teachers_->setModel(teacherModel_);
     platform::ui::setupGrid(teachers_, teacherModel_);
+    fitColumns(teachers_);
     teachers_->installEventFilter(this);
     connect(teachers_, &QTableView::doubleClicked, this, [this] { chooseTeacher(); });
     connect(teachers_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -186,6 +196,7 @@ void Form_birebir4::build()
     });
     students_->setModel(studentModel_);
     platform::ui::setupGrid(students_, studentModel_);
+    fitColumns(students_);
     students_->installEventFilter(this);
     connect(students_, &QTableView::doubleClicked, this, [this] { chooseStudent(); });
     connect(students_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

@@ -152,7 +152,7 @@ Form_birebir5::Form_birebir5(QWidget* parent) : Form(parent)
     buttons->addWidget(makeCloseButton(), 1, 4);
     top->addLayout(buttons);
     applyDates();
-    grid_->setFocus();
+    classes_->setFocus();
 }
 
 void Form_birebir5::applyDates()
