@@ -1,0 +1,148 @@
+// The booking grid offscreen from the main menu: both persons chosen, a cell clicked and
+// saved turns pair; the popup's entries follow the cell; the day-sheet road of the menu.
+
+#include "core/globals.h"
+#include "core/menu.h"
+#include "one_to_one/forms/birebir4.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/report_preview.h"
+#include "timetable/forms/week_grid.h"
+#include "timetable/timetable_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using core::g;
+using namespace one_to_one;
+using one_to_one::forms::Form_birebir4;
+using platform::ui::Answer;
+using platform::ui::Message;
+
+namespace {
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+class OneToOneForms : public testtt::TimetableTest {
+protected:
+    void SetUp() override
+    {
+        TimetableTest::SetUp();
+        platform::ui::setInteractionHook([this](const Message& m) {
+            messages.push_back(m);
+            return Answer::Ok;
+        });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            auto it = drivers.find(name);
+            if (it != drivers.end()) it->second(d);
+            return runs.contains(name);
+        });
+        platform::ui::setPreviewHook([this](platform::ui::ReportPreview* p) {
+            previews << p->pageLabelText();
+            return false;
+        });
+        teacherId = teacher(QStringLiteral("Ayşe Kaya"), QStringLiteral("Matematik"), 5);
+        insert(QStringLiteral("wwogrenciler"), {{QStringLiteral("adisoyadi"), QStringLiteral("Zeynep Ak")},
+                                                {QStringLiteral("no"), QStringLiteral("101")},
+                                                {QStringLiteral("sinif"), QStringLiteral("9A")},
+                                                {QStringLiteral("seviye"), 9},
+                                                {QStringLiteral("kes_sil_ad"), 0},
+                                                {QStringLiteral("sezon23"), 1}});
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        platform::ui::setPreviewHook({});
+        TimetableTest::TearDown();
+    }
+    static void click(timetable::forms::WeekGrid* grid, int n, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(grid, button, {}, grid->cellRect(n).center());
+    }
+    std::vector<Message> messages;
+    QStringList opened, previews, runs;
+    std::map<QString, std::function<void(QDialog*)>> drivers;
+    qint64 teacherId = 0;
+};
+
+TEST_F(OneToOneForms, MenuBookingChooseBothClickACellAndSaveTurnsItPair)
+{
+    const int n = cellNumber(6, 2);
+    bool ran = false;
+    drivers["birebir4"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<Form_birebir4*>(d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Etüt İşlemleri - Manual"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_FALSE(f->grid(Side::Teacher)->isVisible());
+        f->findChild<QPushButton*>(QStringLiteral("ogretmensec"))->click();
+        f->findChild<QPushButton*>(QStringLiteral("ogrencisec"))->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->grid(Side::Teacher)->isVisible());
+        ASSERT_TRUE(f->grid(Side::Student)->isVisible());
+        click(f->grid(Side::Student), n);
+        EXPECT_EQ(f->grid(Side::Teacher)->current(), n);
+        f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        EXPECT_EQ(f->model().ogt_kutu.cells[size_t(n - 1)].state, CellState::Pair) << f->model().hata.toStdString();
+        EXPECT_EQ(f->grid(Side::Teacher)->colour(n), stateColour(CellState::Pair));
+        EXPECT_EQ(f->grid(Side::Student)->caption(n), QStringLiteral("1"));
+        EXPECT_EQ(f->findChild<QPushButton*>(QStringLiteral("kaydet"))->text(), QStringLiteral("Değiştir"));
+
+        // The popup of the pair cell offers "Sil", not "Kapalı"; "Sil" removes the lesson.
+        QMenu* menu = f->popup(Side::Student, n, nullptr);
+        QStringList entries;
+        QAction* sil = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) {
+                entries << a->text() + (a->isEnabled() ? QString() : QStringLiteral("-"));
+                if (a->text() == u"Sil") sil = a;
+            }
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("Kaydet"), QStringLiteral("Kapalı-"), QStringLiteral("Açık-"),
+                                        QStringLiteral("Sil"), QStringLiteral("Birebir Fişi"), QStringLiteral("SMS gönder")}));
+        ASSERT_TRUE(sil);
+        sil->trigger();
+        EXPECT_EQ(f->model().ogr_kutu.cells[size_t(n - 1)].state, CellState::Free);
+        delete menu;
+        f->hide();
+        ran = true;
+    };
+    Host host;
+    g().baslik = QStringLiteral("Etüt İşlemleri - Manual");
+    core::menu::run(QStringLiteral("030100"), host);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE darum_a = -1 AND derstur = 1 AND ogt_id = :t")
+                                .arg(g().sql_birebir.toString()),
+                            {{QStringLiteral("t"), teacherId}})
+                  .value_or(0)
+                  .toInt(),
+              1);
+}
+
+TEST_F(OneToOneForms, MenuDaySheetPreviewsTheChosenDate)
+{
+    drivers["tarihdegistir"] = [](QDialog* d) {
+        g().ilktar = QDate(2023, 3, 11);
+        d->setResult(QDialog::Accepted);
+    };
+    runs << QStringLiteral("bbcarsaf");
+    Host host;
+    core::menu::run(QStringLiteral("030600"), host);
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_TRUE(opened.contains(QStringLiteral("bbcarsaf")));
+    EXPECT_EQ(g().degisken2.toInt(), 6);
+}
+
+}  // namespace
