@@ -233,7 +233,7 @@ int main(int argc, char** argv)
     const platform::ResultSet teachers = platform::cursor(timetable::kCurOgretmen);
     double ours[2] = {0, 0}, bare[2] = {0, 0};
     int check = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 2; ++run) {
         auto t0 = Clock::now();
         check += oursGrid(tt);
         ours[0] += since(t0);
@@ -249,8 +249,8 @@ int main(int argc, char** argv)
     }
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("booking grid: ours %.3f s, bare %.3f s (3 runs of %d week draws)\n", ours[0], bare[0], kTeachers * kWeeks);
-    std::printf("day sheet: ours %.3f s, bare %.3f s (3 runs of %d sheets)\n", ours[1], bare[1], kWeeks);
+    std::printf("booking grid: ours %.3f s, bare %.3f s (2 runs of %d week draws)\n", ours[0], bare[0], kTeachers * kWeeks);
+    std::printf("day sheet: ours %.3f s, bare %.3f s (2 runs of %d sheets)\n", ours[1], bare[1], kWeeks);
     if (check != 0) std::printf("warning: ours and bare disagree by %d\n", check);
     std::printf("peak memory %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
     std::printf("RATIO bookinggrid %.2f\n", ours[0] / bare[0]);
