@@ -191,6 +191,7 @@ struct Globals {
     QVariant odev_sqlyer;  // 0 = new homework records, else the rec_no being scored
     QVariant ogr_sqlyer;   // the scored record's student id
     QString ts_o = QStringLiteral(".");  // teacher picked on the day-sheet picker; "." = none
+    int sec_gun = 0;       // weekday (1 Monday .. 7 Sunday) of the day sheet handed to the picker
 
     // Main window title (the shell shows it).
     QString windowTitle;

@@ -795,7 +795,7 @@ void Form_birebir4::daySheet()
     G.ts_o = QStringLiteral(".");
     G.degisken2 = 1;
     platform::cursor(QStringLiteral("silay")) = gridDaySheet(model_.box.date, model_.birebir, platform::cursor(kTimetable));
-    G.degisken4 = model_.sec_gun;
+    G.sec_gun = model_.sec_gun;
     openForm(QStringLiteral("birebirsec"));
     if (G.ts_o == u".") return;
     ResultSet& te = platform::cursor(kTeachers);

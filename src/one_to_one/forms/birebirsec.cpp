@@ -17,7 +17,7 @@ Form_birebirsec::Form_birebirsec(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("Günlük tablo - Öğretmen seç"));
     auto& G = g();
     platform::ResultSet& silay = platform::cursor(QStringLiteral("silay"));
-    const int day = G.degisken4.toInt();
+    const int day = G.sec_gun;
     const int type = day == 6 ? 1 : day == 7 ? 2 : 0;
     const int slots = std::clamp(G.maxsaat, 1, 20);
     const QString first = silay.hasColumn(u"adsoyad") ? QStringLiteral("adsoyad") : QStringLiteral("ADSOYAD");

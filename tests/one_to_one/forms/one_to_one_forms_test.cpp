@@ -3,14 +3,20 @@
 
 #include "core/globals.h"
 #include "core/menu.h"
+#include "core/write_faults.h"
 #include "one_to_one/forms/birebir4.h"
+#include "one_to_one/forms/birebirsec.h"
+#include "one_to_one/forms/birebirsms.h"
+#include "one_to_one/forms/odev_gir2.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "timetable/forms/week_grid.h"
 #include "timetable/timetable_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QTableView>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -143,6 +149,98 @@ TEST_F(OneToOneForms, MenuDaySheetPreviewsTheChosenDate)
     EXPECT_EQ(previews.size(), 1);
     EXPECT_TRUE(opened.contains(QStringLiteral("bbcarsaf")));
     EXPECT_EQ(g().degisken2.toInt(), 6);
+}
+
+TEST_F(OneToOneForms, AFailedBookingWriteShowsTheWritersMessageAndDrawsNothing)
+{
+    testenv::refuseRows(conn(), g().sql_birebir.toString(), QStringLiteral("ogrenci"), QStringLiteral("Zeynep Ak"));
+    const int n = cellNumber(3, 4);
+    drivers["birebir4"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<Form_birebir4*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        f->chooseTeacher();
+        f->chooseStudent();
+        f->select(Side::Teacher, n);
+        messages.clear();
+        f->save();
+        ASSERT_FALSE(messages.empty());  // a past date asks first
+        EXPECT_EQ(messages.back().kind, platform::ui::MessageKind::Notice);
+        EXPECT_EQ(messages.back().text, QStringLiteral("SQL bağlantı hatası (102)"));
+        EXPECT_EQ(messages.back().seconds, 3);
+        EXPECT_EQ(f->model().ogt_kutu.cells[size_t(n - 1)].state, CellState::Free);
+        f->hide();
+    };
+    Host host;
+    core::menu::run(QStringLiteral("030100"), host);
+}
+
+TEST_F(OneToOneForms, LessonSmsRefusesDatesBeforeTodayAndReversed)
+{
+    forms::Form_birebirsms f;
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QDate from, to;
+        QString message;
+    };
+    const QString past = QStringLiteral("Bulunduğumuz günden öncesi için mesaj bildiriminde bulunamaktasınız, Başlama tarihini "
+                                        "kontrol derek tekrar deneyiniz.");
+    const QString reversed =
+        QStringLiteral("Bitiş tarihi, Başlama tarihinden önce olamaz, tarihleri kontrol ederek tekrar deneyiniz.");
+    for (const Case& c : {Case{today.addDays(-1), today.addDays(3), past}, Case{today.addDays(2), today.addDays(1), reversed},
+                          Case{today.addDays(-1), today.addDays(-2), reversed}}) {
+        g().ilktar = c.from;
+        g().sontar = c.to;
+        messages.clear();
+        EXPECT_FALSE(f.send());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+    }
+    EXPECT_FALSE(opened.contains(QStringLiteral("sms4")));
+}
+
+TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
+{
+    g().sql_konusoru = QStringLiteral("konusoru2023");
+    g().rapor = QStringLiteral("ODEV");
+    insert(QStringLiteral("konusoru2023"), {{QStringLiteral("ks_tar"), QDate(2023, 3, 1)},
+                                            {QStringLiteral("ks_saat1"), QStringLiteral("  7")},
+                                            {QStringLiteral("ks_saat2"), QStringLiteral(".")},
+                                            {QStringLiteral("ks_oad"), QStringLiteral("Zeynep Ak")},
+                                            {QStringLiteral("kessilad"), 2}});
+    insert(QStringLiteral("konusoru2023"), {{QStringLiteral("ks_oad"), QStringLiteral("Soru Çözen")}, {QStringLiteral("kessilad"), 1}});
+    forms::Form_odev_gir2 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ödevlendirme İşlemleri"));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("liste"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Ödev Bitiş Tarihi"));
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("08/03/2023"));
+    f.toggle();
+    f.sendSms();
+    EXPECT_TRUE(opened.contains(QStringLiteral("sms4")));
+    EXPECT_EQ(g().mesajkim, QStringLiteral("odev1"));
+    EXPECT_EQ(platform::cursor(QStringLiteral("cur_odevm")).rowCount(), 1);
+}
+
+TEST_F(OneToOneForms, DaySheetPickerShowsTheDayTypesTimesAndReturnsTheTeacher)
+{
+    g()._derssaat[0][0] = QStringLiteral("08:00");
+    g()._derssaat[0][1] = QStringLiteral("09:30");
+    platform::ResultSet silay({platform::ColumnDef::text(QStringLiteral("ADSOYAD"), 25),
+                               platform::ColumnDef::text(QStringLiteral("as1"), 40)});
+    silay.setValue(silay.appendRow(), 0, QStringLiteral("Ayşe Kaya  "));
+    silay.goFirst();
+    platform::cursor(QStringLiteral("silay")) = silay;
+    g().sec_gun = 6;
+    g().ts_o = QStringLiteral(".");
+    forms::Form_birebirsec f;
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("silay"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("09:30"));
+    EXPECT_EQ(f.pickButton()->text(), QStringLiteral("Ayşe Kaya"));
+    f.pickButton()->click();
+    EXPECT_EQ(g().ts_o, QStringLiteral("Ayşe Kaya"));
 }
 
 }  // namespace
