@@ -503,6 +503,19 @@ ResultSet drillDown(const QList<LessonRow>& lessons, bool students, qint64 id, i
     return rs;
 }
 
+QString drillRefusal(qint64 id, const QString& monthKey)
+{
+    QString message;
+    if (id == 0) message = QStringLiteral("Öğrenci veya öğretmen seçimmi yapılmadı");
+    if (!monthKey.isEmpty()) {
+        const int year = monthKey.left(4).toInt();
+        const int month = monthKey.mid(5).trimmed().toInt();
+        if (year < 2020) message = QStringLiteral("Hatalı YIL ");
+        if (month < 1 || month > 12) message = QStringLiteral("Hatalı AY ");
+    }
+    return message;
+}
+
 QDate homeworkEnd(QDate start, const QString& ks_saat1)
 {
     if (!start.isValid()) return {};

@@ -73,6 +73,10 @@ platform::ResultSet statistics(const QList<LessonRow>& lessons, const Months& m,
 // Drill-down list of one person: month position (0 = the whole season), newest first.
 platform::ResultSet drillDown(const QList<LessonRow>& lessons, bool students, qint64 id, int year, int month);
 
+// Why a drill-down may not run (empty = it may): no person, or a month key (yil_ay_n)
+// whose year is before 2020 or whose month is outside 1..12; an empty key is the season.
+QString drillRefusal(qint64 id, const QString& monthKey);
+
 // A homework record's end date: start plus the days in ks_saat1.
 QDate homeworkEnd(QDate start, const QString& ks_saat1);
 

@@ -181,6 +181,15 @@ TEST(Statistics, CountsByMonthTotalAndAverage)
     EXPECT_EQ(drillDown(year, true, year.first().ogr_id, 0, 0).rowCount(), 13);
 }
 
+TEST(Statistics, DrillDownRefusals)
+{
+    EXPECT_EQ(drillRefusal(5, QStringLiteral("2023  3")), QString());
+    EXPECT_EQ(drillRefusal(5, QString()), QString());
+    EXPECT_EQ(drillRefusal(0, QString()), QStringLiteral("Öğrenci veya öğretmen seçimmi yapılmadı"));
+    EXPECT_EQ(drillRefusal(5, QStringLiteral("2019 12")), QStringLiteral("Hatalı YIL "));
+    EXPECT_EQ(drillRefusal(0, QStringLiteral("2019 13")), QStringLiteral("Hatalı AY "));
+}
+
 TEST(Homework, EndDateIsStartPlusTheDays)
 {
     EXPECT_EQ(homeworkEnd(QDate(2023, 3, 1), QStringLiteral("  7")), QDate(2023, 3, 8));

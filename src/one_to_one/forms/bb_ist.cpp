@@ -221,16 +221,9 @@ void Form_bb_ist2::drill(int month)
     const int count = int(t.number(row, month == 0 ? 4 : 5 + month).wholePart());
     if (count == 0) return;
     const qint64 id = t.number(row, 18).wholePart();
-    QString message;
-    int year = 0, mon = 0;
-    if (id == 0) message = QStringLiteral("Öğrenci veya öğretmen seçimmi yapılmadı");
-    if (month > 0) {
-        const QString key = st.months.keys.value(month - 1);
-        year = key.left(4).toInt();
-        mon = key.mid(5).trimmed().toInt();
-        if (year < 2020) message = QStringLiteral("Hatalı YIL ");
-        if (mon < 1 || mon > 12) message = QStringLiteral("Hatalı AY ");
-    }
+    const QString key = month > 0 ? st.months.keys.value(month - 1) : QString();
+    const QString message = drillRefusal(id, key);
+    const int year = key.left(4).toInt(), mon = key.mid(5).trimmed().toInt();
     if (!message.isEmpty()) {
         platform::ui::notice(this, message, 3);
         return;
