@@ -205,7 +205,7 @@ TEST(BookingPopup, EntriesByStateAndCount)
     }
 }
 
-class BookingDb : public testenv::DbTest {
+class BookingDb : public testenv::DbBothTest {
 protected:
     const QDate monday{2023, 3, 6};
 
@@ -248,7 +248,7 @@ protected:
     }
 };
 
-TEST_F(BookingDb, WeekCopyReplacesTheTargetWeekOfThisBranchOnly)
+TEST_P(BookingDb, WeekCopyReplacesTheTargetWeekOfThisBranchOnly)
 {
     lesson(7, 11, monday, 1, 0);                 // source, not held
     lesson(7, 12, monday.addDays(6), 2);         // source on the Sunday
@@ -267,7 +267,7 @@ TEST_F(BookingDb, WeekCopyReplacesTheTargetWeekOfThisBranchOnly)
     EXPECT_EQ(live(QStringLiteral("derstar >= :a AND derstar < :b"), week(0)), 2);  // the week shown stays
 }
 
-TEST_F(BookingDb, ThreeWeekCopyLeavesTheWeeksBetweenAndClosedSlotsStayClosed)
+TEST_P(BookingDb, ThreeWeekCopyLeavesTheWeeksBetweenAndClosedSlotsStayClosed)
 {
     lesson(7, 11, monday, 1);
     conn().insertRow(table(), {{QStringLiteral("derstar"), monday.addDays(1)},
@@ -291,7 +291,7 @@ TEST_F(BookingDb, ThreeWeekCopyLeavesTheWeeksBetweenAndClosedSlotsStayClosed)
               1);
 }
 
-TEST_F(BookingDb, AFailingInsertLeavesTheTargetWeekWhole)
+TEST_P(BookingDb, AFailingInsertLeavesTheTargetWeekWhole)
 {
     lesson(7, 11, monday, 1);
     lesson(7, 99, monday, 2);
@@ -305,7 +305,7 @@ TEST_F(BookingDb, AFailingInsertLeavesTheTargetWeekWhole)
     EXPECT_EQ(live(QStringLiteral("ogr_id = 13")), 1);
 }
 
-TEST_F(BookingDb, ASaveBooksThePairAndASecondPressWritesNothing)
+TEST_P(BookingDb, ASaveBooksThePairAndASecondPressWritesNothing)
 {
     g()._derssaat[2][0] = QStringLiteral("10:40");
     BookingModel m;
@@ -333,7 +333,7 @@ TEST_F(BookingDb, ASaveBooksThePairAndASecondPressWritesNothing)
     EXPECT_EQ(m.ogr_kutu.at(2, 3).comment, QStringLiteral("Fizik"));
 }
 
-TEST_F(BookingDb, CloseOpenAndDeleteOnOneSide)
+TEST_P(BookingDb, CloseOpenAndDeleteOnOneSide)
 {
     BookingModel m = teacherWeek(7);
     m.ogr.id = 11;
@@ -358,5 +358,7 @@ TEST_F(BookingDb, CloseOpenAndDeleteOnOneSide)
     EXPECT_EQ(live(QStringLiteral("ogr_id = 11")), 0);
     EXPECT_EQ(m.ogt_kutu.at(5, 6).state, CellState::Free);
 }
+
+KURUM_BOTH_DRIVERS(BookingDb);
 
 }  // namespace
