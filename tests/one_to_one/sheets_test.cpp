@@ -135,6 +135,28 @@ TEST(LessonList, FiltersOfThePrintedList)
     EXPECT_FALSE(inDateRange(QDate(2023, 1, 1), QDate(2023, 1, 2), QDate()));
 }
 
+TEST(LessonSms, HandOverKeepsEachLessonsPositionAndOrdersByRecipient)
+{
+    QList<LessonRow> rows;
+    for (const char* name : {"VELİ", "ALİ", "VELİ", "ÇETİN"}) {
+        LessonRow r = lesson(QString::fromUtf8(name), QStringLiteral("T"), QDate(2023, 3, 7), int(rows.size()) + 1);
+        r.rec_no = 100 + rows.size();
+        rows << r;
+    }
+    const ResultSet list = smsLessonList(rows);
+    ASSERT_EQ(list.rowCount(), 4);
+    const ResultSet sill = smsHandOver(list, true, [](const ResultSet& r, int row) { return r.number(row, 0).wholePart() == 1; });
+    QStringList order;
+    for (int p = 0; p < sill.count(); ++p) {
+        const int row = sill.rowAt(p);
+        order << sill.text(row, sill.columnIndex(u"adisoyadi")) + u'@' +
+                       QString::number(sill.number(row, sill.columnIndex(u"dbfyer")).wholePart()) + u'/' +
+                       QString::number(sill.number(row, sill.columnIndex(u"sqlyer")).wholePart());
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ALİ@2/101"), QStringLiteral("ÇETİN@4/103"), QStringLiteral("VELİ@1/100"),
+                                  QStringLiteral("VELİ@3/102")}));
+}
+
 TEST(Penalties, FirstDayAndLength)
 {
     ResultSet st({ColumnDef::text(QStringLiteral("no"), 12), ColumnDef::text(QStringLiteral("sinif"), 15),
