@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "one_to_one/prints.h"
 #include "platform/sheet/excel_writer.h"
+#include "platform/text/turkish.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/save_dialog.h"
@@ -212,12 +213,18 @@ QList<LessonRow> Form_birebir5::printedRows() const
         const LessonRow l = lessonAt(rs, r);
         if (passes(l, f)) out << l;
     }
-    std::stable_sort(out.begin(), out.end(), [this](const LessonRow& a, const LessonRow& b) {
-        auto key = [this](const LessonRow& l) {
-            const QString d = l.derstar.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(l.saat1, 2, 10, QChar(u'0'));
-            return sirane_ == 2 ? l.ogretmen + u'\x01' + d : sirane_ == 3 ? l.ogrenci + u'\x01' + d : d + l.ogretmen;
-        };
-        return key(a) < key(b);
+    const QCollator& names = platform::turkishCollator();
+    auto byDate = [](const LessonRow& a, const LessonRow& b) {
+        return a.derstar != b.derstar ? a.derstar < b.derstar : a.saat1 < b.saat1;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const LessonRow& a, const LessonRow& b) {
+        if (sirane_ == 2 || sirane_ == 3) {
+            const int c = sirane_ == 2 ? names.compare(a.ogretmen, b.ogretmen) : names.compare(a.ogrenci, b.ogrenci);
+            if (c != 0) return c < 0;
+            return byDate(a, b);
+        }
+        if (a.derstar != b.derstar || a.saat1 != b.saat1) return byDate(a, b);
+        return names.compare(a.ogretmen, b.ogretmen) < 0;
     });
     return out;
 }
@@ -239,8 +246,9 @@ void Form_birebir5::printTeachers()
         const LessonRow l = lessonAt(rs, r);
         if (passes(l, f, false)) rows << l;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const LessonRow& a, const LessonRow& b) {
-        if (a.ogretmen != b.ogretmen) return a.ogretmen < b.ogretmen;
+    const QCollator& names = platform::turkishCollator();
+    std::stable_sort(rows.begin(), rows.end(), [&names](const LessonRow& a, const LessonRow& b) {
+        if (const int c = names.compare(a.ogretmen, b.ogretmen); c != 0) return c < 0;
         return a.derstar != b.derstar ? a.derstar < b.derstar : a.saat1 < b.saat1;
     });
     QString error;

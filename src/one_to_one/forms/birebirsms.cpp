@@ -4,6 +4,7 @@
 #include "core/opf.h"
 #include "one_to_one/lessons.h"
 #include "one_to_one/sheets.h"
+#include "platform/text/turkish.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -142,8 +143,9 @@ void Form_birebirsms::rebuild()
         if (r.derstar < a || r.derstar > b) continue;
         rows << r;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const LessonRow& x, const LessonRow& y) {
-        if (x.ogrenci != y.ogrenci) return x.ogrenci < y.ogrenci;
+    const QCollator& names = platform::turkishCollator();
+    std::stable_sort(rows.begin(), rows.end(), [&names](const LessonRow& x, const LessonRow& y) {
+        if (const int c = names.compare(x.ogrenci, y.ogrenci); c != 0) return c < 0;
         return x.derstar != y.derstar ? x.derstar < y.derstar : x.saat1 < y.saat1;
     });
     ResultSet& list = platform::cursor(kList);

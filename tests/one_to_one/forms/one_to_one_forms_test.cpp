@@ -5,6 +5,9 @@
 #include "core/menu.h"
 #include "core/write_faults.h"
 #include "one_to_one/forms/birebir4.h"
+#include "one_to_one/forms/birebir5.h"
+#include "one_to_one/sheets.h"
+#include "platform/ui/save_dialog.h"
 #include "one_to_one/forms/birebirsec.h"
 #include "one_to_one/forms/birebirsms.h"
 #include "one_to_one/forms/odev_gir2.h"
@@ -16,6 +19,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QApplication>
 #include <QMenu>
@@ -221,6 +226,42 @@ TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
     EXPECT_TRUE(opened.contains(QStringLiteral("sms4")));
     EXPECT_EQ(g().mesajkim, QStringLiteral("odev1"));
     EXPECT_EQ(platform::cursor(QStringLiteral("cur_odevm")).rowCount(), 1);
+}
+
+TEST_F(OneToOneForms, LessonListExportsFollowTheHeaderOrder)
+{
+    QList<LessonRow> rows;
+    for (const auto& [teacher, day] : {std::pair{QStringLiteral("ZEKİ"), 1}, {QStringLiteral("ALİ"), 2}, {QStringLiteral("CAN"), 3}}) {
+        LessonRow r;
+        r.ogretmen = teacher;
+        r.ogrenci = QStringLiteral("ÖĞR");
+        r.derstar = QDate(2023, 3, day);
+        r.saat1 = 1;
+        r.sonuc = 1;
+        rows << r;
+    }
+    platform::cursor(QStringLiteral("silbirebir")) = lessonList(rows);
+    g().baslik = QStringLiteral("Genel ");
+    forms::Form_birebir5 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Birebir Listesi"));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("liste"));
+    ASSERT_TRUE(grid);
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);  // "Öğretmen"
+    const QString file = workdir() + QStringLiteral("/liste.csv");
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest& r) {
+        EXPECT_EQ(r.title, QStringLiteral("İnternet dosya adı"));
+        return file;
+    });
+    f.exportCsv();
+    platform::ui::setSaveDialogHook({});
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("\"ALİ\"")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("\"CAN\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("\"ZEKİ\"")) << lines[2].toStdString();
+    EXPECT_EQ(f.printedRows().first().ogretmen, QStringLiteral("ALİ"));
 }
 
 TEST_F(OneToOneForms, DaySheetPickerShowsTheDayTypesTimesAndReturnsTheTeacher)
