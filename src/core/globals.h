@@ -230,6 +230,13 @@ struct Globals {
     platform::Decimal ak_tablo;                     // the plan's table total
     int makbuzyer = 0;                              // statement row of the receipt
 
+    // One-to-one lessons and homework.
+    QVariant matbufis;     // 1 = tickets on pre-printed paper (no institution heading)
+    // (odev_sqlyer, the homework entry being scored, stands with the register's hand-overs)
+    QVariant ogr_sqlyer;   // the scored record's student id
+    QString ts_o = QStringLiteral(".");  // teacher picked on the day-sheet picker; "." = none
+    int sec_gun = 0;       // weekday (1 Monday .. 7 Sunday) of the day sheet handed to the picker
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };

@@ -100,12 +100,18 @@ QSize WeekGrid::minimumSizeHint() const
             headerHeight() + visibleSlots_ * (fm.height() + 4)};
 }
 
+void WeekGrid::setDayHeaders(const QStringList& headers)
+{
+    dayHeaders_ = headers;
+    update();
+}
+
 void WeekGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     const int x0 = labelWidth(), y0 = headerHeight();
-    const QStringList days = dayNames();
+    const QStringList days = dayHeaders_.size() == kDays ? dayHeaders_ : dayNames();
     const double cw = double(width() - x0) / kDays;
     for (int d = 0; d < kDays; ++d) {
         const QRect r(x0 + int(cw * d), 0, int(cw), y0);

@@ -29,6 +29,8 @@ public:
     void setSlotLabel(int slot, const QString& text);
     QString slotLabel(int slot) const;
     // Slots above `slots` are hidden (their cells keep their contents).
+    // Day headers in place of the day names (an empty list restores them).
+    void setDayHeaders(const QStringList& headers);
     void setVisibleSlots(int slots);
     int visibleSlots() const { return visibleSlots_; }
     void setCellCursor(Qt::CursorShape shape) { setCursor(shape); }
@@ -58,6 +60,7 @@ private:
     };
     std::array<Cell, 141> cells_{};
     std::array<QString, 21> slotLabels_{};
+    QStringList dayHeaders_;
     int current_ = 0;
     int focusCell_ = 1;
     int visibleSlots_ = 20;

@@ -1,0 +1,287 @@
+// The booking grid offscreen from the main menu: both persons chosen, a cell clicked and
+// saved turns pair; the popup's entries follow the cell; the day-sheet road of the menu.
+
+#include "core/globals.h"
+#include "core/menu.h"
+#include "core/write_faults.h"
+#include "one_to_one/forms/birebir4.h"
+#include "one_to_one/forms/birebir5.h"
+#include "one_to_one/sheets.h"
+#include "platform/ui/save_dialog.h"
+#include "one_to_one/forms/birebirsec.h"
+#include "one_to_one/forms/birebirsms.h"
+#include "one_to_one/forms/odev_gir2.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/report_preview.h"
+#include "timetable/forms/week_grid.h"
+#include "timetable/timetable_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using core::g;
+using namespace one_to_one;
+using one_to_one::forms::Form_birebir4;
+using platform::ui::Answer;
+using platform::ui::Message;
+
+namespace {
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+class OneToOneForms : public testtt::TimetableTest {
+protected:
+    void SetUp() override
+    {
+        TimetableTest::SetUp();
+        platform::ui::setInteractionHook([this](const Message& m) {
+            messages.push_back(m);
+            return Answer::Ok;
+        });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            auto it = drivers.find(name);
+            if (it != drivers.end()) it->second(d);
+            return runs.contains(name);
+        });
+        platform::ui::setPreviewHook([this](platform::ui::ReportPreview* p) {
+            previews << p->pageLabelText();
+            return false;
+        });
+        teacherId = teacher(QStringLiteral("Ayşe Kaya"), QStringLiteral("Matematik"), 5);
+        insert(QStringLiteral("wwogrenciler"), {{QStringLiteral("adisoyadi"), QStringLiteral("Zeynep Ak")},
+                                                {QStringLiteral("no"), QStringLiteral("101")},
+                                                {QStringLiteral("sinif"), QStringLiteral("9A")},
+                                                {QStringLiteral("seviye"), 9},
+                                                {QStringLiteral("kes_sil_ad"), 0},
+                                                {QStringLiteral("sezon23"), 1}});
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        platform::ui::setPreviewHook({});
+        TimetableTest::TearDown();
+    }
+    static void click(timetable::forms::WeekGrid* grid, int n, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(grid, button, {}, grid->cellRect(n).center());
+    }
+    std::vector<Message> messages;
+    QStringList opened, previews, runs;
+    std::map<QString, std::function<void(QDialog*)>> drivers;
+    qint64 teacherId = 0;
+};
+
+TEST_F(OneToOneForms, MenuBookingChooseBothClickACellAndSaveTurnsItPair)
+{
+    const int n = cellNumber(6, 2);
+    bool ran = false;
+    drivers["birebir4"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<Form_birebir4*>(d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Etüt İşlemleri - Manual"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_FALSE(f->grid(Side::Teacher)->isVisible());
+        f->findChild<QPushButton*>(QStringLiteral("ogretmensec"))->click();
+        f->findChild<QPushButton*>(QStringLiteral("ogrencisec"))->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->grid(Side::Teacher)->isVisible());
+        ASSERT_TRUE(f->grid(Side::Student)->isVisible());
+        click(f->grid(Side::Student), n);
+        EXPECT_EQ(f->grid(Side::Teacher)->current(), n);
+        f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        EXPECT_EQ(f->model().ogt_kutu.cells[size_t(n - 1)].state, CellState::Pair) << f->model().hata.toStdString();
+        EXPECT_EQ(f->grid(Side::Teacher)->colour(n), stateColour(CellState::Pair));
+        EXPECT_EQ(f->grid(Side::Student)->caption(n), QStringLiteral("1"));
+        EXPECT_EQ(f->findChild<QPushButton*>(QStringLiteral("kaydet"))->text(), QStringLiteral("Değiştir"));
+
+        // The popup of the pair cell offers "Sil", not "Kapalı"; "Sil" removes the lesson.
+        QMenu* menu = f->popup(Side::Student, n, nullptr);
+        QStringList entries;
+        QAction* sil = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) {
+                entries << a->text() + (a->isEnabled() ? QString() : QStringLiteral("-"));
+                if (a->text() == u"Sil") sil = a;
+            }
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("Kaydet"), QStringLiteral("Kapalı-"), QStringLiteral("Açık-"),
+                                        QStringLiteral("Sil"), QStringLiteral("Birebir Fişi"), QStringLiteral("SMS gönder")}));
+        ASSERT_TRUE(sil);
+        sil->trigger();
+        EXPECT_EQ(f->model().ogr_kutu.cells[size_t(n - 1)].state, CellState::Free);
+        delete menu;
+        f->hide();
+        ran = true;
+    };
+    Host host;
+    g().baslik = QStringLiteral("Etüt İşlemleri - Manual");
+    core::menu::run(QStringLiteral("030100"), host);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE darum_a = -1 AND derstur = 1 AND ogt_id = :t")
+                                .arg(g().sql_birebir.toString()),
+                            {{QStringLiteral("t"), teacherId}})
+                  .value_or(0)
+                  .toInt(),
+              1);
+}
+
+TEST_F(OneToOneForms, MenuDaySheetPreviewsTheChosenDate)
+{
+    drivers["tarihdegistir"] = [](QDialog* d) {
+        g().ilktar = QDate(2023, 3, 11);
+        d->setResult(QDialog::Accepted);
+    };
+    runs << QStringLiteral("bbcarsaf");
+    Host host;
+    core::menu::run(QStringLiteral("030600"), host);
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_TRUE(opened.contains(QStringLiteral("bbcarsaf")));
+    EXPECT_EQ(g().degisken2.toInt(), 6);
+}
+
+TEST_F(OneToOneForms, AFailedBookingWriteShowsTheWritersMessageAndDrawsNothing)
+{
+    testenv::refuseRows(conn(), g().sql_birebir.toString(), QStringLiteral("ogrenci"), QStringLiteral("Zeynep Ak"));
+    const int n = cellNumber(3, 4);
+    drivers["birebir4"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<Form_birebir4*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        f->chooseTeacher();
+        f->chooseStudent();
+        f->select(Side::Teacher, n);
+        messages.clear();
+        f->save();
+        ASSERT_FALSE(messages.empty());  // a past date asks first
+        EXPECT_EQ(messages.back().kind, platform::ui::MessageKind::Notice);
+        EXPECT_EQ(messages.back().text, QStringLiteral("SQL bağlantı hatası (102)"));
+        EXPECT_EQ(messages.back().seconds, 3);
+        EXPECT_EQ(f->model().ogt_kutu.cells[size_t(n - 1)].state, CellState::Free);
+        f->hide();
+    };
+    Host host;
+    core::menu::run(QStringLiteral("030100"), host);
+}
+
+TEST_F(OneToOneForms, LessonSmsRefusesDatesBeforeTodayAndReversed)
+{
+    forms::Form_birebirsms f;
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QDate from, to;
+        QString message;
+    };
+    const QString past = QStringLiteral("Bulunduğumuz günden öncesi için mesaj bildiriminde bulunamaktasınız, Başlama tarihini "
+                                        "kontrol derek tekrar deneyiniz.");
+    const QString reversed =
+        QStringLiteral("Bitiş tarihi, Başlama tarihinden önce olamaz, tarihleri kontrol ederek tekrar deneyiniz.");
+    for (const Case& c : {Case{today.addDays(-1), today.addDays(3), past}, Case{today.addDays(2), today.addDays(1), reversed},
+                          Case{today.addDays(-1), today.addDays(-2), reversed}}) {
+        g().ilktar = c.from;
+        g().sontar = c.to;
+        messages.clear();
+        EXPECT_FALSE(f.send());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+    }
+    EXPECT_FALSE(opened.contains(QStringLiteral("sms4")));
+}
+
+TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
+{
+    g().sql_konusoru = QStringLiteral("konusoru2023");
+    g().rapor = QStringLiteral("ODEV");
+    insert(QStringLiteral("konusoru2023"), {{QStringLiteral("ks_tar"), QDate(2023, 3, 1)},
+                                            {QStringLiteral("ks_saat1"), QStringLiteral("  7")},
+                                            {QStringLiteral("ks_saat2"), QStringLiteral(".")},
+                                            {QStringLiteral("ks_oad"), QStringLiteral("Zeynep Ak")},
+                                            {QStringLiteral("kessilad"), 2}});
+    insert(QStringLiteral("konusoru2023"), {{QStringLiteral("ks_oad"), QStringLiteral("Soru Çözen")}, {QStringLiteral("kessilad"), 1}});
+    forms::Form_odev_gir2 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ödevlendirme İşlemleri"));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("liste"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Ödev Bitiş Tarihi"));
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("08/03/2023"));
+    f.toggle();
+    f.sendSms();
+    EXPECT_TRUE(opened.contains(QStringLiteral("sms4")));
+    EXPECT_EQ(g().mesajkim, QStringLiteral("odev1"));
+    EXPECT_EQ(platform::cursor(QStringLiteral("cur_odevm")).rowCount(), 1);
+}
+
+TEST_F(OneToOneForms, LessonListExportsFollowTheHeaderOrder)
+{
+    QList<LessonRow> rows;
+    for (const auto& [teacher, day] : {std::pair{QStringLiteral("ZEKİ"), 1}, {QStringLiteral("ALİ"), 2}, {QStringLiteral("CAN"), 3}}) {
+        LessonRow r;
+        r.ogretmen = teacher;
+        r.ogrenci = QStringLiteral("ÖĞR");
+        r.derstar = QDate(2023, 3, day);
+        r.saat1 = 1;
+        r.sonuc = 1;
+        rows << r;
+    }
+    platform::cursor(QStringLiteral("silbirebir")) = lessonList(rows);
+    g().baslik = QStringLiteral("Genel ");
+    forms::Form_birebir5 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Birebir Listesi"));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("liste"));
+    ASSERT_TRUE(grid);
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);  // "Öğretmen"
+    const QString file = workdir() + QStringLiteral("/liste.csv");
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest& r) {
+        EXPECT_EQ(r.title, QStringLiteral("İnternet dosya adı"));
+        return file;
+    });
+    f.exportCsv();
+    platform::ui::setSaveDialogHook({});
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("\"ALİ\"")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("\"CAN\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("\"ZEKİ\"")) << lines[2].toStdString();
+    EXPECT_EQ(f.printedRows().first().ogretmen, QStringLiteral("ALİ"));
+}
+
+TEST_F(OneToOneForms, DaySheetPickerShowsTheDayTypesTimesAndReturnsTheTeacher)
+{
+    g()._derssaat[0][0] = QStringLiteral("08:00");
+    g()._derssaat[0][1] = QStringLiteral("09:30");
+    platform::ResultSet silay({platform::ColumnDef::text(QStringLiteral("ADSOYAD"), 25),
+                               platform::ColumnDef::text(QStringLiteral("as1"), 40)});
+    silay.setValue(silay.appendRow(), 0, QStringLiteral("Ayşe Kaya  "));
+    silay.goFirst();
+    platform::cursor(QStringLiteral("silay")) = silay;
+    g().sec_gun = 6;
+    g().ts_o = QStringLiteral(".");
+    forms::Form_birebirsec f;
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("silay"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("09:30"));
+    EXPECT_EQ(f.pickButton()->text(), QStringLiteral("Ayşe Kaya"));
+    f.pickButton()->click();
+    EXPECT_EQ(g().ts_o, QStringLiteral("Ayşe Kaya"));
+}
+
+}  // namespace
