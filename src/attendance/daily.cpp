@@ -3,6 +3,8 @@
 
 #include "attendance/attendance.h"
 
+#include "core/attendance_kinds.h"
+
 #include "core/globals.h"
 #include "core/opf.h"
 #include "platform/db/schema.h"
@@ -85,16 +87,8 @@ QList<QPair<QString, QVariant>> layoutVariables()
 
 int kindIndex(const QString& mark)
 {
-    const QString m = mark.trimmed();
-    if (m.isEmpty()) return 0;
-    const QStringList& d = g().devamsiz;
-    for (int i = 0; i < d.size(); ++i) {
-        if (d[i].trimmed() != m) continue;
-        if (i < 5) return i + 1;
-        if (i == 5) return 4;
-        break;
-    }
-    return 6;
+    // One rule for every attendance count, the register's included.
+    return core::attendanceCount(mark);
 }
 
 namespace {

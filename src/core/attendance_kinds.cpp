@@ -12,12 +12,10 @@ int attendanceCount(const QString& text)
     if (t.isEmpty()) return 0;
     const QStringList& kinds = g().devamsiz;
     for (int i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] != t) continue;
+        if (kinds[i].trimmed() != t) continue;
         if (i < 5) return i + 1;
-        // A later entry of the same text as an earlier one counts with it.
-        for (int j = 0; j < 5; ++j)
-            if (kinds[j] == kinds[i]) return j + 1;
-        return 6;
+        // The sixth entry is the other half day: it counts with "Yarım Gün".
+        return i == 5 ? 4 : 6;
     }
     return 6;
 }

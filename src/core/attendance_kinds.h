@@ -10,8 +10,8 @@
 namespace core {
 
 // The count (1..6) an attendance cell goes to: the first entry of g().devamsiz equal to the
-// trimmed cell gives its number for entries 1 to 5 (the second "Yarım Gün" therefore counts
-// with the first), "Diğer" and any other text count 6; an empty cell counts nowhere (0).
+// trimmed cell gives its number for entries 1 to 5, the sixth (the other "Yarım Gün") counts 4,
+// "Diğer" and any other text count 6; an empty cell counts nowhere (0).
 int attendanceCount(const QString& cell);
 // The six counts over hours 1 to `hours` (dev1..) of every row in view (index 1..6; 0 unused).
 std::array<int, 7> attendanceCounts(const platform::ResultSet& rows, int hours = 12);
