@@ -82,7 +82,7 @@ void karsilastirmaHazirla()
     const int puan = std::clamp(G.maxpuan.toInt(), 0, 9), tests = std::clamp(G.maxtest.toInt(), 0, 12),
               ders = std::clamp(G.maxders.toInt(), 0, 4);
     for (int p = 1; p <= puan; ++p) {
-        const QString f = QStringLiteral("puan%10").arg(p);
+        const QString f = QStringLiteral("puan") + QString::number(p) + u'0';
         cs.push_back({G.r_puanlar.value(p).toString().trimmed(), f, 1, s.columnIndex(f), -1, 3});
     }
     for (int t = 1; t <= tests; ++t) {
