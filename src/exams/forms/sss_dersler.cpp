@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -151,14 +153,12 @@ Form_sss_derskonu::Form_sss_derskonu(QWidget* parent) : Form(parent)
     top->addWidget(heading(this, lessonHeading(), 12));
     top->addWidget(heading(this, G.ak_soru.toString()));
     auto* orders = new QHBoxLayout;
-    auto* byName = new QRadioButton(QStringLiteral("AD sıralı"), this);
-    auto* byCode = new QRadioButton(QStringLiteral("KOD sıralı"), this);
-    byName->setObjectName(QStringLiteral("adsirali"));
-    byCode->setObjectName(QStringLiteral("kodsirali"));
-    byCode->setChecked(true);
-    connect(byName, &QRadioButton::toggled, this, [this](bool on) { setByCode(!on); });
-    orders->addWidget(byName);
-    orders->addWidget(byCode);
+    auto* order = new QComboBox(this);
+    order->setObjectName(QStringLiteral("siralama"));
+    order->addItems({QStringLiteral("AD sıralı"), QStringLiteral("KOD sıralı")});
+    order->setCurrentIndex(1);
+    connect(order, &QComboBox::currentIndexChanged, this, [this](int i) { setByCode(i == 1); });
+    orders->addWidget(order);
     orders->addStretch(1);
 
     model_ = new ButtonColumnsModel(this);
