@@ -207,7 +207,7 @@ void Form_sss_zuvkonu::openChooser()
     chooser_->show();
 }
 
-bool Form_sss_zuvkonu::chooserVisible() const { return chooser_->isVisible(); }
+bool Form_sss_zuvkonu::chooserVisible() const { return !chooser_->isHidden(); }
 
 QList<int> Form_sss_zuvkonu::enabledNumbers() const
 {
