@@ -113,20 +113,11 @@ bool konuListesiYap()
 
 int konuBul(int lesson, double value)
 {
+    // The first in code order: rows of equal value keep their physical order there.
     const ResultSet& k = platform::cursor(kKonu);
-    int best = -1;
-    double bestValue = 0;
-    for (int r = 0; r < k.rowCount(); ++r) {
-        if (k.isRemoved(r) || whole(k, r, u"ders_kod") != lesson) continue;
-        if (konuSayi(cell(k, r, u"konu_kod")) != value) continue;
-        // The first in code order: equal values keep the physical order.
-        if (best < 0) {
-            best = r;
-            bestValue = value;
-        }
-    }
-    (void)bestValue;
-    return best;
+    for (int r = 0; r < k.rowCount(); ++r)
+        if (!k.isRemoved(r) && whole(k, r, u"ders_kod") == lesson && konuSayi(cell(k, r, u"konu_kod")) == value) return r;
+    return -1;
 }
 
 void konuSuz(int lesson, bool byCode, const QString& startCode)

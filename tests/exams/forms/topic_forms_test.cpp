@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <memory>
 
 using core::g;
 using platform::ResultSet;
@@ -129,7 +130,13 @@ TEST_F(TopicForms, QuestionTopicsPickedSavedAndKeysBuilt)
         }
         return false;
     });
-    sinav::forms::Form_sss_zuvkonu f;
+    // The workbench and the menu open these forms by name.
+    for (const char* name : {"sss_dersler", "sss_derskonu", "sss_derskonuyeni", "sss_zuvkonu", "sss_analizoz", "sss_analizs"})
+        EXPECT_TRUE(platform::ui::hasForm(QString::fromLatin1(name))) << name;
+    std::unique_ptr<QDialog> form(platform::ui::createForm("sss_zuvkonu", nullptr));
+    auto* opened_ = qobject_cast<sinav::forms::Form_sss_zuvkonu*>(form.get());
+    ASSERT_TRUE(opened_);
+    sinav::forms::Form_sss_zuvkonu& f = *opened_;
     ASSERT_TRUE(f.topicsRead());
     const ResultSet& s = platform::cursor("sorsay");
     f.setCurrentQuestion(0);
