@@ -99,6 +99,17 @@ struct Globals {
     // 0 sheets) and the number of columns the averages comparison put into gecici.
     QVariant zuv_sql_yer, gelen;  // TXT_CEVAP_AL stands with the reader import below
     int sectoplam = 0;
+    // Item analysis: the booklet ("A".."D") and its number, the test and question in force,
+    // the student list's heading pieces and the print content (topics or marks).
+    QString kosul_kit = QStringLiteral("A");
+    int _kitap = 1, _test = 1, _soruno = 1;
+    QVariant eylem, _saysoz, _ca, baksoru;
+    bool konuvar = false;
+    QString konubaslik;
+    // Averages comparison: the criteria captions and fields (entry 1 at index 0), their
+    // count, the printed captions (15 places), the sort place in the print and the sort entry.
+    QStringList kriter, dbfalan, bw;
+    int toplamalan = 0, kriterno = 1, ekriter = 1;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.

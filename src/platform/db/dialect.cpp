@@ -126,6 +126,18 @@ QString Dialect::insertReturningKey(const QString& table, const QStringList& col
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), cols, vals);
 }
 
+QStringList Dialect::insertWithKey(const QString& table, const QStringList& columns,
+                                   const QStringList& placeholders) const
+{
+    QStringList q;
+    for (const QString& c : columns) q << quote(c);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), q.join(u','), placeholders.join(u','));
+    if (kind_ == DialectKind::SqlServer)
+        return {QStringLiteral("SET IDENTITY_INSERT %1 ON").arg(quote(table)), insert,
+                QStringLiteral("SET IDENTITY_INSERT %1 OFF").arg(quote(table))};
+    return {insert};
+}
+
 QString Dialect::selectTop(int n, const QString& fieldsAndRest) const
 {
     if (kind_ == DialectKind::SqlServer)

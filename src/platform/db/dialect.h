@@ -36,6 +36,10 @@ public:
     // (SQL Server); on SQLite the plain insert, followed by lastIdQuery().
     QString insertReturningKey(const QString& table, const QStringList& columns,
                                const QStringList& placeholders) const;
+    // An INSERT that gives the new row the key it names (the key column among `columns`), as
+    // statements run in order: on SQL Server the identity column takes it only between
+    // IDENTITY_INSERT ON and OFF.
+    QStringList insertWithKey(const QString& table, const QStringList& columns, const QStringList& placeholders) const;
     bool insertReturnsKeyInline() const { return kind_ == DialectKind::SqlServer; }
     QString lastIdQuery() const { return QStringLiteral("SELECT last_insert_rowid()"); }
     // SELECT with a row limit.
