@@ -216,6 +216,29 @@ struct Globals {
     platform::Decimal ak_tablo;                     // the plan's table total
     int makbuzyer = 0;                              // statement row of the receipt
 
+    // Exam results: the card kind and publics the card layouts read, the footer lines, the
+    // bulk cards' page numbers, the result list's sort table and the globals of its list
+    // layouts, and the result SMS form's edit mark.
+    int _karne = 1, matbu = 0;
+    QString altbilgi1 = QStringLiteral(" "), altbilgi2 = QStringLiteral(" "), altbilgi3 = QStringLiteral(" "),
+            altbilgi4 = QStringLiteral(" ");
+    QString xisim;
+    int ilkp = 0, sonp = 0, gecp = 0;
+    bool telefon = false;
+    struct SiraSecim {
+        QString caption;
+        QString key;        // "isim", "ogno,isim", "puan10", ...
+        bool descending = false;
+    };
+    std::vector<SiraSecim> siracombo;
+    QString hangiliste, nesira, sirayon, suzokul, suzbolum, suzsinif, topalan;
+    QString _numara = QStringLiteral("ogno"), _numarabaslik = QStringLiteral("No");
+    bool degisti = false;
+    // The results workbench's hand-over to the report forms: the school, department and
+    // class choices in force and the rows of their choosers ("Tümü" first).
+    QString hangiokul = QStringLiteral("Tümü"), hangibolum = QStringLiteral("Tümü"), hangisinif = QStringLiteral("Tümü");
+    QStringList l_okul, l_bolum, l_sinif;
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };
