@@ -11,8 +11,10 @@
 #include "exams/exam_tables.h"
 #include "exams/model.h"
 #include "exams/question_index.h"
+#include "exams/report_functions.h"
 #include "exams/topic_cursors.h"
 #include "platform/db/schema.h"
+#include "platform/report/functions.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 
@@ -21,6 +23,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -144,23 +147,52 @@ bool writeWithWriter(int n, const QString& path, QString* err)
     return r.renderToPdf(path, err) && r.pageCount() == n;
 }
 
-// The same texts at the same places, painted directly; topic counts by a plain loop.
+// The same texts at the same places, painted directly: the labels of the layout, its header
+// and table cells computed in C++ (the cells by the exam library's own functions), and the
+// topic lines from counts made by a plain loop.
 void paintDirectly(int n, const QString& path)
 {
-    const ResultSet& rs = sinav1(n);
+    ResultSet& rs = sinav1(n);
     static const Layout layout = *Layout::open(layoutsDir(), QStringLiteral("webyazici1s\\sss_karne4_konu2"));
+    enum Kind { Text, Kurum, TypeLine, ExamLine, Student, Karne18, Puanlar, Katilim, Footer, TopicName, TopicCounts };
     struct Place {
         QRectF rect;
-        bool right;
+        int align;
         double size;
         bool bold;
+        Kind kind;
+        QString text;
+        QVariantList args;
     };
     std::vector<Place> places;
     const double m = layout.leftMargin();
-    for (const Object& o : layout.objects())
-        if (o.type == ObjectType::Field || o.type == ObjectType::Label)
-            places.push_back({QRectF(m + o.hpos, m + o.vpos, o.width, o.height), o.align == Align::Right, o.fontSize > 0 ? o.fontSize : 10,
-                              bool(o.fontStyle & FontStyle::Bold)});
+    static const QRegularExpression karne(QStringLiteral("^KARNE18\\((\"?)(\\d+)\\1, \"(\\w)\", (\\d)\\)$"));
+    static const QRegularExpression puan(QStringLiteral("^r_puanlar\\((\\d)\\)$"));
+    for (const Object& o : layout.objects()) {
+        if (o.type != ObjectType::Field && o.type != ObjectType::Label) continue;
+        Place pl{QRectF(m + o.hpos, m + o.vpos, o.width, o.height), int(o.align), o.fontSize > 0 ? o.fontSize : 10,
+                 bool(o.fontStyle & FontStyle::Bold), Text, o.expr, {}};
+        if (o.type == ObjectType::Field) {
+            const QString e = o.expr;
+            if (e == u"ak_kurum") pl.kind = Kurum;
+            else if (e == u"sinavbaslik()") pl.kind = TypeLine;
+            else if (e == u"sinavsatir()") pl.kind = ExamLine;
+            else if (e.startsWith(u"String(isim)")) pl.kind = Student;
+            else if (e.startsWith(u"\"Katılım")) pl.kind = Katilim;
+            else if (e.startsWith(u"altbilgi")) { pl.kind = Footer; pl.args << e.right(1).toInt(); }
+            else if (e == u"karnekonuyaz_()") pl.kind = TopicName;
+            else if (e == u"karnekonuyaz()") pl.kind = TopicCounts;
+            else if (auto k = karne.match(e); k.hasMatch()) {
+                pl.kind = Karne18;
+                pl.args << (k.captured(1).isEmpty() ? QVariant(k.captured(2).toInt()) : QVariant(k.captured(2))) << k.captured(3)
+                        << k.captured(4).toInt();
+            } else if (auto p = puan.match(e); p.hasMatch()) {
+                pl.kind = Puanlar;
+                pl.args << p.captured(1).toInt();
+            } else continue;  // karnekonu2() prints a blank
+        }
+        places.push_back(pl);
+    }
     QPdfWriter w(path);
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF());
@@ -190,39 +222,66 @@ void paintDirectly(int n, const QString& path)
         topicsB.push_back(g1.text(x, kb).trimmed());
         tests.push_back(g1.text(x, wt).trimmed());
     }
-    const int isim = rs.columnIndex(u"isim"), ca = rs.columnIndex(u"ca");
+    const int isim = rs.columnIndex(u"isim"), sinif = rs.columnIndex(u"sinif"), ogno = rs.columnIndex(u"ogno"), ca = rs.columnIndex(u"ca");
+    const QString* footers[] = {&g().altbilgi1, &g().altbilgi2, &g().altbilgi3, &g().altbilgi4};
     for (int i = 0; i < rs.rowCount(); ++i) {
         if (i > 0) w.newPage();
-        // Topic counts: a map from (test, topic) to correct, wrong, empty.
+        rs.setCurrent(i);
+        platform::report::detail::setCurrent(&rs, i);
         QString answers;
         for (int t = 1; t <= 4; ++t) answers += rs.text(i, rs.columnIndex(QStringLiteral("testcev%1").arg(t))).leftJustified(50, u' ');
         const bool b = rs.text(i, ca).trimmed() == u"B";
-        std::map<QString, std::array<int, 3>> counts;
+        std::map<std::pair<QString, QString>, std::array<int, 3>> counts;
         for (size_t x = 0; x < keysA.size(); ++x) {
             const QString& topic = b ? topicsB[x] : topicsA[x];
             if (topic.isEmpty()) continue;
-            auto& c = counts[tests[x] + u' ' + topic];
-            const QChar k = (b ? keysB[x] : keysA[x]).value(0), a = answers.value(int(x));
+            auto& c = counts[{tests[x], topic}];
+            const QString& key = b ? keysB[x] : keysA[x];
+            const QChar k = key.isEmpty() ? QChar(u' ') : key.at(0), a = int(x) < answers.size() ? answers.at(int(x)) : QChar(u' ');
             if (a == k) ++c[0];
             else if (a >= u'A' && a <= u'E') ++c[1];
             else ++c[2];
         }
-        std::vector<QString> texts{g().ak_kurum, QStringLiteral("SINAV SONUÇ KARNESİ"), exam_reports::examTypeLine(),
-                                   exam_reports::examLine(), rs.text(i, isim).trimmed()};
-        for (int t = 1; t <= 4; ++t)
-            texts.insert(texts.end(), {g().r_dersler[size_t(t)][6].trimmed(), QStringLiteral("( 40 soru)"), QStringLiteral("12"),
-                                       QStringLiteral("3"), QStringLiteral(" 11.25")});
-        for (const auto& [topic, c] : counts) {
-            texts.push_back(topic);
-            texts.push_back(QStringLiteral("%1 %2 %3  %%4").arg(c[0], 3).arg(c[1], 3).arg(c[2], 3).arg(100.0 * c[0] / (c[0] + c[1] + c[2]), 6, 'f', 2));
-        }
-        for (size_t k = 0; k < texts.size() && k < places.size(); ++k) {
-            const Place& pl = places[k];
+        auto topic = counts.begin();
+        for (const Place& pl : places) {
+            QString t;
+            switch (pl.kind) {
+            case Text: t = pl.text; break;
+            case Kurum: t = g().ak_kurum; break;
+            case TypeLine: t = exam_reports::examTypeLine(); break;
+            case ExamLine: t = exam_reports::examLine(); break;
+            case Student:
+                t = rs.text(i, isim).trimmed() + QStringLiteral("   ") + rs.text(i, sinif).trimmed() + QStringLiteral("    ") +
+                    rs.text(i, ogno).trimmed();
+                break;
+            case Karne18: t = sinav::KARNE18(pl.args[0], pl.args[1], pl.args[2]); break;
+            case Puanlar: t = g().r_puanlar.value(pl.args[0].toInt()).toString(); break;
+            case Katilim: {
+                auto k = [&](const char* c) { return QString::number(rs.number(i, rs.columnIndex(QString::fromLatin1(c))).wholePart()); };
+                t = QStringLiteral("Katılım  Genel: ") + k("kat_5") + QStringLiteral("  Okul: ") + k("kat_1") + QStringLiteral("  Bölüm: ") +
+                    k("kat_2") + QStringLiteral("  Sınıf: ") + k("kat_3");
+                break;
+            }
+            case Footer: t = *footers[pl.args[0].toInt() - 1]; break;
+            case TopicName:
+                if (topic != counts.end()) t = topic->first.first + u' ' + topic->first.second;
+                break;
+            case TopicCounts:
+                if (topic != counts.end()) {
+                    const auto& c = topic->second;
+                    t = QStringLiteral("%1 %2 %3  %%4").arg(c[0], 3).arg(c[1], 3).arg(c[2], 3).arg(100.0 * c[0] / (c[0] + c[1] + c[2]), 6, 'f', 2);
+                    ++topic;
+                }
+                break;
+            }
+            if (t.trimmed().isEmpty()) continue;
             p.setFont(font(pl.size, pl.bold));
             const QRectF r(pl.rect.x() * s, pl.rect.y() * s, pl.rect.width() * s, pl.rect.height() * s);
-            p.drawText(r, (pl.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, texts[k]);
+            const Qt::Alignment a = pl.align == int(Align::Right) ? Qt::AlignRight : pl.align == int(Align::Center) ? Qt::AlignHCenter : Qt::AlignLeft;
+            p.drawText(r, a | Qt::AlignTop, t);
         }
     }
+    platform::report::detail::setCurrent(nullptr, -1);
     p.end();
 }
 
