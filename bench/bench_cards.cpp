@@ -43,7 +43,7 @@ namespace {
 constexpr int kCards = 2000;
 constexpr int kFewCards = 200;
 constexpr int kRounds = 3;
-constexpr int kTopicsPerTest = 8;
+constexpr int kTopicsPerTest = 15;  // 60 topics, about what a TYT topic bank gives an exam
 
 QString dir()
 {
