@@ -124,7 +124,7 @@ QString studentLine(const ResultSet& sinav1)
 QString examTypeLine()
 {
     const auto& G = g();
-    QString line = G.r_sinavlar.value(G.ak_sinav.toInt());
+    QString line = G.r_sinavlar.value(G.ak_sinav.toInt() - 1);
     const int grade = G.ak_sinif.toInt();
     if (grade > 0) line += QStringLiteral("     ") + QString::number(grade) + QStringLiteral(". SINIFLAR ");
     return line;

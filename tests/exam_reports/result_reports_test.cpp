@@ -68,7 +68,7 @@ protected:
         if (!layout) return {};
         platform::report::Renderer r(std::move(*layout));
         r.setDataSource(source);
-        const QString pdf = QDir(workdir()).filePath(QString(name).replace(u'\\', u'_') + QStringLiteral(".pdf"));
+        const QString pdf = (qEnvironmentVariableIsSet("KEEP_PDF") ? QStringLiteral("/tmp/cardsgen/") : QDir(workdir()).path() + u'/') + QString(name).replace(u'\\', u'_') + QStringLiteral(".pdf");
         if (!r.renderToPdf(pdf, error)) return {};
         return testutil::pdfText(pdf);
     }
@@ -123,6 +123,10 @@ TEST_F(Results, TheGridOfOneStudentNetsBySubLessonWithTheEnginesRule)
         EXPECT_EQ(cell("gpuan", tarih, "renk"), QStringLiteral("0"));
     }
     EXPECT_EQ(studentLine(s1), QStringLiteral("Ayşe Kaya   12-A    42"));
+    g().ak_sinif = 10;
+    EXPECT_EQ(examTypeLine(), g().r_sinavlar.value(1) + QStringLiteral("     10. SINIFLAR "));
+    EXPECT_TRUE(examTypeLine().startsWith(QStringLiteral("T Y T")));
+    EXPECT_EQ(examLine(), QStringLiteral("05.04.2023    DENEME 1  NİSAN"));
     const auto points = pointLines(s1);
     ASSERT_EQ(points.size(), 4);  // four point kinds, the other two hidden
     EXPECT_EQ(points[0].values[0], QStringLiteral("312.457"));
