@@ -68,7 +68,7 @@ protected:
         if (!layout) return {};
         platform::report::Renderer r(std::move(*layout));
         r.setDataSource(source);
-        const QString pdf = (qEnvironmentVariableIsSet("KEEP_PDF") ? QStringLiteral("/tmp/cardsgen/") : QDir(workdir()).path() + u'/') + QString(name).replace(u'\\', u'_') + QStringLiteral(".pdf");
+        const QString pdf = QDir(workdir()).filePath(QString(name).replace(u'\\', u'_') + QStringLiteral(".pdf"));
         if (!r.renderToPdf(pdf, error)) return {};
         return testutil::pdfText(pdf);
     }
