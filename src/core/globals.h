@@ -248,6 +248,27 @@ struct Globals {
     QString ts_o = QStringLiteral(".");  // teacher picked on the day-sheet picker; "." = none
     int sec_gun = 0;       // weekday (1 Monday .. 7 Sunday) of the day sheet handed to the picker
 
+    // Exam results: the card kind and publics the card layouts read, the footer lines, the
+    // bulk cards' page numbers, the result list's sort table and the globals of its list
+    // layouts, and the result SMS form's edit mark.
+    int _karne = 1, matbu = 0;
+    QString altbilgi1 = QStringLiteral(" "), altbilgi2 = QStringLiteral(" "), altbilgi3 = QStringLiteral(" "),
+            altbilgi4 = QStringLiteral(" ");
+    QString xisim;
+    int ilkp = 0, sonp = 0, gecp = 0;
+    bool telefon = false;
+    struct SiraSecim {
+        QString caption;
+        QString key;        // "isim", "ogno,isim", "puan10", ...
+        bool descending = false;
+    };
+    std::vector<SiraSecim> siracombo;
+    QString hangiliste, nesira, sirayon, suzokul, suzbolum, suzsinif, topalan;
+    QString _numara = QStringLiteral("ogno"), _numarabaslik = QStringLiteral("No");
+    bool degisti = false;
+    // (hangiokul, hangibolum, hangisinif and l_okul, l_bolum, l_sinif, the workbench's
+    // hand-over to the report forms, stand with the workbench's globals)
+
     // Main window title (the shell shows it).
     QString windowTitle;
 };
