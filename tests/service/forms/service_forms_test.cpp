@@ -1,0 +1,158 @@
+// The service screens offscreen, opened from the menu as the program opens them.
+
+#include "core/globals.h"
+#include "core/install_settings.h"
+#include "core/menu.h"
+#include "platform/db/schema.h"
+#include "platform/table/resultset.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "support/test_env.h"
+#include "support/typing.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using core::g;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString&, int) override {}
+    void choosePrinter() override {}
+};
+
+class ServiceForms : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        core::menu::mainActivationReset();
+        platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
+            messages << m.text;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        DbTest::TearDown();
+    }
+    // Runs menu entry `code` with `steps` driving the form `name`.
+    void runMenu(const char* code, const char* name, std::function<void(QDialog*)> steps)
+    {
+        bool ran = false;
+        platform::ui::setFormHook([&](const QString& n, QDialog* d) {
+            if (n != u8(name)) return false;
+            ran = true;
+            QTimer::singleShot(0, d, [d, steps] {
+                steps(d);
+                d->reject();
+            });
+            return true;
+        });
+        Host host;
+        core::menu::run(u8(code), host);
+        platform::ui::setFormHook({});
+        EXPECT_TRUE(ran) << name;
+    }
+    static QStringList column(QDialog* d, const char* grid, int col)
+    {
+        auto* view = d->findChild<QTableView*>(u8(grid));
+        QStringList out;
+        for (int r = 0; r < view->model()->rowCount(); ++r) out << view->model()->index(r, col).data().toString();
+        return out;
+    }
+    QStringList messages;
+    platform::ui::Answer answer = platform::ui::Answer::Ok;
+};
+
+TEST_F(ServiceForms, FileControlCreatesEveryTableOnANewDatabaseAndDropsOneWithBothCodes)
+{
+    // A database holding only the settings table.
+    g().baglanti = platform::Connection::openSqlite(QDir(workdir()).filePath(u8("yeni.db")));
+    ASSERT_EQ(g().baglanti->createTable(*platform::schema::find(g().sql_demir), g().sql_demir), 1);
+    core::installSettings().fileAccessCode1 = u8("135790");
+    core::installSettings().fileAccessCode2 = u8("2468");
+
+    QStringList first, second, counts, afterDrop;
+    QString statement, title;
+    bool backupShown = true;
+    runMenu("160300", "00_dosya3", [&](QDialog* d) {
+        title = d->windowTitle();
+        backupShown = d->findChild<QPushButton*>(u8("yedekle"))->isVisible();
+        testenv::clickButton(d, "olustur");
+        first = column(d, "kontrol", 3);
+        statement = d->findChild<QPlainTextEdit*>(u8("komut"))->toPlainText();
+        testenv::clickButton(d, "olustur");
+        second = column(d, "kontrol", 3);
+        counts = column(d, "kontrol", 2);
+
+        auto* name = d->findChild<QLineEdit*>(u8("tabloadi"));
+        name->setText(u8("wwfatura"));
+        // One code wrong: nothing happens, nothing is asked.
+        d->findChild<QLineEdit*>(u8("sifre1"))->setText(u8("135790"));
+        d->findChild<QLineEdit*>(u8("sifre2"))->setText(u8("0"));
+        testenv::clickButton(d, "tablosil");
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(g().baglanti->tableExists(u8("wwfatura")));
+        d->findChild<QLineEdit*>(u8("sifre2"))->setText(u8("2468"));
+        answer = platform::ui::Answer::Cancel;
+        testenv::clickButton(d, "tablosil");
+        EXPECT_TRUE(g().baglanti->tableExists(u8("wwfatura")));
+        answer = platform::ui::Answer::Ok;
+        testenv::clickButton(d, "tablosil");
+        EXPECT_FALSE(g().baglanti->tableExists(u8("wwfatura")));
+        testenv::clickButton(d, "olustur");
+        afterDrop = column(d, "kontrol", 3);
+    });
+    EXPECT_EQ(title, u8("Dosya Kontrol İşlemleri"));
+    EXPECT_FALSE(backupShown);
+    ASSERT_EQ(first.size(), 30);
+    for (const QString& s : first) EXPECT_TRUE(s.endsWith(u8(" Oluşturuldu"))) << s.toStdString();
+    EXPECT_TRUE(statement.startsWith(u8("CREATE TABLE")));
+    EXPECT_EQ(second, QStringList(30, u8("Dosya Bulundu")));
+    EXPECT_EQ(counts, QStringList(30, u8("       0")));
+    EXPECT_EQ(messages, (QStringList{u8("wwfatura tablosu silinecek, emin misiniz?"), u8("wwfatura tablosu silinecek, emin misiniz?"),
+                                     u8("wwfatura         1")}));
+    EXPECT_EQ(afterDrop[12], u8("wwfatura Oluşturuldu"));
+    EXPECT_TRUE(g().baglanti->tableExists(u8("wwfatura")));
+}
+
+TEST_F(ServiceForms, BackupModeWritesOnceAndDisablesItsButton)
+{
+    g().ak_kurum_a = 3;
+    // The program folder inside the test's folder, so that the backup lands beside it.
+    const QString program = QDir(workdir()).filePath(u8("program"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    core::setWorkdir(program);
+    QStringList info;
+    bool enabledAfter = true, checkShown = true;
+    runMenu("160200", "00_dosya3", [&](QDialog* d) {
+        checkShown = d->findChild<QPushButton*>(u8("olustur"))->isVisible();
+        testenv::clickButton(d, "yedekle");
+        info = column(d, "kontrol", 3);
+        enabledAfter = d->findChild<QPushButton*>(u8("yedekle"))->isEnabled();
+    });
+    EXPECT_FALSE(checkShown);
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(info, QStringList(30, u8("Yedekleme Yapıldı")));
+    const QStringList seconds = QDir(QDir(workdir()).filePath(u8("3"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(seconds.size(), 1);
+    EXPECT_EQ(seconds[0].size(), 2);
+    EXPECT_EQ(QDir(QDir(workdir()).filePath(u8("3/") + seconds[0])).entryList(QDir::Files).size(), 30);
+}
+
+}  // namespace
