@@ -21,6 +21,8 @@
 
 using core::g;
 
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
@@ -153,6 +155,45 @@ TEST_F(ServiceForms, BackupModeWritesOnceAndDisablesItsButton)
     ASSERT_EQ(seconds.size(), 1);
     EXPECT_EQ(seconds[0].size(), 2);
     EXPECT_EQ(QDir(QDir(workdir()).filePath(u8("3/") + seconds[0])).entryList(QDir::Files).size(), 30);
+}
+
+TEST_F(ServiceForms, BranchMoveMovesTheChosenStudentAndStandsOnTheNext)
+{
+    core::installSettings().transferAccessCode = u8("112233");
+    QList<qint64> ids;
+    for (const char* name : {"AYLİN", "BURAK"})
+        ids << *conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8(name)}, {u8("sezon"), 2023}, {u8("darum_a"), 1}, {u8("kes_sil_ad"), 0}});
+    conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8("CEREN")}, {u8("sezon"), 2023}, {u8("darum_a"), 2}, {u8("kes_sil_ad"), 0}});
+    QString nameAfter, idAfter, firstName;
+    runMenu("160900", "subedegis", [&](QDialog* d) {
+        firstName = d->findChild<QLineEdit*>(u8("ogrenciadi"))->text();
+        d->findChild<QLineEdit*>(u8("yenisube"))->setText(u8("2"));
+        testenv::clickButton(d, "subedegistir");  // wrong code
+        d->findChild<QLineEdit*>(u8("sifre"))->setText(u8("112233"));
+        testenv::clickButton(d, "subedegistir");
+        nameAfter = d->findChild<QLineEdit*>(u8("ogrenciadi"))->text();
+        idAfter = d->findChild<QLineEdit*>(u8("ogrenciid"))->text();
+    });
+    EXPECT_EQ(firstName, u8("AYLİN"));
+    EXPECT_EQ(messages, (QStringList{u8("Yetkili Şifresi"), u8("AYLİN Eski Şube:1 Yeni Şube:2"), u8("İşlem Başarılı")}));
+    EXPECT_EQ(nameAfter, u8("BURAK"));
+    EXPECT_EQ(idAfter, QString::number(ids[1]));
+    EXPECT_EQ(conn().scalar(u8("SELECT darum_a FROM wwogrenciler WHERE rec_no = :r"), {{u8("r"), ids[0]}})->toInt(), 2);
+    EXPECT_EQ(conn().scalar(u8("SELECT darum_a FROM wwogrenciler WHERE rec_no = :r"), {{u8("r"), ids[1]}})->toInt(), 1);
+}
+
+TEST_F(ServiceForms, AccountsRepairRunsBothPassesAroundTheKeyWait)
+{
+    const qint64 s = *conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8("DEFNE")}, {u8("sezon"), 2023}, {u8("darum_a"), 1}});
+    conn().insertRow(g().sql_muh, {{u8("rec_ogr"), s}, {u8("sezon"), 2023}, {u8("darum_a"), 1}});
+    QStringList shown;
+    runMenu("160500", "00_dosya4", [&](QDialog* d) {
+        testenv::clickButton(d, "duzenle");
+        for (int i = 1; i <= 8; ++i) shown << d->findChild<QLineEdit*>(QStringLiteral("sayac%1").arg(i))->text();
+    });
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(shown, (QStringList{u8("1"), u8("1"), u8("1"), u8("0"), u8("1"), u8("0"), u8("0"), u8("0")}));
+    EXPECT_EQ(conn().scalar(u8("SELECT kes_sil_ad FROM wwmuhasebe"))->toInt(), 2);
 }
 
 }  // namespace
