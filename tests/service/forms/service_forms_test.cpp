@@ -7,6 +7,8 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "service/transfers.h"
+#include "support/dbf_writer.h"
 #include "support/test_env.h"
 #include "support/typing.h"
 
@@ -194,6 +196,43 @@ TEST_F(ServiceForms, AccountsRepairRunsBothPassesAroundTheKeyWait)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(shown, (QStringList{u8("1"), u8("1"), u8("1"), u8("0"), u8("1"), u8("0"), u8("0"), u8("0")}));
     EXPECT_EQ(conn().scalar(u8("SELECT kes_sil_ad FROM wwmuhasebe"))->toInt(), 2);
+}
+
+TEST_F(ServiceForms, TransferScreenCarriesInterviewsOnceAndShowsTheMarkedTable)
+{
+    core::installSettings().transferAccessCode = u8("777777");
+    conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8("GÜL SU")}, {u8("sezon"), 2023}, {u8("darum_a"), 1}, {u8("kes_sil_ad"), 0}});
+    const QString folder = QDir(workdir()).filePath(u8("2023"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testing_support::DbfWriter w({{u8("ADISOYADI"), 'C', 30}, {u8("ACIKLAMA"), 'C', 50}, {u8("TARIH"), 'D', 8}});
+    w.row({u8("GÜL SU"), u8("veli görüşmesi"), u8("20231001")}).row({u8("KİMSE"), u8("not"), u8("20231002")});
+    ASSERT_TRUE(w.save(folder, u8("v_ogrenci")));
+    QStringList shownMarks;
+    bool enabledAfter = true, notesEnabled = false;
+    QString missing;
+    runMenu("160400", "00_dosya", [&](QDialog* d) {
+        platform::ui::setFormHook([&](const QString& n, QDialog* window) {
+            if (n != u8("tablogoster")) return false;
+            auto* view = window->findChild<QTableView*>(u8("tablo"));
+            const int last = view->model()->columnCount() - 1;
+            for (int r = 0; r < view->model()->rowCount(); ++r) shownMarks << view->model()->index(r, last).data().toString();
+            return false;
+        });
+        testenv::clickButton(d, "gorusmeaktar");  // code 0: refused
+        d->findChild<QLineEdit*>(u8("sifre"))->setText(u8("777777"));
+        testenv::clickButton(d, "gorusmeaktar");
+        enabledAfter = d->findChild<QPushButton*>(u8("gorusmeaktar"))->isEnabled();
+        notesEnabled = d->findChild<QPushButton*>(u8("rehberlikaktar"))->isEnabled();
+        testenv::clickButton(d, "dbfmuhodeme");
+        missing = d->findChild<QLineEdit*>(u8("dosya"))->text();
+        platform::ui::setFormHook({});
+    });
+    EXPECT_EQ(messages, QStringList{service::TransferRun::refusal()});
+    EXPECT_EQ(shownMarks, (QStringList{u8("Aktarıldı"), u8("yok")}));
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_TRUE(notesEnabled);
+    EXPECT_EQ(missing, u8("2023\\muhodeme2 dosyası bulunamadı"));
+    EXPECT_EQ(conn().scalar(u8("SELECT COUNT(*) FROM v_gorusme WHERE ogrenci = 'GÜL SU'"))->toInt(), 1);
 }
 
 }  // namespace
