@@ -267,6 +267,7 @@ ResultSet TransferRun::withMarks(const QString& name)
     ResultSet out(defs);
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         const int at = out.appendRow();
         for (int c = 0; c < old->columnCount(); ++c)
             if (old->isNull(r, c)) out.setNull(at, c);
@@ -313,6 +314,7 @@ QString TransferRun::students(const QString& code)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         const QString name = text(*old, r, "adisoyadi").trimmed();
         progress = name;
         G.alanlar.clear();
@@ -383,6 +385,7 @@ QString TransferRun::completeClasses(const QString& code)
     for (int p = 0; p < cls.count(); ++p) existing << text(cls, cls.rowAt(p), "sinifadi").trimmed();
     opf::WriteBatch batch;
     for (const auto& [name, level] : pairs) {
+        if (onRow) onRow();
         if (const qsizetype at = existing.indexOf(name); at >= 0) {
             existing.removeAt(at);
             continue;
@@ -408,6 +411,7 @@ QString TransferRun::teachers(const QString& code)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         if (text(*old, r, "adisoyadi").trimmed().size() <= 3) {
             ++n.ebil_d;
             continue;
@@ -475,6 +479,7 @@ QString TransferRun::ledger(const QString& code)
         };
         for (int p = 0; p < old->count() && G.hata == u"0"; ++p) {
             const int r = old->rowAt(p);
+        if (onRow) onRow();
             const qint64 k = qint64(pass) * 5000 + r + 1;
             const QString mainName = text(*old, r, "gider1").trimmed(), subName = text(*old, r, "gider2").trimmed();
             bool carried = false;
@@ -598,6 +603,7 @@ QString TransferRun::fees(const QString& code)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count() && G.hata == u"0"; ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         const QString name = text(*old, r, "ogrenci").trimmed();
         progress = name;
         const Person* s = number(*old, r, "toplam") == Decimal() ? nullptr : equalName(students, name);
@@ -684,6 +690,7 @@ QString TransferRun::payments(const QString& code)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         const QString name = text(*old, r, "ogrenci").trimmed();
         progress = name;
         const Person* s = number(*old, r, "miktar") == Decimal() ? nullptr : equalName(students, name);
@@ -730,6 +737,7 @@ QString TransferRun::interviews(const QString& code, int kind)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         if (mark(table, r + 1) == kDone) continue;  // carried by an earlier run
         ++n.ebil_t;
         const Person* s = equalName(students, text(*old, r, "adisoyadi").trimmed());
@@ -787,6 +795,7 @@ QString TransferRun::lessons(const QString& code)
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
+        if (onRow) onRow();
         const QString student = text(*old, r, "ogrenci").trimmed(), teacher = text(*old, r, "ogretmen").trimmed();
         progress = student;
         const Person* s = beginningName(students, student);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace service {
@@ -61,6 +62,8 @@ public:
     QString progress, file, key, match;
     // Rows that were not written, named for the operator after a run.
     QStringList notWritten;
+    // Called once an old row (or class pair) has been handled, for a progress display.
+    std::function<void()> onRow;
 
     static QString refusal() { return QStringLiteral("Yetkili Şifresi hatalı, aktarım yapılmadı"); }
 

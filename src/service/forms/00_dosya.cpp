@@ -9,12 +9,14 @@
 #include "service/file_control.h"
 #include "service/forms/table_window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,8 +33,25 @@ const char* const kView = "aktarim_gorunum";
 QPushButton* Form_00_dosya::button(QWidget* parent, const QString& caption, const QString& name, std::function<void()> action)
 {
     auto* b = platform::ui::plainButton(parent, caption, name);
-    connect(b, &QPushButton::clicked, this, [this, action] {
+    connect(b, &QPushButton::clicked, this, [this, action, caption] {
+        // A transfer may walk thousands of rows: a busy dialog shows it is working.
+        QProgressDialog busy(caption, QString(), 0, 0, this);
+        busy.setObjectName(QStringLiteral("ilerleme"));
+        busy.setWindowTitle(caption);
+        busy.setCancelButton(nullptr);
+        busy.setWindowModality(Qt::WindowModal);
+        busy.setMinimumDuration(500);
+        int rows = 0;
+        run_->onRow = [&] {
+            if (++rows % 50 == 0) {
+                busy.setValue(0);
+                showBoxes();
+                QApplication::processEvents();
+            }
+        };
         action();
+        run_->onRow = {};
+        busy.reset();
         showBoxes();
     });
     return b;
