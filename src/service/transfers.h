@@ -65,7 +65,7 @@ public:
     // Called once an old row (or class pair) has been handled, for a progress display.
     std::function<void()> onRow;
 
-    static QString refusal() { return QStringLiteral("Yetkili Şifresi hatalı, aktarım yapılmadı"); }
+    static QString refusal() { return QStringLiteral("Yetkili Şifresi"); }
 
 private:
     bool gate(const QString& code) const;
