@@ -17,11 +17,11 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-class ServiceRowsTest : public testenv::DbTest {
+class ServiceRowsTest : public testenv::DbBothTest {
 protected:
     void SetUp() override
     {
-        testenv::DbTest::SetUp();
+        testenv::DbBothTest::SetUp();
         core::menu::mainActivationReset();
         core::installSettings().transferAccessCode = u8("246810");
     }
@@ -75,7 +75,7 @@ protected:
     qint64 removedLesson_ = 0;
 };
 
-TEST_F(BranchMoveTest, ChecksComeInOrderTheLastFailingOneSpeaking)
+TEST_P(BranchMoveTest, ChecksComeInOrderTheLastFailingOneSpeaking)
 {
     struct Case {
         const char* code;
@@ -96,7 +96,7 @@ TEST_F(BranchMoveTest, ChecksComeInOrderTheLastFailingOneSpeaking)
     EXPECT_EQ(service::branchMoveQuestion(u8("Ali Veli "), 1, 3), u8("Ali Veli Eski Şube:1 Yeni Şube:3"));
 }
 
-TEST_F(BranchMoveTest, ListsRegisteredStudentsAndBranchesThenMovesEveryRowKeepingRemovedOnesRemoved)
+TEST_P(BranchMoveTest, ListsRegisteredStudentsAndBranchesThenMovesEveryRowKeepingRemovedOnesRemoved)
 {
     const qint64 ali = student("ALİ", 2023, 1), other = student("BERK", 2023, 1);
     student("CANDAŞ", 2023, 1, 6);
@@ -125,7 +125,7 @@ TEST_F(BranchMoveTest, ListsRegisteredStudentsAndBranchesThenMovesEveryRowKeepin
     EXPECT_EQ(untouched->toLongLong(), 1);
 }
 
-TEST_F(BranchMoveTest, AFailingUpdateLeavesEveryTableAsItWas)
+TEST_P(BranchMoveTest, AFailingUpdateLeavesEveryTableAsItWas)
 {
     const qint64 ali = student("ALİ", 2023, 1), other = student("BERK", 2023, 1);
     const QList<Placed> rows = place(ali, other);
@@ -137,6 +137,8 @@ TEST_F(BranchMoveTest, AFailingUpdateLeavesEveryTableAsItWas)
     EXPECT_FALSE(conn().inTransaction());
 }
 
+KURUM_BOTH_DRIVERS(BranchMoveTest);
+
 class AccountsRepairTest : public ServiceRowsTest {
 protected:
     qint64 account(qint64 student, int season, int kurum, const char* rez3 = nullptr)
@@ -147,7 +149,7 @@ protected:
     }
 };
 
-TEST_F(AccountsRepairTest, MarksOwnSeasonRowsRelinksOthersAndASecondRunChangesNothing)
+TEST_P(AccountsRepairTest, MarksOwnSeasonRowsRelinksOthersAndASecondRunChangesNothing)
 {
     const char* longName = "ABDURRAHMAN ŞÜKRÜOĞLU YILDIRIM";
     const qint64 a22 = student("AHMET YILMAZ", 2022, 1), a23 = student("AHMET YILMAZ ", 2023, 1),
@@ -204,5 +206,7 @@ TEST_F(AccountsRepairTest, MarksOwnSeasonRowsRelinksOthersAndASecondRunChangesNo
     EXPECT_EQ(n.marked + n.relinked + n.markFailed + n.relinkFailed, 0);
     EXPECT_EQ(number(muh, "kes_sil_ad", m7), 0);
 }
+
+KURUM_BOTH_DRIVERS(AccountsRepairTest);
 
 }  // namespace
