@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using core::g;
 using testing_support::DbfWriter;
@@ -105,8 +106,10 @@ TEST_F(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
     };
     EXPECT_EQ(one("no", ali)->toString(), u8("       123"));
     EXPECT_EQ(one("sinif", ali)->toString(), u8("9-A"));
-    EXPECT_TRUE(one("dogtar", ali)->isNull() || !one("dogtar", ali)->toDate().isValid() ||
-                one("dogtar", ali)->toDate().year() >= 1900);
+    // Dates before 1900 or after 2040 are written as the empty date.
+    EXPECT_EQ(one("dogtar", ali)->toString(), u8("  /  /    "));
+    EXPECT_EQ(one("dogtar", ayse1)->toString(), u8("15/05/2008"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwogrenciler WHERE adisoyadi = 'ZEYNEP ÖZ' AND dogtar = '  /  /    '")), 1);
     EXPECT_EQ(one("akraadres", ali)->toString(), u8("Cad. 1  Ankara"));
     EXPECT_EQ(one("gelokulno", ali)->toString(), u8("        42"));
     EXPECT_EQ(one("sinif", ayse1)->toString(), u8("10-A"));
@@ -126,6 +129,22 @@ TEST_F(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
     EXPECT_EQ(run.n.ebil_d, 1);
     EXPECT_EQ(run.n.ebil_t, 1);
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwogretmen WHERE adisoyadi = 'AYLA' AND brans = 'MATEMATİK'")), 1);
+}
+
+TEST_F(TransferTest, ClassCompletionAddsOnlyTheMissingClassOfEachLevel)
+{
+    for (const auto& [name, cls, level] : {std::tuple{"A", "9-A", 9}, {"B", "9-B", 9}, {"C", "9-B", 9}, {"D", "9-A", 10}, {"E", "", 9}})
+        ASSERT_TRUE(conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8(name)}, {u8("sinif"), u8(cls)}, {u8("seviye"), level},
+                                                       {u8("sezon"), 2023}, {u8("darum_a"), 1}, {u8("kes_sil_ad"), 0}}));
+    ASSERT_TRUE(conn().insertRow(g().sql_sinif, {{u8("sinifadi"), u8("9-A")}, {u8("seviye"), 9}, {u8("sezon"), 2023}, {u8("darum_a"), 1}}));
+    service::TransferRun run(folder_);
+    EXPECT_EQ(run.completeClasses(u8("0")), service::TransferRun::refusal());
+    ASSERT_EQ(run.completeClasses(kCode), u8("0"));
+    EXPECT_EQ(run.n.ebil_t, 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwsinif1 WHERE sinifadi = '9-B' AND seviye = 9")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwsinif1 WHERE sinifadi = '9-A' AND seviye = 10")), 1);
+    ASSERT_EQ(run.completeClasses(kCode), u8("0"));
+    EXPECT_EQ(run.n.ebil_t, 0);
 }
 
 TEST_F(TransferTest, MissingOldTableNamesItsPath)
