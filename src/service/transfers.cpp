@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -447,13 +448,19 @@ QString TransferRun::ledger(const QString& code)
             G.hata = refusal();
             break;
         }
+        QSet<qint64> carriedKeys;  // import keys of the transactions already on the server
         auto reload = [&] {
-            return load(QString(), G.sql_gg, "cur_gg", QStringLiteral("rec_no"),
+            carriedKeys.clear();
+            const bool ok = load(QString(), G.sql_gg, "cur_gg", QStringLiteral("rec_no"),
                         {QStringLiteral("darum_a = :ak_kurum_a AND (kes_sil_ad IN (%1, %2) OR (kes_sil_ad = %3 AND "
                                         "sezon = :ak_sezon))")
                              .arg(ps.main)
                              .arg(ps.sub)
                              .arg(ps.trans)});
+            const ResultSet& gg = platform::cursor(QStringLiteral("cur_gg"));
+            for (int q = 0; ok && q < gg.count(); ++q)
+                if (whole(gg, gg.rowAt(q), "kes_sil_ad") == ps.trans) carriedKeys.insert(whole(gg, gg.rowAt(q), "urun6id"));
+            return ok;
         };
         if (!reload()) {
             G.hata = QStringLiteral("sql gg dosya açılamadı-ana");
@@ -482,11 +489,7 @@ QString TransferRun::ledger(const QString& code)
         if (onRow) onRow();
             const qint64 k = qint64(pass) * 5000 + r + 1;
             const QString mainName = text(*old, r, "gider1").trimmed(), subName = text(*old, r, "gider2").trimmed();
-            bool carried = false;
-            const ResultSet& gg = platform::cursor(QStringLiteral("cur_gg"));
-            for (int q = 0; q < gg.count() && !carried; ++q)
-                carried = whole(gg, gg.rowAt(q), "kes_sil_ad") == ps.trans && whole(gg, gg.rowAt(q), "urun6id") == k;
-            if (carried) continue;
+            if (carriedKeys.contains(k)) continue;
             if (mainName.isEmpty()) {
                 notWritten << QStringLiteral("%1 kayıt %2: ana başlık adı boş").arg(QString::fromLatin1(ps.table)).arg(r + 1);
                 continue;
