@@ -50,6 +50,7 @@ bool repairFirstPass(RepairCounts& counts)
         return false;
     ResultSet& muh = accounts();
     const int recNo = muh.columnIndex(u"rec_no"), recOgr = muh.columnIndex(u"rec_ogr"), rez3 = muh.columnIndex(u"rez3");
+    opf::WriteBatch batch;
     for (int p = 0; p < muh.count(); ++p) {
         const int row = muh.rowAt(p);
         const QString kept = muh.isNull(row, rez3) ? QString() : muh.text(row, rez3).trimmed();
@@ -72,6 +73,14 @@ bool repairFirstPass(RepairCounts& counts)
         } else {
             ++counts.failed;
         }
+    }
+    if (!batch.commit()) {
+        // Nothing of the pass is stored: the ids written count as failed, and the rows are
+        // read again so that they show what the database holds.
+        counts.failed += counts.written;
+        counts.written = 0;
+        RepairCounts reread;
+        loadRepairAccounts(reread);
     }
     return true;
 }
@@ -101,6 +110,7 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
     };
 
     counts.kept = 0;
+    opf::WriteBatch batch;
     for (int p = 0; p < muh.count(); ++p) {
         const int row = muh.rowAt(p);
         ++counts.kept;
@@ -143,7 +153,14 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
                                          {{QStringLiteral("rec"), target}}) >= 1;
         if (!linked && notices) *notices << QStringLiteral("hata2");
     }
-    muh.goFirst();
+    if (!batch.commit()) {
+        counts.markFailed += counts.marked;
+        counts.relinkFailed += counts.relinked;
+        counts.marked = counts.relinked = 0;
+        RepairCounts reread;
+        loadRepairAccounts(reread);
+    }
+    accounts().goFirst();
 }
 
 }  // namespace service
