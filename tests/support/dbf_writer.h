@@ -16,21 +16,21 @@ namespace testing_support {
 
 enum class MemoLayout { Fpt, Dbt3, Dbt4 };
 
-struct DbfFieldSpec {
+struct DbfField {
     QString name;
     char kind = 'C';
     int length = 10;
     int decimals = 0;
 };
 
-struct DbfRowSpec {
+struct DbfRow {
     QStringList values;  // one a field, in field order
     bool deleted = false;
 };
 
 class DbfWriter {
 public:
-    explicit DbfWriter(QList<DbfFieldSpec> fields, MemoLayout layout = MemoLayout::Fpt)
+    explicit DbfWriter(QList<DbfField> fields, MemoLayout layout = MemoLayout::Fpt)
         : fields_(std::move(fields)), layout_(layout)
     {
         memoBlockSize_ = layout_ == MemoLayout::Fpt ? 64 : 512;
@@ -164,8 +164,8 @@ private:
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
     }
 
-    QList<DbfFieldSpec> fields_;
-    QList<DbfRowSpec> rows_;
+    QList<DbfField> fields_;
+    QList<DbfRow> rows_;
     MemoLayout layout_;
     int memoBlockSize_ = 64;
     QByteArray memo_;

@@ -12,7 +12,7 @@ using testing_support::MemoLayout;
 
 namespace {
 
-QList<testing_support::DbfFieldSpec> everyKind()
+QList<testing_support::DbfField> everyKind()
 {
     return {{QStringLiteral("ADISOYADI"), 'C', 30},
             {QStringLiteral("miktar"), 'N', 10, 2},
