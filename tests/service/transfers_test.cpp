@@ -25,11 +25,11 @@ namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
 const QString kCode = QStringLiteral("314159");
 
-class TransferTest : public testenv::DbTest {
+class TransferTest : public testenv::DbBothTest {
 protected:
     void SetUp() override
     {
-        testenv::DbTest::SetUp();
+        testenv::DbBothTest::SetUp();
         core::menu::mainActivationReset();
         core::installSettings().transferAccessCode = kCode;
         folder_ = QDir(workdir()).filePath(QStringLiteral("2023"));
@@ -57,7 +57,7 @@ protected:
     QString folder_;
 };
 
-TEST_F(TransferTest, FeeTextOfAnOldPlan)
+TEST_P(TransferTest, FeeTextOfAnOldPlan)
 {
     DbfWriter w({{u8("OGRENCI"), 'C', 30}, {u8("TOPLAM"), 'N', 10, 2}, {u8("TESVIK"), 'N', 10, 2}, {u8("IND1M"), 'N', 10, 2},
                  {u8("IND1O"), 'N', 3}, {u8("EGITIM"), 'N', 10, 2}, {u8("YEMEK"), 'N', 10, 2}});
@@ -73,7 +73,7 @@ TEST_F(TransferTest, FeeTextOfAnOldPlan)
     EXPECT_FALSE(service::oldPlanFeeText(*rs, 1, nullptr));
 }
 
-TEST_F(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
+TEST_P(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
 {
     const qint64 ali = student("ALİ VELİ"), ayse1 = student("AYŞE KARA"), ayse2 = student("AYŞE KARA");
     student("AHMET YILMAZ");
@@ -131,7 +131,7 @@ TEST_F(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwogretmen WHERE adisoyadi = 'AYLA' AND brans = 'MATEMATİK'")), 1);
 }
 
-TEST_F(TransferTest, ClassCompletionAddsOnlyTheMissingClassOfEachLevel)
+TEST_P(TransferTest, ClassCompletionAddsOnlyTheMissingClassOfEachLevel)
 {
     for (const auto& [name, cls, level] : {std::tuple{"A", "9-A", 9}, {"B", "9-B", 9}, {"C", "9-B", 9}, {"D", "9-A", 10}, {"E", "", 9}})
         ASSERT_TRUE(conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8(name)}, {u8("sinif"), u8(cls)}, {u8("seviye"), level},
@@ -147,13 +147,13 @@ TEST_F(TransferTest, ClassCompletionAddsOnlyTheMissingClassOfEachLevel)
     EXPECT_EQ(run.n.ebil_t, 0);
 }
 
-TEST_F(TransferTest, MissingOldTableNamesItsPath)
+TEST_P(TransferTest, MissingOldTableNamesItsPath)
 {
     service::TransferRun run(folder_);
     EXPECT_EQ(run.teachers(kCode), u8("2023\\ogretmen dosyası bulunamadı"));
 }
 
-TEST_F(TransferTest, LedgerCarriesHeadingsOnceAndASecondRunWritesNothing)
+TEST_P(TransferTest, LedgerCarriesHeadingsOnceAndASecondRunWritesNothing)
 {
     DbfWriter gider({{u8("GIDER1"), 'C', 30}, {u8("GIDER2"), 'C', 30}, {u8("TARIH"), 'D', 8}, {u8("MIKTAR"), 'N', 10, 2},
                      {u8("ACIKLAMA"), 'C', 40}});
@@ -184,7 +184,7 @@ TEST_F(TransferTest, LedgerCarriesHeadingsOnceAndASecondRunWritesNothing)
     EXPECT_EQ(again.n.ebil_y + again.n.etak_y, 0);
 }
 
-TEST_F(TransferTest, FeesOverwriteOnASecondRunAndPaymentsKeepTheirPayer)
+TEST_P(TransferTest, FeesOverwriteOnASecondRunAndPaymentsKeepTheirPayer)
 {
     const qint64 s = student("DENİZ AK");
     DbfWriter plans({{u8("OGRENCI"), 'C', 30}, {u8("TOPLAM"), 'N', 10, 2}, {u8("INFO0"), 'C', 60}, {u8("INFO1"), 'C', 60},
@@ -237,7 +237,7 @@ TEST_F(TransferTest, FeesOverwriteOnASecondRunAndPaymentsKeepTheirPayer)
     EXPECT_EQ(old->text(0, old->columnIndex(u"odeyen")), u8("ANNESİ"));
 }
 
-TEST_F(TransferTest, InterviewsCarryOnceAndLessonsMatchByTheStartOfTheName)
+TEST_P(TransferTest, InterviewsCarryOnceAndLessonsMatchByTheStartOfTheName)
 {
     const qint64 s = student("EMRE CAN", "12");
     student("EMRE CANSU");
@@ -280,5 +280,7 @@ TEST_F(TransferTest, InterviewsCarryOnceAndLessonsMatchByTheStartOfTheName)
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(aciklama) = 30").arg(table)), 1);
 }
+
+KURUM_BOTH_DRIVERS(TransferTest);
 
 }  // namespace
