@@ -39,7 +39,7 @@ fuzz:
 	@scripts/install-deps --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKURUM_FUZZ=ON -DKURUM_TESTS=OFF -DKURUM_BENCH=OFF >/dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target fuzz_sheet_reader fuzz_table_file fuzz_reader_file
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_sheet_reader fuzz_table_file fuzz_reader_file fuzz_dbf_reader
 
 clean:
 	rm -rf build

@@ -28,6 +28,7 @@ struct Globals {
 
     // Institution and season in force.
     QString ak_kurum = QStringLiteral("ABCDE OKULLARI");
+    QString csezon;  // the season folder of the previous version's tables (transfer screen)
     QString ak_kurumadres = QStringLiteral("İ");
     // The institution logo that layouts print, the main form's logo file (relative names
     // start at the working folder).

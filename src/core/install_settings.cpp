@@ -85,6 +85,9 @@ Entries entriesOf(const InstallSettings& s)
             {QStringLiteral("vendor/institution"), QString::number(s.vendorInstitution)},
             {QStringLiteral("access/constants"), s.constantsAccessCode},
             {QStringLiteral("access/control"), s.controlAccessCode},
+            {QStringLiteral("access/transfer"), s.transferAccessCode},
+            {QStringLiteral("access/file1"), s.fileAccessCode1},
+            {QStringLiteral("access/file2"), s.fileAccessCode2},
             {QStringLiteral("portal/address"), s.portalAddress},
             {QStringLiteral("provision/host"), s.provisionHost},
             {QStringLiteral("provision/instance"), s.provisionInstance},
@@ -125,6 +128,9 @@ InstallSettings InstallSettings::load(const QString& workdir)
     num("vendor/institution", s.vendorInstitution);
     str("access/constants", s.constantsAccessCode);
     str("access/control", s.controlAccessCode);
+    str("access/transfer", s.transferAccessCode);
+    str("access/file1", s.fileAccessCode1);
+    str("access/file2", s.fileAccessCode2);
     str("portal/address", s.portalAddress);
     str("provision/host", s.provisionHost);
     str("provision/instance", s.provisionInstance);
@@ -183,5 +189,13 @@ void setWorkdir(const QString& path) { workdirHolder() = QFileInfo(path).absolut
 QString workdir() { return workdirHolder(); }
 
 QString workPath(const QString& relative) { return platform::resolvePath(workdir(), relative); }
+
+bool accessCodeMatches(const QString& configured, const QString& typed)
+{
+    bool okConfigured = false, okTyped = false;
+    const qlonglong want = configured.trimmed().toLongLong(&okConfigured);
+    const qlonglong got = typed.trimmed().toLongLong(&okTyped);
+    return okConfigured && okTyped && want > 0 && want == got;
+}
 
 }  // namespace core

@@ -27,6 +27,11 @@ struct InstallSettings {
     int vendorInstitution = 0;
     QString constantsAccessCode;
     QString controlAccessCode;
+    // Service screens: the transfer code (six digits) of the transfers and the branch move,
+    // and the two file-control codes (six and four digits) of the table drop and browse.
+    QString transferAccessCode;
+    QString fileAccessCode1;
+    QString fileAccessCode2;
     QString portalAddress;
 
     // Second server of the provisioning screen (the first is the login's server above).
@@ -44,6 +49,11 @@ struct InstallSettings {
 };
 
 InstallSettings& installSettings();
+
+// Whether a typed access code equals a configured one. The code boxes hold numbers, so both
+// are compared as numbers; an empty or zero configured code never matches, nor does a typed
+// value that is not a number.
+bool accessCodeMatches(const QString& configured, const QString& typed);
 
 // The program's working folder (absolute). Relative names of the forms start here.
 void setWorkdir(const QString& path);

@@ -202,16 +202,29 @@ bool tableReadable(Connection& c, const QString& table)
 
 }  // namespace
 
+TableCheck ensureTable(Connection& c, const platform::schema::Table& t, const QString& realName, QString* statement,
+                       QString* error)
+{
+    if (c.tableExists(realName)) return TableCheck::Found;
+    if (statement) *statement = c.dialect().createTable(t, realName);
+    if (c.createTable(t, realName) < 1) {
+        if (error) *error = c.lastError();
+        return TableCheck::Failed;
+    }
+    return TableCheck::Created;
+}
+
 bool createMissingTables(Connection& c, int season, QStringList* created, QString* error)
 {
     for (const auto& t : platform::schema::all()) {
         const QString name = t.nameFor(season);
-        if (tableReadable(c, name)) continue;
-        if (c.createTable(t, name) < 1) {
-            if (error) *error = name + QStringLiteral(" tablosu oluşturulamadı: ") + c.lastError();
+        QString why;
+        const TableCheck r = ensureTable(c, t, name, nullptr, &why);
+        if (r == TableCheck::Failed) {
+            if (error) *error = name + QStringLiteral(" tablosu oluşturulamadı: ") + why;
             return false;
         }
-        if (created) *created << name;
+        if (r == TableCheck::Created && created) *created << name;
     }
     return true;
 }

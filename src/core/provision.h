@@ -8,6 +8,7 @@
 // branch set-up below share them.
 
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,6 +47,13 @@ bool derssaat(platform::Connection& c, int institution, Log& log);
 bool muhsabit(platform::Connection& c, int institution, Log& log);
 
 }  // namespace seed
+
+// One declared table under its real name: left as it is when it can be read, otherwise
+// created. `statement` receives the creation statement when one was run; `error` the
+// reason of a failed creation.
+enum class TableCheck { Found, Created, Failed };
+TableCheck ensureTable(platform::Connection& c, const platform::schema::Table& t, const QString& realName,
+                       QString* statement = nullptr, QString* error = nullptr);
 
 // Creates every declared server table that cannot be read in the database of `c` (the
 // per-season ones under `season`'s names); tables found are left as they are. The names

@@ -54,4 +54,32 @@ TEST(InstallSettingsFile, ValuesAreReadAsWrittenAndASaveKeepsTheRest)
     EXPECT_TRUE(text.startsWith("; kurulum\n"));
 }
 
+TEST(InstallSettingsFile, ServiceAccessCodesRoundTripAndNeverMatchWhenEmpty)
+{
+    QTemporaryDir dir;
+    write(dir.path(), "[access]\ntransfer=123456\n");
+    core::InstallSettings s = core::InstallSettings::load(dir.path());
+    EXPECT_EQ(s.transferAccessCode, QStringLiteral("123456"));
+    EXPECT_TRUE(s.fileAccessCode1.isEmpty());
+    s.fileAccessCode1 = QStringLiteral("654321");
+    s.fileAccessCode2 = QStringLiteral("0042");
+    ASSERT_TRUE(s.save(dir.path()));
+    const core::InstallSettings again = core::InstallSettings::load(dir.path());
+    EXPECT_EQ(again.transferAccessCode, QStringLiteral("123456"));
+    EXPECT_EQ(again.fileAccessCode1, QStringLiteral("654321"));
+    EXPECT_EQ(again.fileAccessCode2, QStringLiteral("0042"));
+
+    struct Case {
+        const char* configured;
+        const char* typed;
+        bool match;
+    } cases[] = {
+        {"123456", "123456", true}, {"0042", "42", true}, {"123456", "123457", false}, {"", "", false},
+        {"", "0", false},           {"0", "0", false},     {"123456", "", false},      {"123456", "12345x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::accessCodeMatches(QString::fromUtf8(c.configured), QString::fromUtf8(c.typed)), c.match)
+            << c.configured << " / " << c.typed;
+}
+
 }  // namespace

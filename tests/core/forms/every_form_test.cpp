@@ -5,6 +5,7 @@
 #include "core/forms/program.h"
 #include "core/globals.h"
 #include "core/login.h"
+#include "core/menu.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "support/form_walk.h"
@@ -79,6 +80,16 @@ TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsW
 
 TEST_F(EveryForm, APlaceholderSaysItsMenuCaption)
 {
+    // A menu screen that is not built yet; once every one is, there is no placeholder to see.
+    QString target, caption;
+    for (const core::menu::Entry& e : core::menu::entries()) {
+        if (e.form.isEmpty() || platform::ui::hasForm(e.form)) continue;
+        caption = core::menu::formCaption(e.form);
+        if (caption.isEmpty()) continue;
+        target = e.form;
+        break;
+    }
+    if (target.isEmpty()) GTEST_SKIP() << "every screen of the menu is built";
     QString text, title;
     platform::ui::setFormHook([&](const QString&, QDialog* d) {
         auto* label = d->findChild<QLabel*>(QStringLiteral("placeholderText"));
@@ -86,9 +97,9 @@ TEST_F(EveryForm, APlaceholderSaysItsMenuCaption)
         title = d->windowTitle();
         return false;
     });
-    platform::ui::doForm(QStringLiteral("subedegis"), nullptr);
+    platform::ui::doForm(target, nullptr);
     platform::ui::setFormHook({});
-    EXPECT_EQ(text, QStringLiteral("\"Öğrenci Şube Değişikliği\" ekranı bu sürümde henüz kullanıma açılmadı."));
+    EXPECT_EQ(text, u'"' + caption + QStringLiteral("\" ekranı bu sürümde henüz kullanıma açılmadı."));
     EXPECT_TRUE(text.startsWith(u'"')) << text.toStdString();
     EXPECT_EQ(title, text.section(u'"', 1, 1));
     EXPECT_FALSE(title.isEmpty());

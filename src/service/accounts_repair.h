@@ -1,0 +1,35 @@
+#pragma once
+// The student-accounts repair: every account row keeps its present student id in rez3, then
+// rows pointing at the student row of their own season are marked 2 (with the student's name
+// in rez1 and rez2), and rows pointing at another season's row are relinked to the
+// same-named student of their own institution and season and marked 3.
+
+#include <QString>
+#include <QStringList>
+
+namespace service {
+
+inline constexpr const char* kCurMuh = "cur_muh";
+inline constexpr const char* kRepairStudents = "cur_ogrenci";
+
+struct RepairCounts {
+    int total = 0;
+    int kept = 0;       // first pass: ids kept before; second pass: rows visited
+    int written = 0;
+    int failed = 0;
+    int marked = 0;
+    int markFailed = 0;
+    int relinked = 0;
+    int relinkFailed = 0;
+};
+
+// Reads every account row into cur_muh; false when the read fails.
+bool loadRepairAccounts(RepairCounts& counts);
+// Resets the counters but the total, reads every student row and keeps the previous ids.
+// False when the student rows cannot be read (nothing is written).
+bool repairFirstPass(RepairCounts& counts);
+// Marks and relinks; `notices` receives "hata2" for each student row whose rehber_id could
+// not be written.
+void repairSecondPass(RepairCounts& counts, QStringList* notices = nullptr);
+
+}  // namespace service

@@ -1,0 +1,122 @@
+#include "platform/table/dbf_reader.h"
+
+#include "support/dbf_writer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::parseDbf;
+using platform::readDbf;
+using testing_support::DbfWriter;
+using testing_support::MemoLayout;
+
+namespace {
+
+QList<testing_support::DbfField> everyKind()
+{
+    return {{QStringLiteral("ADISOYADI"), 'C', 30},
+            {QStringLiteral("miktar"), 'N', 10, 2},
+            {QStringLiteral("Oran"), 'F', 6, 1},
+            {QStringLiteral("TARIH"), 'D', 8},
+            {QStringLiteral("KAYITLI"), 'L', 1},
+            {QStringLiteral("ACIKLAMA"), 'M', 10}};
+}
+
+}  // namespace
+
+class DbfLayouts : public ::testing::TestWithParam<MemoLayout> {};
+
+TEST_P(DbfLayouts, ReadsEveryKindWithMemoAndDeletedRows)
+{
+    DbfWriter w(everyKind(), GetParam());
+    w.row({QStringLiteral("Şükrü Çağlayan"), QStringLiteral("1250.75"), QStringLiteral("-3.5"), QStringLiteral("20230915"),
+           QStringLiteral("T"), QStringLiteral("İlk görüşme: öğrenci çalışkan.")})
+        .row({QStringLiteral("SİLİNMİŞ"), QStringLiteral("1"), QString(), QString(), QStringLiteral("F"), QString()}, true)
+        .row({QStringLiteral("Ayşe"), QString(), QString(), QStringLiteral("        "), QStringLiteral("?"),
+              QString(600, QChar(u'ı'))});
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.save(dir.path(), QStringLiteral("OGRENCI")));
+
+    QString error;
+    auto rs = readDbf(dir.filePath(QStringLiteral("ogrenci")), &error);
+    ASSERT_TRUE(rs) << error.toStdString();
+    ASSERT_EQ(rs->rowCount(), 3);
+    EXPECT_EQ(rs->count(), 2);
+    EXPECT_TRUE(rs->isRemoved(1));
+    const int name = rs->columnIndex(u"adisoyadi"), amount = rs->columnIndex(u"MIKTAR"), rate = rs->columnIndex(u"oran"),
+              date = rs->columnIndex(u"tarih"), flag = rs->columnIndex(u"kayitli"), note = rs->columnIndex(u"aciklama");
+    ASSERT_GE(std::min({name, amount, rate, date, flag, note}), 0);
+    EXPECT_EQ(rs->text(0, name), QStringLiteral("Şükrü Çağlayan"));
+    EXPECT_EQ(rs->number(0, amount), platform::Decimal::parse(u"1250.75"));
+    EXPECT_EQ(rs->number(0, rate), platform::Decimal::parse(u"-3.5"));
+    EXPECT_EQ(rs->date(0, date), QDate(2023, 9, 15));
+    EXPECT_TRUE(rs->logical(0, flag));
+    EXPECT_EQ(rs->text(0, note), QStringLiteral("İlk görüşme: öğrenci çalışkan."));
+    EXPECT_EQ(rs->text(1, name), QStringLiteral("SİLİNMİŞ"));
+    EXPECT_TRUE(rs->isNull(2, amount));
+    EXPECT_TRUE(rs->isNull(2, date));
+    EXPECT_TRUE(rs->isNull(2, flag));
+    EXPECT_EQ(rs->text(2, note), QString(600, QChar(u'ı')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, DbfLayouts, ::testing::Values(MemoLayout::Fpt, MemoLayout::Dbt3, MemoLayout::Dbt4));
+
+TEST(DbfReader, BinaryMemoPointerOfFourBytes)
+{
+    DbfWriter w({{QStringLiteral("NOT"), 'M', 4}}, MemoLayout::Fpt);
+    w.row({QStringLiteral("kısa not")});
+    const QByteArray t = w.table();
+    auto rs = parseDbf(t, w.memo(), true);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->text(0, 0), QStringLiteral("kısa not"));
+}
+
+TEST(DbfReader, RefusesBrokenFilesWithAMessage)
+{
+    DbfWriter w(everyKind(), MemoLayout::Fpt);
+    w.row({QStringLiteral("Ali"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("20240101"), QStringLiteral("T"),
+           QStringLiteral("not")});
+    const QByteArray good = w.table();
+    const QByteArray memo = w.memo();
+    ASSERT_TRUE(parseDbf(good, memo, true));
+
+    auto patched = [&](int at, std::initializer_list<unsigned char> bytes) {
+        QByteArray b = good;
+        int i = at;
+        for (unsigned char x : bytes) b[i++] = char(x);
+        return b;
+    };
+    const int lastField = 32 + 32 * 5;
+    struct Case {
+        const char* what;
+        QByteArray table;
+        QByteArray memo;
+    } cases[] = {
+        {"empty", QByteArray(), memo},
+        {"header cut", good.left(20), memo},
+        {"record cut", good.left(good.size() - 10), memo},
+        {"record count lies", patched(4, {0x10, 0x27, 0, 0}), memo},
+        {"header length beyond file", patched(8, {0xFF, 0xFF}), memo},
+        {"record length lies", patched(10, {0x05, 0x00}), memo},
+        {"field length zero", patched(lastField + 16, {0}), memo},
+        {"unknown kind", patched(lastField + 11, {'X'}), memo},
+        {"no terminator", patched(32 + 32 * 6, {'A'}), memo},
+        {"bad deletion flag", patched(32 + 32 * 6 + 1, {'#'}), memo},
+        {"memo missing", good, QByteArray()},
+        {"memo cut", good, memo.left(70)},
+        {"memo block beyond file", good, memo.left(64)},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(parseDbf(c.table, c.memo, true, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+TEST(DbfReader, MissingFileNamesThePath)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(readDbf(dir.filePath(QStringLiteral("yok")), &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(" dosyası bulunamadı")));
+}
