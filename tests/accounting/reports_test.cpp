@@ -1,0 +1,185 @@
+#include "accounting/reports.h"
+#include "accounting/fee_account_rows.h"
+#include "core/globals.h"
+#include "support/test_env.h"
+
+using namespace accounting;
+using platform::cursor;
+using testrows::addFeeRow;
+
+namespace {
+
+class Reports : public testenv::DbTest {
+protected:
+    const QDate today{2023, 11, 15};
+
+    qint64 student(const char* name, int group = 0, int darum = 1, const char* sinif = "10-A")
+    {
+        auto key = conn().insertRow(core::g().sql_ogrenci,
+                                    {{QStringLiteral("adisoyadi"), QString::fromUtf8(name)},
+                                     {QStringLiteral("kes_sil_ad"), group},
+                                     {QStringLiteral("darum_a"), darum},
+                                     {QStringLiteral("sinif"), QString::fromUtf8(sinif)},
+                                     {QStringLiteral("ogradr1"), QStringLiteral(" Cad. 1 ")},
+                                     {QStringLiteral("ogradr3"), QStringLiteral("Ankara")},
+                                     {QStringLiteral("sezon"), 2023}});
+        EXPECT_TRUE(key) << conn().lastError().toStdString();
+        return key.value_or(0);
+    }
+    void debt(qint64 s, const char* kind, const char* uid, double amount, const char* date)
+    {
+        addFeeRow(conn(), kind, uid, {{"miktar", amount}, {"tarih", QString::fromLatin1(date)}}, s);
+    }
+    void pay(qint64 s, const char* uid, double amount, const char* date)
+    {
+        addFeeRow(conn(), "ODEME", uid, {{"tahsil", amount}, {"tarih", QString::fromLatin1(date)}, {"borctur", QStringLiteral("Nakit")}}, s);
+    }
+    // "miktar:odenen2:geciken" of muh0's debts, in muh0 order.
+    QString debts()
+    {
+        auto& m = cursor(QStringLiteral("muh0"));
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            if (m.number(r, m.columnIndex(u"miktar")).isZero()) continue;
+            out << m.number(r, m.columnIndex(u"miktar")).toString(0) + u':' +
+                       m.number(r, m.columnIndex(u"odenen2")).toString(0) + u':' +
+                       m.number(r, m.columnIndex(u"geciken")).toString(0);
+        }
+        return out.join(u' ');
+    }
+    static QString money(const platform::ResultSet& t, int row, const char* col)
+    {
+        return t.number(row, t.columnIndex(QString::fromLatin1(col))).toString(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(Reports, OldestFirstAllocationAndOverdue)
+{
+    const qint64 a = student("Ali");
+    // Entered out of date order; the plan's down payment, two instalments, a payment that
+    // covers the down payment and half the first instalment, one dated after today.
+    debt(a, "TAXIT", "1", 500, "01/11/2023");
+    debt(a, "PESIN", "1", 1000, "01/09/2023");
+    debt(a, "TAXIT", "1", 500, "01/12/2023");
+    debt(a, "TAXIT", "1", 700, "15/11/2023");  // due today: never overdue
+    addFeeRow(conn(), "TAXIT", "1", {{"miktar", 900}, {"silindi", 1}, {"tarih", QStringLiteral("01/10/2023")}}, a);
+    pay(a, "1", 1000, "01/09/2023");
+    pay(a, "1", 250, "20/12/2023");
+    // Group 2 payment never covers group 1; group 2 debt of 100.00 covered by 99.50.
+    debt(a, "TAXIT", "2", 100, "01/10/2023");
+    pay(a, "2", 99.5, "01/10/2023");
+    // An undated debt is not overdue.
+    debt(a, "TAXIT", "3", 40, "");
+
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(debts(), "40:0:0 1000:1000:0 100:100:0 500:250:250 700:0:0 500:0:0");
+    auto& m = cursor(QStringLiteral("muh0"));
+    EXPECT_EQ(m.text(0, m.columnIndex(u"banka")), QString(18, u'x'));
+    EXPECT_EQ(m.text(0, m.columnIndex(u"ogradr")), QStringLiteral("Cad. 1  Ankara"));
+
+    // Same-date debts are covered in rec_no order.
+    const qint64 b = student("Banu");
+    debt(b, "TAXIT", "1", 300, "01/10/2023");
+    debt(b, "TAXIT", "1", 200, "01/10/2023");
+    pay(b, "1", 400, "01/10/2023");
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(debts(), "40:0:0 1000:1000:0 100:100:0 300:300:0 200:100:100 500:250:250 700:0:0 500:0:0");
+}
+
+TEST_F(Reports, TablesAndDetailShapes)
+{
+    auto& G = core::g();
+    const qint64 a = student("Zeki", 0, 1, "10-A");
+    const qint64 b = student("Çiğdem", 0, 1, "11-B");
+    const qint64 c = student("Aday", 6);
+    const qint64 gone = student("Silinen", 3, -1);
+    debt(a, "PESIN", "1", 600000, "01/09/2023");
+    debt(a, "TAXIT", "1", 500000.25, "01/10/2023");
+    pay(a, "1", 700000, "02/09/2023");
+    debt(b, "TAXIT", "2", 200, "01/10/2023");
+    pay(b, "1", 50, "01/10/2023");
+    debt(c, "TAXIT", "1", 10, "01/10/2023");
+    debt(gone, "TAXIT", "1", 10, "01/10/2023");
+
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    auto& t = cursor(QStringLiteral("geneltablo"));
+    ASSERT_EQ(t.rowCount(), 4);  // total, group 0, group 0 / fee 1, group 0 / fee 2
+    EXPECT_EQ(t.text(0, t.columnIndex(u"kayit_grup")), QStringLiteral("Tümü"));
+    EXPECT_EQ(money(t, 0, "toplam"), "1100200.25");  // above 999,999.99
+    EXPECT_EQ(money(t, 0, "odenen"), "700050.00");
+    EXPECT_EQ(money(t, 0, "kalan"), "400150.25");
+    EXPECT_EQ(money(t, 0, "geciken"), "400200.00");
+    EXPECT_EQ(t.text(1, t.columnIndex(u"kayit_grup")), QStringLiteral("KAYITLI ÖĞRENCİLER"));
+    EXPECT_EQ(t.number(2, t.columnIndex(u"ucret_id")).toString(0), "1");
+    EXPECT_EQ(t.text(2, t.columnIndex(u"ucret_grup")), G.ucretgrup[0].first);
+    EXPECT_EQ(t.number(2, t.columnIndex(u"sayi")).toString(0), "2");  // the payment of Çiğdem
+    EXPECT_EQ(money(t, 3, "kalan"), "200.00");
+
+    // Students: one row per student and fee group, by name in Turkish order.
+    DetailTitles titles = buildDetail(1, t, 0, 1, cursor(QStringLiteral("muh0")), G.ucretgrup, cursor(QStringLiteral("sil2")));
+    auto& s = cursor(QStringLiteral("sil2"));
+    EXPECT_EQ(titles.kayit, QStringLiteral("TÜMÜ"));
+    ASSERT_EQ(s.rowCount(), 3);
+    EXPECT_EQ(s.text(0, s.columnIndex(u"adisoyadi")), QStringLiteral("Çiğdem"));
+    EXPECT_EQ(s.text(2, s.columnIndex(u"adisoyadi")), QStringLiteral("Zeki"));
+    EXPECT_EQ(money(s, 2, "kalan"), "400000.25");
+    EXPECT_EQ(s.text(2, s.columnIndex(u"kayit_grup")), QStringLiteral("KAYITLI ÖĞRENCİLER"));
+
+    // Overdue of fee group 2 only; instalments with kalan; collections with dtarih.
+    titles = buildDetail(1, t, 3, 4, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    EXPECT_EQ(titles.ucret, G.ucretgrup[1].first);
+    ASSERT_EQ(s.rowCount(), 1);
+    EXPECT_EQ(s.column(0).name, QStringLiteral("kayit_grup"));
+    EXPECT_EQ(money(s, 0, "geciken"), "200.00");
+    buildDetail(1, t, 0, 3, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    EXPECT_EQ(s.column(2).name, QStringLiteral("kalan"));
+    EXPECT_EQ(s.rowCount(), 3);
+    EXPECT_EQ(money(s, 1, "kalan"), "400000.25");
+    buildDetail(1, t, 0, 2, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    EXPECT_EQ(s.rowCount(), 2);
+    EXPECT_TRUE(s.hasColumn(u"dtarih"));
+
+    // Daily and monthly tables: the surplus does not lower kalan.
+    buildDailyTable(cursor(QStringLiteral("muh0")), cursor(QStringLiteral("gunluktablo")));
+    auto& d = cursor(QStringLiteral("gunluktablo"));
+    ASSERT_EQ(d.rowCount(), 3);
+    EXPECT_EQ(d.text(0, 0), QStringLiteral("01/09/2023"));
+    EXPECT_EQ(d.text(2, d.columnIndex(u"rez1")), QStringLiteral("20231001"));
+    EXPECT_EQ(money(d, 2, "kalan"), "400200.25");
+    EXPECT_EQ(money(d, 2, "tahsilat"), "50.00");
+    titles = buildDetail(2, d, 2, 3, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    EXPECT_EQ(titles.donem, QStringLiteral("01/10/2023"));
+    EXPECT_EQ(s.rowCount(), 2);
+    buildMonthlyTable(cursor(QStringLiteral("muh0")), cursor(QStringLiteral("ayliktablo")));
+    auto& mo = cursor(QStringLiteral("ayliktablo"));
+    ASSERT_EQ(mo.rowCount(), 2);
+    EXPECT_EQ(mo.text(1, 0), QStringLiteral("2023 - 10"));
+
+    // Deleted students: the deleted for good counted under 8.
+    ASSERT_TRUE(loadAccountReport(8, 1, today));
+    ASSERT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.text(1, t.columnIndex(u"kayit_grup")), QStringLiteral("SİLİNMİŞ ÖĞRENCİLER (Geri Dönüşümlü)"));
+}
+
+TEST_F(Reports, EmptySeasonAndStudentsWithoutRows)
+{
+    const qint64 a = student("Bilgi Only");
+    student("Hiç Yok");
+    addFeeRow(conn(), "BILGI", "1", {}, a);
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(cursor(QStringLiteral("geneltablo")).rowCount(), 0);
+    studentsWithoutAccount(cursor(QStringLiteral("cur_muhasebe")), cursor(QStringLiteral("ogr0")), cursor(QStringLiteral("sil3")));
+    auto& s = cursor(QStringLiteral("sil3"));
+    ASSERT_EQ(s.rowCount(), 2);
+    EXPECT_EQ(s.column(0).name, QStringLiteral("xsira"));
+}
+
+TEST_F(Reports, FailedReadBuildsNothing)
+{
+    core::g().sql_ogrenci = QStringLiteral("yok_tablo");
+    EXPECT_FALSE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(core::g().hata, QStringLiteral("yok_tablo Dosyası açılamadı"));
+    EXPECT_EQ(cursor(QStringLiteral("geneltablo")).columnCount(), 0);
+}
