@@ -183,3 +183,111 @@ TEST_F(Reports, FailedReadBuildsNothing)
     EXPECT_EQ(core::g().hata, QStringLiteral("yok_tablo Dosyası açılamadı"));
     EXPECT_EQ(cursor(QStringLiteral("geneltablo")).columnCount(), 0);
 }
+
+#include "accounting/report_lists.h"
+#include "platform/report/pdf_text.h"
+
+TEST_F(Reports, ListsPrintsAndTheOverdueHandOff)
+{
+    auto& G = core::g();
+    const qint64 a = student("Zeki Ünal", 0, 1, "10-A");
+    const qint64 b = student("Ayşe Öztürk", 0, 1, "11-B");
+    debt(a, "TAXIT", "1", 1234.5, "01/10/2023");
+    debt(b, "TAXIT", "1", 200, "01/09/2023");
+    debt(b, "TAXIT", "1", 300, "01/12/2023");
+    pay(b, "1", 50, "05/09/2023");
+    pay(a, "1", 10, "06/09/2023");
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    auto& t = cursor(QStringLiteral("geneltablo"));
+    auto& s = cursor(QStringLiteral("sil2"));
+
+    // Overdue list: totals, the hand-off of one class, the sheet shape of every class.
+    buildDetail(1, t, 0, 4, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    ASSERT_EQ(s.rowCount(), 2);
+    auto totals = detailTotals(4, s);
+    EXPECT_FALSE(totals[0]);
+    ASSERT_TRUE(totals[3]);
+    EXPECT_EQ(totals[3]->toString(2), "1375.00");  // 1,224.50 rounds to 1,225; 150
+    EXPECT_EQ(classChoices(s), QStringList({QStringLiteral("10-A"), QStringLiteral("11-B")}));
+    auto& sil3 = cursor(QStringLiteral("sil3"));
+    makeOverdueHandOff(s, QStringLiteral("11-B"), false, sil3);
+    ASSERT_EQ(sil3.rowCount(), 1);
+    const QStringList order{"SECIM", "OGRENCI", "VADETAR", "TAKSIT", "kalan", "odemetur", "akraadi", "ogrtel2",
+                            "akratel2", "babatel2", "annetel2", "sinif", "no", "ucret_grup", "rec_ogr"};
+    ASSERT_EQ(sil3.columnCount(), order.size());
+    for (int i = 0; i < order.size(); ++i) EXPECT_EQ(sil3.column(i).name, order[i]);
+    EXPECT_EQ(sil3.date(0, 2), QDate(2023, 9, 1));
+    EXPECT_EQ(sil3.number(0, 4).toString(0), "150");
+    makeOverdueHandOff(s, QString(), true, sil3);
+    EXPECT_EQ(sil3.rowCount(), 2);
+    EXPECT_EQ(sil3.column(0).name, QStringLiteral("OGRENCI"));
+
+    // Instalments: the not-overdue debt never reaches the SMS list as "0 TL".
+    buildDetail(1, t, 0, 3, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    EXPECT_EQ(s.rowCount(), 3);
+    makeOverdueHandOff(s, QString(), false, sil3);
+    EXPECT_EQ(sil3.rowCount(), 2);
+
+    // Prints of lists 1, 3, 4 by name, every class; read back from the PDF.
+    G.baslik1 = QStringLiteral("GECİKMİŞ ÖDEME RAPORU (Vade Tarihi Sıralı)");
+    G.baslik2 = QStringLiteral("TÜMÜ");
+    G.baslik3 = QStringLiteral("TÜMÜ");
+    G.baslik4 = QStringLiteral("TÜMÜ");
+    for (int kind : {1, 3, 4}) {
+        buildDetail(1, t, 0, kind, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+        s.setFilter([](const platform::ResultSet& rs, int row) { return inClass(rs, row, QStringLiteral("10-A")); });
+        QString error;
+        auto r = detailReport(kind, &error);
+        ASSERT_TRUE(r) << error.toStdString();
+        const QString pdf = workdir() + QStringLiteral("/liste%1.pdf").arg(kind);
+        ASSERT_TRUE(r->renderToPdf(pdf, &error)) << error.toStdString();
+        const QString text = testutil::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ayşe Öztürk"))) << kind << text.toStdString();
+        EXPECT_LT(text.indexOf(QStringLiteral("Ayşe Öztürk")), text.indexOf(QStringLiteral("Zeki Ünal"))) << kind;
+        EXPECT_TRUE(text.contains(QStringLiteral("GECİKMİŞ ÖDEME RAPORU"))) << kind;
+        if (kind == 4) {
+            EXPECT_TRUE(text.contains(QStringLiteral("1,375.00"))) << text.toStdString();
+        }
+        s.clearFilter();
+    }
+
+    // Collections: dates from tarih, bounds and kind, by payment date, of the class.
+    buildDetail(1, t, 0, 2, cursor(QStringLiteral("muh0")), G.ucretgrup, s);
+    fillPaymentDates(s, QString());
+    auto& sonyaz = cursor(QStringLiteral("sonyaz"));
+    chooseCollections(s, QDate(), QDate(), QString(), QString(), sonyaz);
+    ASSERT_EQ(sonyaz.rowCount(), 2);
+    EXPECT_EQ(sonyaz.text(0, sonyaz.columnIndex(u"adisoyadi")), QStringLiteral("Ayşe Öztürk"));
+    chooseCollections(s, QDate(2023, 9, 6), QDate(2023, 9, 6), QStringLiteral("Nakit"), QString(), sonyaz);
+    ASSERT_EQ(sonyaz.rowCount(), 1);
+    chooseCollections(s, QDate(), QDate(), QStringLiteral("Çek"), QString(), sonyaz);
+    EXPECT_EQ(sonyaz.rowCount(), 0);
+    chooseCollections(s, QDate(), QDate(), QString(), QStringLiteral("11-B"), sonyaz);
+    ASSERT_EQ(sonyaz.rowCount(), 1);
+    QString error;
+    auto r = collectionsReport(&error);
+    ASSERT_TRUE(r) << error.toStdString();
+    ASSERT_TRUE(r->renderToPdf(workdir() + QStringLiteral("/tahsil.pdf"), &error));
+    EXPECT_TRUE(testutil::pdfText(workdir() + QStringLiteral("/tahsil.pdf")).contains(QStringLiteral("05/09/2023")));
+
+    // Students without account rows.
+    student("Kayıtsız Kemal");
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    studentsWithoutAccount(cursor(QStringLiteral("cur_muhasebe")), cursor(QStringLiteral("ogr0")), sil3);
+    G.a_kessilada = QStringLiteral("Kayıtlı Öğrenciler");
+    r = withoutAccountReport(&error);
+    ASSERT_TRUE(r) << error.toStdString();
+    ASSERT_TRUE(r->renderToPdf(workdir() + QStringLiteral("/yok.pdf"), &error));
+    EXPECT_TRUE(testutil::pdfText(workdir() + QStringLiteral("/yok.pdf")).contains(QStringLiteral("Kayıtsız Kemal")));
+}
+
+TEST(CollectionDates, StartNeverPassesTodayEndHasNoLimit)
+{
+    const QDate today(2023, 11, 15);
+    EXPECT_EQ(collectionStart(QDate(2023, 11, 14), 1, today), QDate(2023, 11, 14));
+    EXPECT_EQ(collectionStart(QDate(2023, 11, 10), 1, today), QDate(2023, 11, 11));
+    EXPECT_EQ(collectionStart(QDate(2023, 12, 1), 0, today), today);
+    EXPECT_EQ(collectionStart(QDate(), -1, today), today);
+    EXPECT_EQ(collectionEnd(QDate(2023, 11, 15), 1, today), QDate(2023, 11, 16));
+    EXPECT_EQ(collectionEnd(QDate(), 1, today), today);
+}
