@@ -139,7 +139,9 @@ bool saveDefinition(int pageKind, const Definition& d, const QString& mirror)
         break;
     case kBank: a.append({QStringLiteral("kes_sil_ad"), kBank}); break;
     case kStaffCard:
-        a.append({QStringLiteral("kes_sil_ad"), G.kessilad_p.isValid() ? G.kessilad_p.toInt() : kStaffCard});
+    case kCurrentAccount:
+        if (pageKind == kCurrentAccount) a.append({QStringLiteral("kes_sil_ad"), kCurrentAccount});
+        else a.append({QStringLiteral("kes_sil_ad"), G.kessilad_p.isValid() ? G.kessilad_p.toInt() : kStaffCard});
         a.append({QStringLiteral("urun2"), d.urun2.trimmed()});
         a.append({QStringLiteral("urun3"), d.urun3.trimmed()});
         a.append({QStringLiteral("urun4"), d.urun4.trimmed()});

@@ -43,7 +43,7 @@ bool negateRow(qint64 recNo);
 // A main heading with its sub headings of `subKind`, in one transaction.
 bool negateHeading(qint64 recNo, int subKind);
 
-// A definition of the editor's page `kind` (1, 2, 11, 12, 16, 4, 5).
+// A definition of the editor's page `kind` (1, 2, 11, 12, 16, 4, 5, 3).
 struct Definition {
     QString urun;
     Decimal toplam;        // sub heading: default fee
