@@ -53,6 +53,7 @@ DefinitionList::DefinitionList(QWidget* parent, Mode mode) : Form(parent), mode_
         nameHeader = word + QStringLiteral(" Ana Başlıklar");
         newCaption = QStringLiteral("Yeni ") + word + QStringLiteral(" Oluştur");
         if (G.g_kessilad.toInt() == 0) G.g_kessilad = 1;
+        subKind_ = G.g_kessilad.toInt() + 10;
         if (!ledger::readDefinitions(G.g_kessilad.toInt(), set_)) {
             platform::ui::notice(this, QStringLiteral("Gider Gelir Dosyası açılamadı"), 3);
         } else {
@@ -209,7 +210,7 @@ void DefinitionList::remove(int gridRow)
     const QString question = nameAt(rs, row) + (mode_ == Main ? QStringLiteral(" Kaydı Alt birimlerle birlikte tamamen silinecek, Emin misiniz ?")
                                                               : QStringLiteral(" Kaydı tamamen silinecek, Emin misiniz ?"));
     if (platform::ui::ask(this, windowTitle(), question, platform::ui::Buttons::OkCancel) != platform::ui::Answer::Ok) return;
-    const bool ok = mode_ == Main ? ledger::negateHeading(keyAt(rs, row), g().g_kessilad.toInt() + 10)
+    const bool ok = mode_ == Main ? ledger::negateHeading(keyAt(rs, row), subKind_)
                                   : ledger::negateRow(keyAt(rs, row));
     if (!ok) {
         platform::ui::notice(this, QStringLiteral("Silme hata"), 3);

@@ -26,6 +26,7 @@ private:
     void placeButtons();
     void showName();
     Mode mode_;
+    int subKind_ = 0;  // the kind cur_gg2 was read with
     QString set_;
     accounting::MoneyModel* model_ = nullptr;
     QTableView* grid_ = nullptr;

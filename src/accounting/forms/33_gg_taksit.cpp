@@ -95,7 +95,10 @@ Form_33_gg_taksit::Form_33_gg_taksit(QWidget* parent) : Form(parent)
     layout->addLayout(buttons);
 
     auto refreshTotal = [this, total] {
-        total->setText(accounting::moneyText(ledger::totals(platform::cursor(kSet)).toplam));
+        const auto& t = platform::cursor(kSet);
+        platform::Decimal sum;
+        for (int p = 0; p < t.count(); ++p) sum += t.number(t.rowAt(p), t.columnIndex(u"miktar"));
+        total->setText(accounting::moneyText(sum));
     };
     connect(count_, &QSpinBox::valueChanged, this, [this, refreshTotal](int n) {
         setCount(n);
