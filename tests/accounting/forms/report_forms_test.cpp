@@ -144,3 +144,31 @@ TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
     rapor.detail(0, 1, QStringLiteral("GENEL BORÇ LİSTESİ"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("muh_rapor2")});
 }
+
+#include "accounting/forms/00_fatura.h"
+#include "core/install_settings.h"
+
+TEST_F(ReportForms, InvoiceFromTheFeeAccountLine)
+{
+    testenv::layShippedFiles(workdir());
+    auto& G = g();
+    G.rapor = QStringLiteral("OFATURA");
+    G.ak_pesin = *platform::Decimal::parse(u"1080");
+    G.ak_oad = QStringLiteral("Ayşe Çınar");
+    G.ak_vad = QStringLiteral("Fatma Çınar");
+    G.ak_oid = 7;
+    ASSERT_TRUE(conn().insertRow(G.sql_demir, {{QStringLiteral("kes_sil_ad"), 37}, {QStringLiteral("darum_a"), 1},
+                                               {QStringLiteral("uu18"), 41}}));
+    Form_00_fatura f;
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("toplam"))->text(), QStringLiteral("1,000.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("kdvtutar"))->text(), QStringLiteral("80.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("geneltoplam"))->text(), QStringLiteral("1,080.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("41"));
+    EXPECT_TRUE(f.printByValue());
+    EXPECT_EQ(previews, 1);
+    const auto& m = platform::cursor(QStringLiteral("maden2"));
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.text(0, m.columnIndex(u"borclu")), QStringLiteral("Fatma Çınar"));
+    EXPECT_EQ(m.number(0, m.columnIndex(u"faturano")).toString(0), "41");
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("42"));
+}
