@@ -220,3 +220,34 @@ TEST_F(LedgerForms, InstalmentScreenSavesOneBookingEach)
                                            "WHERE kes_sil_ad = 8"))->toString(),
               QStringLiteral("1.Taksit@31/01 2.Taksit@29/02 3.Taksit@29/03"));
 }
+
+#include "accounting/forms/muh_belge.h"
+#include "core/opf.h"
+
+TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
+{
+    g().degisken1 = QStringLiteral("soz");
+    opf::demirdenal(QStringLiteral("curdemir2"), 43);
+    Form_muh_belge f;
+    auto* edit = f.findChild<QPushButton*>(QStringLiteral("metin"));
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->isVisibleTo(&f));
+    f.chooseContract(10);
+    EXPECT_TRUE(edit->isVisibleTo(&f));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT uu11 FROM wwdemirbas WHERE kes_sil_ad = 43"))->toInt(), 10);
+    f.chooseContract(9);
+    EXPECT_FALSE(edit->isVisibleTo(&f));
+    f.printContract();
+    EXPECT_EQ(previews, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Bu sözleşme için yazdırma şablonu yok"))) << messages[0].toStdString();
+    messages.clear();
+    // A refused write: message, cell and choice back, form open.
+    ASSERT_EQ(conn().exec(QStringLiteral("CREATE TRIGGER no_set BEFORE UPDATE ON wwdemirbas BEGIN SELECT RAISE(ABORT, 'no'); END")), 1);
+    f.chooseContract(12);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Kaydetme hatası|")));
+    EXPECT_EQ(g().muhsabit[11].toInt(), 9);
+    EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("sozlesme"))->currentIndex(), 8);
+    EXPECT_FALSE(edit->isVisibleTo(&f));
+}
