@@ -75,7 +75,7 @@ Db& db()
 }
 
 using Clock = std::chrono::steady_clock;
-const QDate kToday(2024, 3, 15);
+const QDate kToday(2024, 6, 15);
 
 void setUp()
 {
