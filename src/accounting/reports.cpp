@@ -183,14 +183,24 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
               mAnne = muh0.columnIndex(u"annetel2"), mBaba = muh0.columnIndex(u"babatel2"),
               mAkratel = muh0.columnIndex(u"akratel2"), mKim = muh0.columnIndex(u"ogkimno"),
               mAdr = muh0.columnIndex(u"ogradr");
-    muh0.reserve(int(order.size()));
+    // The rows whose student is known, then their cells column by column (a column's cells
+    // lie together in both sets).
+    std::vector<std::pair<int, int>> taken;  // row of cur, row of ogr0
+    taken.reserve(order.size());
     for (const Key& k : order) {
         const auto st = students.constFind(keyAt(cur, k.row, cOgr));
-        if (st == students.constEnd()) continue;
-        const int s = *st;
-        const int m = muh0.appendRow();
-        for (int c = 0; c < cur.columnCount(); ++c)
-            if (target[size_t(c)] >= 0) muh0.setValue(m, target[size_t(c)], cur.value(k.row, c));
+        if (st != students.constEnd()) taken.push_back({k.row, *st});
+    }
+    muh0.reserve(int(taken.size()));
+    for (size_t i = 0; i < taken.size(); ++i) muh0.appendRow();
+    for (int c = 0; c < cur.columnCount(); ++c) {
+        const int t = target[size_t(c)];
+        if (t < 0) continue;
+        for (size_t i = 0; i < taken.size(); ++i) muh0.setValue(int(i), t, cur.value(taken[i].first, c));
+    }
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const int s = taken[i].second;
+        const int m = int(i);
         copyText(m, M.adisoyadi, s, S.adisoyadi);
         copyText(m, M.sinif, s, floorAsClass ? S.yurtkat : S.sinif);
         copyText(m, M.no, s, S.no);
