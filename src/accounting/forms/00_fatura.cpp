@@ -9,6 +9,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 #include "platform/text/formats.h"
+#include "platform/ui/layout_editor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widgets.h"
@@ -220,5 +221,5 @@ bool Form_00_fatura::printByInstalments()
 void Form_00_fatura::editLayout()
 {
     if (type_->currentIndex() != 2) return;
-    openForm(QStringLiteral("rapor_duzenle"));
+    platform::ui::editLayout(this, core::workdir(), inv::kLayout, QStringLiteral("maden2"));
 }

@@ -3,6 +3,8 @@
 #include "accounting/account.h"
 #include "accounting/documents.h"
 #include "core/globals.h"
+#include "core/install_settings.h"
+#include "platform/ui/layout_editor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widgets.h"
@@ -146,6 +148,13 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     noteType_->addItems({QStringLiteral("Senet Türü - 1"), QStringLiteral("Senet Türü - 2"), QStringLiteral("TEK SENET")});
     noteType_->setCurrentIndex(G.muhsabit[12].toInt() - 1);
     tl->addWidget(noteType_);
+    auto* editNote = platform::ui::plainButton(typeBox, QStringLiteral("Düzenle"), QStringLiteral("duzenle"));
+    tl->addWidget(editNote);
+    connect(editNote, &QPushButton::clicked, this, [this] {
+        docs::prepareStatement();
+        docs::prepareNotes(QDate::currentDate());
+        platform::ui::editLayout(this, core::workdir(), docs::noteLayout(g().muhsabit[12].toInt()), QStringLiteral("sill"));
+    });
     auto* nameBox = new QGroupBox(QStringLiteral("Senetlerde Öğrenci ismi"), p4);
     auto* nl = new QHBoxLayout(nameBox);
     nameShown_ = new QComboBox(nameBox);

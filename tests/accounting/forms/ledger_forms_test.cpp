@@ -18,6 +18,8 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -250,4 +252,30 @@ TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
     EXPECT_EQ(g().muhsabit[11].toInt(), 9);
     EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("sozlesme"))->currentIndex(), 8);
     EXPECT_FALSE(edit->isVisibleTo(&f));
+}
+
+#include "platform/ui/layout_editor.h"
+
+TEST_F(LedgerForms, LayoutEditorChangesPreviewsAndSavesTheWorkingLayout)
+{
+    testenv::layShippedFiles(workdir());
+    QDir(workdir()).mkpath(QStringLiteral("fatura"));
+    ASSERT_TRUE(QFile::copy(workdir() + QStringLiteral("/webyazici1/fatura3.ktb"), workdir() + QStringLiteral("/fatura/fatura3.ktb")));
+    platform::ui::LayoutEditor editor(nullptr, workdir(), QStringLiteral("fatura\\fatura3"), QStringLiteral("maden2"));
+    ASSERT_TRUE(editor.isOpen());
+    auto& t = editor.layout()->table();
+    int label = -1;
+    for (int r = 0; r < t.rowCount() && label < 0; ++r)
+        if (t.number(r, t.columnIndex(u"OBJTYPE")).toString(0) == u"5" && t.text(r, t.columnIndex(u"EXPR")) == u"Sayın") label = r;
+    ASSERT_GE(label, 0);
+    t.setValue(label, t.columnIndex(u"EXPR"), QStringLiteral("Sayın Alıcı"));
+    editor.preview();
+    EXPECT_EQ(previews, 1);
+    ASSERT_TRUE(editor.save());
+    auto again = platform::report::Layout::open(workdir(), QStringLiteral("fatura\\fatura3"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->table().text(label, again->table().columnIndex(u"EXPR")), QStringLiteral("Sayın Alıcı"));
+    // The shipped template is untouched.
+    auto shipped = platform::report::Layout::open(workdir(), QStringLiteral("webyazici1\\fatura3"));
+    EXPECT_EQ(shipped->table().text(label, shipped->table().columnIndex(u"EXPR")), QStringLiteral("Sayın"));
 }
