@@ -493,6 +493,20 @@ bool loadAccountReport(int group, int table, const QDate& today)
                     << QStringLiteral("kes_sil_ad <> 8");
         break;
     }
+    // The fee-group names of the institution (settings kind 22), read only: a missing row
+    // leaves the names in force and writes nothing.
+    if (opf::sql_oku(QString(), G.sql_demir, QStringLiteral("curdemir22"), QStringLiteral("rec_no"),
+                     {QStringLiteral("kes_sil_ad = :kind"), G.ak_kosul_a}, {{QStringLiteral("kind"), 22}}) > 0) {
+        const ResultSet& d = platform::cursor(QStringLiteral("curdemir22"));
+        if (d.rowCount() > 0) {
+            for (int i = 0; i < kGroups && i < G.ucretgrup.size(); ++i) {
+                const int n = d.columnIndex(QStringLiteral("uu%1").arg(i + 1)), f = d.columnIndex(QStringLiteral("uu%1").arg(i + 11));
+                if (n >= 0 && !d.isNull(0, n)) G.ucretgrup[i].first = d.text(0, n).trimmed();
+                if (f >= 0 && !d.isNull(0, f)) G.ucretgrup[i].second = int(d.number(0, f).rounded(0).raw() / Decimal::kOne);
+            }
+        }
+        platform::CursorRegistry::instance().close(QStringLiteral("curdemir22"));
+    }
     if (opf::sql_oku(QString(), G.sql_ogrenci, QStringLiteral("ogr0x"), QStringLiteral("rec_no"), studentCond, extra) < 1)
         return false;
     if (opf::sql_oku(QString(), G.sql_muh, QStringLiteral("cur_muhasebe"), QString(),

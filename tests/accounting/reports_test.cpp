@@ -157,6 +157,13 @@ TEST_F(Reports, TablesAndDetailShapes)
     ASSERT_EQ(mo.rowCount(), 2);
     EXPECT_EQ(mo.text(1, 0), QStringLiteral("2023 - 10"));
 
+    // The fee-group names come from the settings row of kind 22, which is only read.
+    ASSERT_TRUE(conn().insertRow(G.sql_demir, {{QStringLiteral("kes_sil_ad"), 22}, {QStringLiteral("darum_a"), 1},
+                                               {QStringLiteral("uu2"), QStringLiteral("ETÜT")}}));
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(t.text(3, t.columnIndex(u"ucret_grup")), QStringLiteral("ETÜT"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM wwdemirbas"))->toInt(), 1);
+
     // Deleted students: the deleted for good counted under 8.
     ASSERT_TRUE(loadAccountReport(8, 1, today));
     ASSERT_EQ(t.rowCount(), 3);
