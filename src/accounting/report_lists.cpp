@@ -111,8 +111,10 @@ void makeOverdueHandOff(const ResultSet& sil2, const QString& sinif, bool forShe
          << ColumnDef::text(QStringLiteral("ucret_grup"), 20);
     if (!forSheet) cols << ColumnDef::numeric(QStringLiteral("rec_ogr"), 10);
     sil3.setColumns(cols);
-    for (int p = 0; p < sil2.count(); ++p) {
-        const int r = sil2.rowAt(p);
+    // Every row of the list in its order, whatever class the screen shows; the class given
+    // narrows the SMS hand-off only.
+    for (int r = 0; r < sil2.rowCount(); ++r) {
+        if (sil2.isRemoved(r)) continue;
         if (!forSheet && (!inClass(sil2, r, sinif) || number(sil2, r, u"geciken") <= Decimal())) continue;
         const int o = sil3.appendRow();
         if (!forSheet) sil3.setField(u"SECIM", 0);

@@ -172,3 +172,40 @@ TEST_F(ReportForms, InvoiceFromTheFeeAccountLine)
     EXPECT_EQ(m.number(0, m.columnIndex(u"faturano")).toString(0), "41");
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("42"));
 }
+
+#include "platform/sheet/excel_reader.h"
+#include "platform/ui/save_dialog.h"
+
+TEST_F(ReportForms, OverdueListSheetReadBack)
+{
+    const qint64 a = student("Ali Çelik", "10-A");
+    const qint64 b = student("Banu Şen", "11-B");
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/01/2020")}}, a);
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 300.5}, {"tarih", QStringLiteral("01/02/2020")}}, b);
+    g().degisken5 = 1;
+    g().a_kessilad = 0;
+    QString asked;
+    const QString file = workdir() + QStringLiteral("/Geneltablo.xls");
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest& r) {
+        asked = r.title + u'|' + r.proposedName + u'|' + r.extension;
+        return file;
+    });
+    Form_muh_rapor1 rapor;
+    drive[QStringLiteral("muh_rapor2")] = [&](QDialog* d) {
+        auto* f = static_cast<Form_muh_rapor2*>(d);
+        f->chooseClass(QStringLiteral("10-A"));  // the overdue sheet still takes every class
+        f->exportList();
+    };
+    rapor.detail(0, 4, QStringLiteral("GECİKMİŞ ÖDEME RAPORU (Vade Tarihi Sıralı)"));
+    platform::ui::setSaveDialogHook({});
+    EXPECT_EQ(asked, QStringLiteral("Excel dosya adı|Geneltablo|xls"));
+    QString error;
+    auto book = platform::sheet::Workbook::open(file, &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    const auto& sheet = book->sheet(0);
+    ASSERT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("OGRENCI"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("Ali Çelik"));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("Banu Şen"));
+    EXPECT_EQ(sheet.cell(2, 3).toDouble(), 301.0);  // kalan: the whole-lira overdue part
+}
