@@ -79,7 +79,28 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     bl->addWidget(new QLabel(G.ak_uad, box), 1, 0);
     bl->addWidget(printC, 2, 0);
     bl->addWidget(printE, 2, 1);
+    // The registration contracts over the register row, each with its page choice.
+    const struct {
+        const char16_t* title;
+        const char* name;
+        bool trainee;
+    } forms[] = {{u"M.E.B Kayıt Sözleşmesi", "meb", false}, {u"Kursiyer Kayıt Sözleşmesi", "kurs", true}};
+    auto* row = new QHBoxLayout;
+    for (const auto& fm : forms) {
+        auto* g2 = new QGroupBox(QString::fromUtf16(fm.title), p1);
+        auto* gl = new QHBoxLayout(g2);
+        auto* page = new QComboBox(g2);
+        page->setObjectName(QStringLiteral("%1sayfa").arg(QLatin1String(fm.name)));
+        page->addItems({QStringLiteral("Birinci Sayfa"), QStringLiteral("İkinci Sayfa"), QStringLiteral("Üçüncü Sayfa")});
+        auto* go = platform::ui::plainButton(g2, QStringLiteral("Yazdır"), QStringLiteral("%1yaz").arg(QLatin1String(fm.name)));
+        gl->addWidget(page);
+        gl->addWidget(go);
+        row->addWidget(g2, 0, Qt::AlignTop);
+        const bool trainee = fm.trainee;
+        connect(go, &QPushButton::clicked, this, [this, page, trainee] { printRegistration(trainee, page->currentIndex() + 1); });
+    }
     l1->addWidget(box);
+    l1->addLayout(row);
     l1->addStretch(1);
     pages_->addTab(p1, QStringLiteral("Sözleşme"));
     connect(contract_, &QComboBox::activated, this, [this](int i) { chooseContract(i + 1); });
@@ -278,6 +299,20 @@ void Form_muh_belge::printContract()
     docs::prepareStatement();
     if (number >= 10) docs::readContractText(number);
     preview(layout, QStringLiteral("silextre"));
+}
+
+void Form_muh_belge::printRegistration(bool trainee, int page)
+{
+    static const char* const meb[] = {"webyazici1\\muh_odeplan5", "webyazici1\\muh_odeplan52", "webyazici1\\muh_odeplan53"};
+    static const char* const kurs[] = {"webyazici1\\muh_odeplan6a", "webyazici1\\muh_odeplan6b", "webyazici1\\muh_odeplan6c"};
+    page = std::clamp(page, 1, 3);
+    if (trainee && page == 3) {
+        // The payment plan: the group's debts without its payments.
+        docs::prepareStatement(true);
+        preview(QString::fromLatin1(kurs[2]), QStringLiteral("silextre"));
+        return;
+    }
+    preview(QString::fromLatin1(trainee ? kurs[page - 1] : meb[page - 1]), QStringLiteral("curmeb"));
 }
 
 void Form_muh_belge::printStatement()

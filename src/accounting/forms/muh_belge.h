@@ -18,6 +18,7 @@ public:
     void chooseContract(int number);  // 1..20
     void printContract();             // "Sözleşme Yazdır"
     void printStatement();            // "Ekstre Yazdır"
+    void printRegistration(bool trainee, int page);  // "Yazdır" of the M.E.B or trainee contract, page 1..3
     void printNotes();                // "Senet Yazdır"
     void printReceipt(int kind);      // 1 "Makbuz - Tek - A4", 2 "- B5", 3 "Çift - A4", 4 "Fatura - Yurt"
     bool saveNoteTexts();             // "KAYDET" of "Senet Ayarları"

@@ -239,6 +239,11 @@ TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT uu11 FROM wwdemirbas WHERE kes_sil_ad = 43"))->toInt(), 10);
     f.chooseContract(9);
     EXPECT_FALSE(edit->isVisibleTo(&f));
+    testenv::layShippedFiles(workdir());
+    f.printRegistration(false, 2);
+    f.printRegistration(true, 3);
+    EXPECT_EQ(previews, 2);
+    previews = 0;
     f.printContract();
     EXPECT_EQ(previews, 0);
     ASSERT_EQ(messages.size(), 1);
