@@ -46,21 +46,22 @@ QList<Column> feeAccountColumns()
     };
 }
 
+// The reference columns (urunid .. urun6id) hold any row key, as rec_no does.
 QList<Column> ledgerColumns()
 {
     return {
         identity(u"rec_no"_s),
         datetime(u"tarih"_s),
         varchar(u"urun"_s, 50),
-        numeric(u"urunid"_s, 4, 0),
+        integer(u"urunid"_s),
         varchar(u"urun2"_s, 50),
-        numeric(u"urun2id"_s, 4, 0),
+        integer(u"urun2id"_s),
         varchar(u"urun3"_s, 50),
-        numeric(u"urun3id"_s, 4, 0),
+        integer(u"urun3id"_s),
         varchar(u"urun4"_s, 50),
-        numeric(u"urun4id"_s, 4, 0),
+        integer(u"urun4id"_s),
         varchar(u"urun5"_s, 50),
-        numeric(u"urun5id"_s, 4, 0),
+        integer(u"urun5id"_s),
         numeric(u"toplam"_s, 9, 2),
         numeric(u"odenen"_s, 9, 2),
         varchar(u"belgeno"_s, 15),
@@ -73,7 +74,7 @@ QList<Column> ledgerColumns()
         varchar(u"rez1"_s, 30),
         varchar(u"rez2"_s, 30),
         varchar(u"urun6"_s, 50),
-        numeric(u"urun6id"_s, 4, 0),
+        integer(u"urun6id"_s),
         numeric(u"kes_sil_ad"_s, 3, 0),
         varchar(u"id16"_s, 16),
         numeric(u"sezon"_s, 4, 0),

@@ -217,6 +217,11 @@ struct Globals {
     QVariant kessilad_ana, kessilad_alt, kessilad_i, kessilad_p, kessilad_c, kessilad_b, islemtur, ak_cari,
         ak_carino, ak_ana, ak_anano, ak_alt, ak_altno, ak_banka, ak_bankano, ak_pers, ak_persno, ak_kasa,
         ak_kasano;
+    QVariant siralama;  // sort title of the ledger reports ("İşlem Tarihi Sıralı")
+    // Day end: the day of the detail and its figures, seven rows of eight cells (the eighth
+    // holds the figure), row-major.
+    QVariant ak_tarih;
+    QList<QVariant> a_gg = QList<QVariant>(56, 0);
 
     // Student register (filled when the register opens; its popups read them).
     QVariant sc_sql_yer;          // rec_no of the register settings row (kind 37)

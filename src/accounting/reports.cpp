@@ -1,0 +1,543 @@
+#include "accounting/reports.h"
+
+#include "core/globals.h"
+#include "core/opf.h"
+#include "platform/text/formats.h"
+#include "platform/text/turkish.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace accounting {
+
+using platform::ColumnDef;
+using platform::ResultSet;
+
+namespace {
+
+constexpr int kMoneyDigits = 14;  // result tables hold any season's sums
+
+void setMoney(ResultSet& rs, int row, int col, Decimal v) { rs.setValue(row, col, QVariant::fromValue(v)); }
+
+Decimal wholeUnits(Decimal v) { return v.rounded(0); }
+
+qint64 keyAt(const ResultSet& rs, int row, int col)
+{
+    if (col < 0 || rs.isNull(row, col)) return 0;
+    return rs.number(row, col).rounded(0).raw() / Decimal::kOne;
+}
+
+// Column indexes of muh0 read over and over.
+struct Muh0Cols {
+    int rec_no, rec_ogr, tarih, islem, miktar, tahsil, ucret_id, banka, rez1, rez2, darum_a, kes_sil_ad, odenen2,
+        geciken, no, sinif, adisoyadi;
+    explicit Muh0Cols(const ResultSet& m)
+        : rec_no(m.columnIndex(u"rec_no")), rec_ogr(m.columnIndex(u"rec_ogr")), tarih(m.columnIndex(u"tarih")),
+          islem(m.columnIndex(u"islem")), miktar(m.columnIndex(u"miktar")), tahsil(m.columnIndex(u"tahsil")),
+          ucret_id(m.columnIndex(u"ucret_id")), banka(m.columnIndex(u"banka")), rez1(m.columnIndex(u"rez1")),
+          rez2(m.columnIndex(u"rez2")), darum_a(m.columnIndex(u"darum_a")), kes_sil_ad(m.columnIndex(u"kes_sil_ad")),
+          odenen2(m.columnIndex(u"odenen2")), geciken(m.columnIndex(u"geciken")), no(m.columnIndex(u"no")),
+          sinif(m.columnIndex(u"sinif")), adisoyadi(m.columnIndex(u"adisoyadi"))
+    {
+    }
+};
+
+Decimal amount(const ResultSet& rs, int row, int col)
+{
+    if (col < 0 || rs.isNull(row, col)) return {};
+    return rs.number(row, col);
+}
+
+QString cellText(const ResultSet& rs, int row, int col)
+{
+    if (col < 0 || rs.isNull(row, col)) return {};
+    return rs.text(row, col);
+}
+
+QString cut(const QString& s, int width) { return s.size() > width ? s.left(width) : s; }
+
+QList<ColumnDef> muh0Columns(const ResultSet& cur)
+{
+    QList<ColumnDef> cols;
+    for (const ColumnDef& c : cur.columns()) {
+        if (c.name.compare(u"rec_ogr", Qt::CaseInsensitive) == 0) cols << ColumnDef::numeric(c.name, 10);
+        else if (c.name.compare(u"kes_sil_ad", Qt::CaseInsensitive) == 0) cols << ColumnDef::numeric(c.name, 2);
+        else if (c.name.compare(u"rez1", Qt::CaseInsensitive) == 0 || c.name.compare(u"rez2", Qt::CaseInsensitive) == 0)
+            cols << ColumnDef::text(c.name, 10);
+        else cols << c;
+    }
+    auto addMissing = [&](const ColumnDef& d) {
+        for (const ColumnDef& c : cols)
+            if (c.name.compare(d.name, Qt::CaseInsensitive) == 0) return;
+        cols << d;
+    };
+    // Columns the reports read even when the fetched set lacks them.
+    for (const char16_t* t : {u"tarih", u"islem", u"ucret_id", u"banka", u"rez1", u"rez2"})
+        addMissing(ColumnDef::text(QString::fromUtf16(t), 30));
+    addMissing(ColumnDef::numeric(QStringLiteral("miktar"), 10, 2));
+    addMissing(ColumnDef::numeric(QStringLiteral("tahsil"), 10, 2));
+    addMissing(ColumnDef::numeric(QStringLiteral("rec_ogr"), 10));
+    addMissing(ColumnDef::numeric(QStringLiteral("kes_sil_ad"), 2));
+    addMissing(ColumnDef::numeric(QStringLiteral("darum_a"), 5));
+    addMissing(ColumnDef::integer(QStringLiteral("rec_no")));
+    cols << ColumnDef::text(QStringLiteral("no"), 12) << ColumnDef::text(QStringLiteral("adisoyadi"), 30)
+         << ColumnDef::text(QStringLiteral("sinif"), 15) << ColumnDef::text(QStringLiteral("akraadi"), 30);
+    for (const char* t : {"ogrtel2", "annetel2", "babatel2", "akratel2", "ogkimno"})
+        cols << ColumnDef::text(QString::fromLatin1(t), 15);
+    cols << ColumnDef::text(QStringLiteral("ogradr"), 122) << ColumnDef::numeric(QStringLiteral("odenen2"), 8)
+         << ColumnDef::numeric(QStringLiteral("geciken"), 8);
+    return cols;
+}
+
+}  // namespace
+
+QString registrationTitle(int group)
+{
+    const QStringList& k = core::g().kayitgrup;
+    switch (group) {
+    case 0: return k.size() > 0 ? k[0] : QStringLiteral("KAYITLI ÖĞRENCİLER");
+    case 6: return k.size() > 1 ? k[1] : QStringLiteral("ADAY ÖĞRENCİLER");
+    case 8: return QStringLiteral("SİLİNMİŞ ÖĞRENCİLER (Geri Dönüşümlü)");
+    default: return QString();
+    }
+}
+
+QString feeGroupTitle(int group, const QList<QPair<QString, int>>& ucretgrup)
+{
+    if (group < 1 || group > kGroups || group > ucretgrup.size()) return QString();
+    return ucretgrup[group - 1].first;
+}
+
+void prepareAccountRows(ResultSet& cur)
+{
+    const int tarih = cur.columnIndex(u"tarih"), islem = cur.columnIndex(u"islem"), miktar = cur.columnIndex(u"miktar"),
+              tahsil = cur.columnIndex(u"tahsil"), silindi = cur.columnIndex(u"silindi"),
+              rez1 = cur.columnIndex(u"rez1"), rez2 = cur.columnIndex(u"rez2");
+    for (int r = 0; r < cur.rowCount(); ++r) {
+        if (cur.isRemoved(r)) continue;
+        const QString t = cellText(cur, r, tarih);
+        if (rez1 >= 0) cur.setValue(r, rez1, t.mid(6, 4) + t.mid(3, 2) + t.mid(0, 2));
+        if (rez2 >= 0) cur.setValue(r, rez2, t.mid(6, 4) + QStringLiteral(" - ") + t.mid(3, 2));
+        const QString kind = cellText(cur, r, islem).trimmed();
+        const bool known = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
+        const bool removed = silindi >= 0 && !cur.isNull(r, silindi) && cur.number(r, silindi) == Decimal::fromInt(1);
+        if (!known || removed || (amount(cur, r, miktar).isZero() && amount(cur, r, tahsil).isZero())) cur.removeRow(r);
+    }
+}
+
+void prepareStudents(ResultSet& ogr0)
+{
+    const int xsira = ogr0.columnIndex(u"xsira"), darum = ogr0.columnIndex(u"darum_a"), grp = ogr0.columnIndex(u"kes_sil_ad");
+    for (int r = 0; r < ogr0.rowCount(); ++r) {
+        if (xsira >= 0) ogr0.setValue(r, xsira, r + 1);
+        if (grp < 0) continue;
+        if (darum >= 0 && amount(ogr0, r, darum) < Decimal()) ogr0.setValue(r, grp, 8);
+        else if (ogr0.isNull(r, grp)) ogr0.setValue(r, grp, 0);
+    }
+}
+
+void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, ResultSet& muh0, bool floorAsClass)
+{
+    muh0.setColumns(muh0Columns(cur));
+    const Muh0Cols M(muh0);
+
+    // Students by rec_no.
+    QHash<qint64, int> students;
+    const int oRec = ogr0.columnIndex(u"rec_no");
+    for (int r = 0; r < ogr0.rowCount(); ++r)
+        if (!ogr0.isRemoved(r)) students.insert(keyAt(ogr0, r, oRec), r);
+    struct StudentCols {
+        int no, adisoyadi, sinif, yurtkat, akraadi, ogrtel2, annetel2, babatel2, akratel2, ogkimno, adr1, adr2, adr3, grp;
+    } S{ogr0.columnIndex(u"no"),       ogr0.columnIndex(u"adisoyadi"), ogr0.columnIndex(u"sinif"),
+        ogr0.columnIndex(u"yurtkat"),  ogr0.columnIndex(u"akraadi"),   ogr0.columnIndex(u"ogrtel2"),
+        ogr0.columnIndex(u"annetel2"), ogr0.columnIndex(u"babatel2"),  ogr0.columnIndex(u"akratel2"),
+        ogr0.columnIndex(u"ogkimno"),  ogr0.columnIndex(u"ogradr1"),   ogr0.columnIndex(u"ogradr2"),
+        ogr0.columnIndex(u"ogradr3"),  ogr0.columnIndex(u"kes_sil_ad")};
+
+    // The counting rows in date order; debts of one date by rec_no.
+    const int cRez1 = cur.columnIndex(u"rez1"), cRec = cur.columnIndex(u"rec_no"), cOgr = cur.columnIndex(u"rec_ogr");
+    struct Key {
+        QString date;
+        qint64 rec;
+        int row;
+    };
+    std::vector<Key> order;
+    order.reserve(size_t(cur.rowCount()));
+    for (int r = 0; r < cur.rowCount(); ++r)
+        if (!cur.isRemoved(r)) order.push_back({cellText(cur, r, cRez1), keyAt(cur, r, cRec), r});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Key& a, const Key& b) { return a.date != b.date ? a.date < b.date : a.rec < b.rec; });
+
+    // Where each column of cur goes in muh0.
+    std::vector<int> target(size_t(cur.columnCount()));
+    for (int c = 0; c < cur.columnCount(); ++c) target[size_t(c)] = muh0.columnIndex(cur.column(c).name);
+
+    auto copyText = [&](int mRow, int mCol, int sRow, int sCol) {
+        if (sCol < 0 || ogr0.isNull(sRow, sCol)) return;
+        muh0.setValue(mRow, mCol, cut(ogr0.text(sRow, sCol), muh0.column(mCol).width));
+    };
+    const int mAkra = muh0.columnIndex(u"akraadi"), mOgrtel = muh0.columnIndex(u"ogrtel2"),
+              mAnne = muh0.columnIndex(u"annetel2"), mBaba = muh0.columnIndex(u"babatel2"),
+              mAkratel = muh0.columnIndex(u"akratel2"), mKim = muh0.columnIndex(u"ogkimno"),
+              mAdr = muh0.columnIndex(u"ogradr");
+    // The rows whose student is known, then their cells column by column (a column's cells
+    // lie together in both sets).
+    std::vector<std::pair<int, int>> taken;  // row of cur, row of ogr0
+    taken.reserve(order.size());
+    for (const Key& k : order) {
+        const auto st = students.constFind(keyAt(cur, k.row, cOgr));
+        if (st != students.constEnd()) taken.push_back({k.row, *st});
+    }
+    muh0.reserve(int(taken.size()));
+    for (size_t i = 0; i < taken.size(); ++i) muh0.appendRow();
+    for (int c = 0; c < cur.columnCount(); ++c) {
+        const int t = target[size_t(c)];
+        if (t < 0) continue;
+        for (size_t i = 0; i < taken.size(); ++i) muh0.setValue(int(i), t, cur.value(taken[i].first, c));
+    }
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const int s = taken[i].second;
+        const int m = int(i);
+        copyText(m, M.adisoyadi, s, S.adisoyadi);
+        copyText(m, M.sinif, s, floorAsClass ? S.yurtkat : S.sinif);
+        copyText(m, M.no, s, S.no);
+        copyText(m, mAkra, s, S.akraadi);
+        copyText(m, mOgrtel, s, S.ogrtel2);
+        copyText(m, mAnne, s, S.annetel2);
+        copyText(m, mBaba, s, S.babatel2);
+        copyText(m, mAkratel, s, S.akratel2);
+        copyText(m, mKim, s, S.ogkimno);
+        muh0.setValue(m, M.kes_sil_ad, S.grp >= 0 ? QVariant(keyAt(ogr0, s, S.grp)) : QVariant(0));
+        const QString adr = cellText(ogr0, s, S.adr1).trimmed() + u' ' + cellText(ogr0, s, S.adr2).trimmed() + u' ' +
+                            cellText(ogr0, s, S.adr3).trimmed();
+        muh0.setValue(m, mAdr, cut(adr, 122));
+        muh0.setValue(m, M.odenen2, 0);
+        muh0.setValue(m, M.geciken, 0);
+    }
+
+    // Payment pools by student and fee group.
+    struct Pool {
+        Decimal left;
+        bool open = true;
+    };
+    QHash<QString, Pool> pools;
+    auto poolKey = [&](int r) {
+        return QString::number(keyAt(muh0, r, M.rec_ogr)) + u'.' + cellText(muh0, r, M.ucret_id).trimmed();
+    };
+    for (int r = 0; r < muh0.rowCount(); ++r) {
+        const Decimal paid = amount(muh0, r, M.tahsil);
+        if (!paid.isZero()) pools[poolKey(r)].left += paid;
+    }
+    // Oldest first.
+    for (int r = 0; r < muh0.rowCount(); ++r) {
+        const Decimal debt = amount(muh0, r, M.miktar);
+        if (debt.isZero()) continue;
+        Decimal covered;
+        auto p = pools.find(poolKey(r));
+        const bool found = p != pools.end() && p->open;
+        if (found) {
+            if (p->left > debt) {
+                covered = debt;
+                p->left -= debt;
+            } else {
+                covered = p->left;
+                p->open = false;
+            }
+        }
+        const Decimal odenen2 = wholeUnits(covered);
+        muh0.setValue(r, M.odenen2, QVariant::fromValue(odenen2));
+        const QDate due = platform::parseDateText(cellText(muh0, r, M.tarih));
+        const Decimal late = wholeUnits(debt - odenen2);
+        if (late > Decimal() && due.isValid() && due < today) muh0.setValue(r, M.geciken, QVariant::fromValue(late));
+        if (M.banka >= 0) muh0.setValue(r, M.banka, found ? QStringLiteral("ok") : QString(18, u'x'));
+    }
+    muh0.goFirst();
+}
+
+namespace {
+
+struct Sums {
+    QSet<qint64> students;
+    Decimal toplam, odenen, odenen2, geciken, tahsil;
+    void add(const ResultSet& m, const Muh0Cols& M, int r)
+    {
+        students.insert(keyAt(m, r, M.rec_ogr));
+        toplam += kurus(amount(m, r, M.miktar));
+        tahsil += kurus(amount(m, r, M.tahsil));
+        odenen2 += amount(m, r, M.odenen2);
+        geciken += amount(m, r, M.geciken);
+    }
+};
+
+void setSums(ResultSet& t, int row, const Sums& s, bool general)
+{
+    t.setValue(row, t.columnIndex(u"sayi"), qint64(s.students.size()));
+    setMoney(t, row, t.columnIndex(u"toplam"), s.toplam);
+    const Decimal odenen = general ? s.tahsil : s.odenen2;
+    setMoney(t, row, t.columnIndex(u"odenen"), odenen);
+    setMoney(t, row, t.columnIndex(u"kalan"), s.toplam - odenen);
+    setMoney(t, row, t.columnIndex(u"geciken"), s.geciken);
+    if (!general) setMoney(t, row, t.columnIndex(u"tahsilat"), s.tahsil);
+}
+
+QList<ColumnDef> periodColumns(const QString& first, int width)
+{
+    QList<ColumnDef> c{ColumnDef::text(first, width), ColumnDef::numeric(QStringLiteral("sayi"), 5)};
+    for (const char* n : {"toplam", "odenen", "kalan", "geciken", "tahsilat"})
+        c << ColumnDef::numeric(QString::fromLatin1(n), kMoneyDigits, 2);
+    for (int i = 1; i <= 4; ++i) c << ColumnDef::text(QStringLiteral("tus%1").arg(i), 1);
+    return c;
+}
+
+void buildPeriodTable(const ResultSet& muh0, ResultSet& out, bool daily)
+{
+    QList<ColumnDef> cols = periodColumns(daily ? QStringLiteral("tarih") : QStringLiteral("rez2"), daily ? 10 : 9);
+    if (daily) cols << ColumnDef::text(QStringLiteral("rez1"), 8);
+    out.setColumns(cols);
+    const Muh0Cols M(muh0);
+    std::map<QString, std::pair<QString, Sums>> by;  // key -> shown text, sums
+    for (int r = 0; r < muh0.rowCount(); ++r) {
+        if (muh0.isRemoved(r)) continue;
+        const QString key = daily ? cellText(muh0, r, M.rez1) + u'|' + cellText(muh0, r, M.tarih).trimmed()
+                                  : cellText(muh0, r, M.rez2);
+        auto& e = by[key];
+        e.first = daily ? cellText(muh0, r, M.tarih).trimmed() : cellText(muh0, r, M.rez2);
+        e.second.add(muh0, M, r);
+    }
+    for (const auto& [key, e] : by) {
+        const int row = out.appendRow();
+        out.setValue(row, 0, e.first);
+        setSums(out, row, e.second, false);
+        if (daily) out.setValue(row, out.columnIndex(u"rez1"), key.section(u'|', 0, 0));
+    }
+    out.goFirst();
+}
+
+}  // namespace
+
+void buildGeneralTable(const ResultSet& muh0, const QList<QPair<QString, int>>& ucretgrup, ResultSet& out)
+{
+    QList<ColumnDef> cols{ColumnDef::text(QStringLiteral("kayit_grup"), 40), ColumnDef::text(QStringLiteral("ucret_grup"), 20),
+                          ColumnDef::numeric(QStringLiteral("sayi"), 5)};
+    for (const char* n : {"toplam", "odenen", "kalan", "geciken"})
+        cols << ColumnDef::numeric(QString::fromLatin1(n), kMoneyDigits, 2);
+    for (int i = 1; i <= 4; ++i) cols << ColumnDef::text(QStringLiteral("tus%1").arg(i), 1);
+    cols << ColumnDef::numeric(QStringLiteral("renk"), 1) << ColumnDef::numeric(QStringLiteral("kes_sil_ad"), 2)
+         << ColumnDef::numeric(QStringLiteral("ucret_id"), 2);
+    out.setColumns(cols);
+    const Muh0Cols M(muh0);
+    Sums total;
+    bool any = false;
+    std::map<int, Sums> byGroup;
+    std::map<std::pair<int, QString>, Sums> byFee;
+    for (int r = 0; r < muh0.rowCount(); ++r) {
+        if (muh0.isRemoved(r)) continue;
+        any = true;
+        const int grp = int(keyAt(muh0, r, M.kes_sil_ad));
+        total.add(muh0, M, r);
+        byGroup[grp].add(muh0, M, r);
+        byFee[{grp, cellText(muh0, r, M.ucret_id).trimmed()}].add(muh0, M, r);
+    }
+    if (!any) return;
+    auto add = [&](const Sums& s, int renk, int grp, int fee) {
+        const int row = out.appendRow();
+        setSums(out, row, s, true);
+        out.setValue(row, out.columnIndex(u"renk"), renk);
+        out.setValue(row, out.columnIndex(u"kes_sil_ad"), grp);
+        out.setValue(row, out.columnIndex(u"ucret_id"), fee);
+        out.setValue(row, out.columnIndex(u"kayit_grup"), grp == -1 ? QStringLiteral("Tümü") : registrationTitle(grp));
+        out.setValue(row, out.columnIndex(u"ucret_grup"), fee == -1 ? QStringLiteral("Tümü") : feeGroupTitle(fee, ucretgrup));
+    };
+    add(total, 0, -1, -1);
+    for (const auto& [grp, s] : byGroup) add(s, 1, grp, -1);
+    for (const auto& [k, s] : byFee) add(s, 2, k.first, k.second.toInt());
+    out.goFirst();
+}
+
+void buildDailyTable(const ResultSet& muh0, ResultSet& out) { buildPeriodTable(muh0, out, true); }
+void buildMonthlyTable(const ResultSet& muh0, ResultSet& out) { buildPeriodTable(muh0, out, false); }
+
+DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, const ResultSet& muh0,
+                         const QList<QPair<QString, int>>& ucretgrup, ResultSet& sil2)
+{
+    DetailTitles titles{QStringLiteral("TÜMÜ"), QStringLiteral("TÜMÜ"), QStringLiteral("TÜMÜ")};
+    const Muh0Cols M(muh0);
+    int fee = -1, grp = -1;
+    QString period;
+    if (table == 1) {
+        fee = int(keyAt(t, row, t.columnIndex(u"ucret_id")));
+        grp = int(keyAt(t, row, t.columnIndex(u"kes_sil_ad")));
+        if (fee != -1 && fee >= 1 && fee <= kGroups) titles.ucret = feeGroupTitle(fee, ucretgrup);
+        if (grp != -1) titles.kayit = registrationTitle(grp);
+    } else {
+        period = cellText(t, row, t.columnIndex(table == 2 ? u"rez1" : u"rez2"));
+        titles.donem = cellText(t, row, t.columnIndex(table == 2 ? u"tarih" : u"rez2"));
+    }
+    auto meets = [&](int r) {
+        if (fee != -1 && cellText(muh0, r, M.ucret_id).trimmed().toInt() != fee) return false;
+        if (grp != -1 && keyAt(muh0, r, M.kes_sil_ad) != grp) return false;
+        if (table == 2 && cellText(muh0, r, M.rez1) != period) return false;
+        if (table == 3 && cellText(muh0, r, M.rez2) != period) return false;
+        switch (listKind) {
+        case 2: return !amount(muh0, r, M.tahsil).isZero();
+        case 3: return !amount(muh0, r, M.miktar).isZero();
+        case 4: return amount(muh0, r, M.geciken) > Decimal();
+        default: return true;
+        }
+    };
+    QList<ColumnDef> cols{ColumnDef::text(QStringLiteral("kayit_grup"), 40), ColumnDef::text(QStringLiteral("ucret_grup"), 20)};
+    if (listKind == 1) {
+        cols << ColumnDef::text(QStringLiteral("no"), 12) << ColumnDef::text(QStringLiteral("sinif"), 15)
+             << ColumnDef::text(QStringLiteral("adisoyadi"), 30);
+        for (const char* n : {"toplam", "odenen", "kalan", "geciken"})
+            cols << ColumnDef::numeric(QString::fromLatin1(n), kMoneyDigits, 2);
+        cols << ColumnDef::text(QStringLiteral("akraadi"), 30);
+        for (const char* n : {"ogrtel2", "annetel2", "babatel2", "akratel2", "ogkimno"})
+            cols << ColumnDef::text(QString::fromLatin1(n), 15);
+        cols << ColumnDef::text(QStringLiteral("ogradr"), 122) << ColumnDef::numeric(QStringLiteral("rec_ogr"), 10)
+             << ColumnDef::numeric(QStringLiteral("kes_sil_ad"), 2) << ColumnDef::text(QStringLiteral("ucret_id"), 10);
+        sil2.setColumns(cols);
+        struct Student {
+            int first;
+            Sums s;
+        };
+        std::map<std::pair<qint64, QString>, Student> by;
+        for (int r = 0; r < muh0.rowCount(); ++r) {
+            if (muh0.isRemoved(r) || !meets(r)) continue;
+            auto [it, fresh] = by.try_emplace({keyAt(muh0, r, M.rec_ogr), cellText(muh0, r, M.ucret_id).trimmed()}, Student{r, {}});
+            it->second.s.add(muh0, M, r);
+        }
+        std::vector<const Student*> rows;
+        for (const auto& [k, s] : by) rows.push_back(&s);
+        const QCollator& coll = platform::turkishCollator();
+        std::stable_sort(rows.begin(), rows.end(), [&](const Student* a, const Student* b) {
+            return coll.compare(cellText(muh0, a->first, M.adisoyadi), cellText(muh0, b->first, M.adisoyadi)) < 0;
+        });
+        for (const Student* st : rows) {
+            const int o = sil2.appendRow();
+            for (const char* n : {"no", "sinif", "adisoyadi", "akraadi", "ogrtel2", "annetel2", "babatel2", "akratel2",
+                                  "ogkimno", "ogradr", "rec_ogr", "kes_sil_ad", "ucret_id"}) {
+                const QString name = QString::fromLatin1(n);
+                sil2.setValue(o, sil2.columnIndex(name), muh0.value(st->first, muh0.columnIndex(name)));
+            }
+            setMoney(sil2, o, sil2.columnIndex(u"toplam"), st->s.toplam);
+            setMoney(sil2, o, sil2.columnIndex(u"odenen"), st->s.tahsil);
+            setMoney(sil2, o, sil2.columnIndex(u"kalan"), st->s.toplam - st->s.tahsil);
+            setMoney(sil2, o, sil2.columnIndex(u"geciken"), st->s.geciken);
+        }
+    } else {
+        if (listKind == 3) cols << ColumnDef::numeric(QStringLiteral("kalan"), kMoneyDigits, 2);
+        const int first = int(cols.size());
+        cols << muh0.columns();
+        if (listKind == 2) cols << ColumnDef::date(QStringLiteral("dtarih"));
+        sil2.setColumns(cols);
+        const int kalan = sil2.columnIndex(u"kalan");
+        for (int r = 0; r < muh0.rowCount(); ++r) {
+            if (muh0.isRemoved(r) || !meets(r)) continue;
+            const int o = sil2.appendRow();
+            for (int c = 0; c < muh0.columnCount(); ++c) sil2.setValue(o, first + c, muh0.value(r, c));
+            if (listKind == 3) setMoney(sil2, o, kalan, kurus(amount(muh0, r, M.miktar)) - amount(muh0, r, M.odenen2));
+        }
+    }
+    // grup_bul
+    const int sk = sil2.columnIndex(u"kayit_grup"), su = sil2.columnIndex(u"ucret_grup"),
+              sg = sil2.columnIndex(u"kes_sil_ad"), sf = sil2.columnIndex(u"ucret_id");
+    for (int r = 0; r < sil2.rowCount(); ++r) {
+        sil2.setValue(r, sk, registrationTitle(int(keyAt(sil2, r, sg))));
+        sil2.setValue(r, su, feeGroupTitle(cellText(sil2, r, sf).trimmed().toInt(), ucretgrup));
+    }
+    sil2.goFirst();
+    return titles;
+}
+
+void studentsWithoutAccount(const ResultSet& cur, const ResultSet& ogr0, ResultSet& out)
+{
+    QSet<qint64> with;
+    const int cOgr = cur.columnIndex(u"rec_ogr");
+    for (int r = 0; r < cur.rowCount(); ++r)
+        if (!cur.isRemoved(r)) with.insert(keyAt(cur, r, cOgr));
+    // BILGI rows were removed by step 1, so a fee calculation alone leaves a student listed.
+    out.setColumns(ogr0.columns());
+    const int oRec = ogr0.columnIndex(u"rec_no"), oName = ogr0.columnIndex(u"adisoyadi");
+    std::vector<int> rows;
+    for (int r = 0; r < ogr0.rowCount(); ++r)
+        if (!ogr0.isRemoved(r) && !with.contains(keyAt(ogr0, r, oRec))) rows.push_back(r);
+    const QCollator& coll = platform::turkishCollator();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](int a, int b) { return coll.compare(cellText(ogr0, a, oName), cellText(ogr0, b, oName)) < 0; });
+    for (int r : rows) {
+        const int o = out.appendRow();
+        for (int c = 0; c < ogr0.columnCount(); ++c) out.setValue(o, c, ogr0.value(r, c));
+    }
+    out.goFirst();
+}
+
+bool loadAccountReport(int group, int table, const QDate& today)
+{
+    auto& G = core::g();
+    for (const char* n : {"cur_muhasebe", "ogr0", "ogr0x", "muh0", "geneltablo", "gunluktablo", "ayliktablo"})
+        platform::CursorRegistry::instance().close(QString::fromLatin1(n));
+    QStringList studentCond;
+    platform::Params extra;
+    switch (group) {
+    case 8:
+        studentCond << QStringLiteral("((darum_a = :ak_kurum_a and kes_sil_ad = 8) or darum_a = :silinmis)");
+        extra.append({QStringLiteral("silinmis"), -G.ak_kurum_a.toLongLong()});
+        break;
+    case 6: studentCond << QStringLiteral("darum_a = :ak_kurum_a") << QStringLiteral("kes_sil_ad = 6"); break;
+    default:
+        studentCond << QStringLiteral("darum_a = :ak_kurum_a") << QStringLiteral("kes_sil_ad <> 6")
+                    << QStringLiteral("kes_sil_ad <> 8");
+        break;
+    }
+    // The fee-group names of the institution (settings kind 22), read only: a missing row
+    // leaves the names in force and writes nothing.
+    if (opf::sql_oku(QString(), G.sql_demir, QStringLiteral("curdemir22"), QStringLiteral("rec_no"),
+                     {QStringLiteral("kes_sil_ad = :kind"), G.ak_kosul_a}, {{QStringLiteral("kind"), 22}}) > 0) {
+        const ResultSet& d = platform::cursor(QStringLiteral("curdemir22"));
+        if (d.rowCount() > 0) {
+            for (int i = 0; i < kGroups && i < G.ucretgrup.size(); ++i) {
+                const int n = d.columnIndex(QStringLiteral("uu%1").arg(i + 1)), f = d.columnIndex(QStringLiteral("uu%1").arg(i + 11));
+                if (n >= 0 && !d.isNull(0, n)) G.ucretgrup[i].first = d.text(0, n).trimmed();
+                if (f >= 0 && !d.isNull(0, f)) G.ucretgrup[i].second = int(d.number(0, f).rounded(0).raw() / Decimal::kOne);
+            }
+        }
+        platform::CursorRegistry::instance().close(QStringLiteral("curdemir22"));
+    }
+    if (opf::sql_oku(QString(), G.sql_ogrenci, QStringLiteral("ogr0x"), QStringLiteral("rec_no"), studentCond, extra) < 1)
+        return false;
+    if (opf::sql_oku(QString(), G.sql_muh, QStringLiteral("cur_muhasebe"), QString(),
+                     {QStringLiteral("darum_a = :ak_kurum_a"), QStringLiteral("sezon = :ak_sezon")}) < 1) {
+        platform::CursorRegistry::instance().close(QStringLiteral("ogr0x"));
+        return false;
+    }
+    // ogr0: xsira first, then the student's columns.
+    ResultSet& raw = platform::cursor(QStringLiteral("ogr0x"));
+    ResultSet& ogr0 = platform::cursor(QStringLiteral("ogr0"));
+    QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("xsira"), 10)};
+    cols << raw.columns();
+    ogr0.setColumns(cols);
+    ogr0.reserve(raw.rowCount());
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        if (raw.isRemoved(r)) continue;
+        const int o = ogr0.appendRow();
+        for (int c = 0; c < raw.columnCount(); ++c) ogr0.setValue(o, c + 1, raw.value(r, c));
+    }
+    platform::CursorRegistry::instance().close(QStringLiteral("ogr0x"));
+    prepareStudents(ogr0);
+
+    ResultSet& cur = platform::cursor(QStringLiteral("cur_muhasebe"));
+    prepareAccountRows(cur);
+    ResultSet& muh0 = platform::cursor(QStringLiteral("muh0"));
+    buildMuh0(cur, ogr0, today, muh0);
+    if (table == 2) buildDailyTable(muh0, platform::cursor(QStringLiteral("gunluktablo")));
+    else if (table == 3) buildMonthlyTable(muh0, platform::cursor(QStringLiteral("ayliktablo")));
+    else buildGeneralTable(muh0, G.ucretgrup, platform::cursor(QStringLiteral("geneltablo")));
+    G.hata = QStringLiteral("0");
+    return true;
+}
+
+}  // namespace accounting

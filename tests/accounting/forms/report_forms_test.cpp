@@ -1,0 +1,211 @@
+#include "accounting/forms/muh_rapor0.h"
+#include "accounting/forms/muh_rapor1.h"
+#include "accounting/forms/muh_rapor2.h"
+
+#include "accounting/fee_account_rows.h"
+#include "core/globals.h"
+#include "core/menu.h"
+#include "platform/table/resultset.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/report_preview.h"
+#include "support/test_env.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <map>
+
+using core::g;
+
+namespace {
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString& text, int) override { notices << text; }
+    void choosePrinter() override {}
+    QStringList notices;
+};
+
+class ReportForms : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            if (auto it = drive.find(name); it != drive.end()) it->second(d);
+            return false;
+        });
+        platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
+            messages << m.title + u'|' + m.text;
+            return platform::ui::Answer::Ok;
+        });
+        platform::ui::setPreviewHook([this](platform::ui::ReportPreview*) {
+            ++previews;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        platform::ui::setPreviewHook({});
+        DbTest::TearDown();
+    }
+    qint64 student(const char* name, const char* sinif)
+    {
+        return *conn().insertRow(g().sql_ogrenci, {{QStringLiteral("adisoyadi"), QString::fromUtf8(name)},
+                                                   {QStringLiteral("kes_sil_ad"), 0},
+                                                   {QStringLiteral("darum_a"), 1},
+                                                   {QStringLiteral("sinif"), QString::fromUtf8(sinif)}});
+    }
+    static void click(QDialog* d, const char* name)
+    {
+        auto* b = d->findChild<QPushButton*>(QString::fromUtf8(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+    }
+    QStringList opened, messages;
+    std::map<QString, std::function<void(QDialog*)>> drive;
+    int previews = 0;
+};
+
+}  // namespace
+
+TEST_F(ReportForms, MenuGeneralReportsOverdueToPrinterAndSms)
+{
+    const QDate old = QDate::currentDate().addDays(-30);
+    const qint64 a = student("Ali Çelik", "10-A");
+    const qint64 b = student("Banu Şen", "11-B");
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", old.toString(QStringLiteral("dd/MM/yyyy"))}}, a);
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 300}, {"tarih", old.toString(QStringLiteral("dd/MM/yyyy"))}}, b);
+    testrows::addFeeRow(conn(), "ODEME", "1", {{"tahsil", 300}, {"tarih", old.toString(QStringLiteral("dd/MM/yyyy"))}}, b);
+
+    // Without flag 5 nothing opens.
+    Host host;
+    core::menu::run(QStringLiteral("060400"), host);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(host.notices, QStringList{QStringLiteral("Sistem Yetkilendirme Sorumlusu ile irtibat kurunuz /5")});
+
+    g().matfen[5] = 1;
+    int sil3Rows = -1;
+    drive[QStringLiteral("muh_rapor0")] = [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Öğrenci Muhasebe Raporları"));
+        EXPECT_EQ(g().a_kessilada, QStringLiteral("Tüm Öğrenciler"));
+        click(d, "genel");
+    };
+    drive[QStringLiteral("muh_rapor1")] = [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Genel Muhasebe Raporları"));
+        EXPECT_EQ(platform::cursor(QStringLiteral("geneltablo")).rowCount(), 3);
+        click(d, "satir1_4");  // "Gecikenler" of the institution total
+        EXPECT_TRUE(g().baslik1.toString().isEmpty());
+    };
+    drive[QStringLiteral("muh_rapor2")] = [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("GECİKMİŞ ÖDEME RAPORU (Vade Tarihi Sıralı)"));
+        EXPECT_EQ(platform::cursor(QStringLiteral("sil2")).rowCount(), 1);  // Banu paid hers
+        auto* total = d->findChild<QLineEdit*>(QStringLiteral("toplam4"));
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->text(), QStringLiteral("500.00"));
+        EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("toplam1")));
+        click(d, "yazici");
+        EXPECT_EQ(previews, 1);
+        click(d, "sms");
+        sil3Rows = platform::cursor(QStringLiteral("sil3")).rowCount();
+    };
+    core::menu::run(QStringLiteral("060400"), host);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("muh_rapor0"), QStringLiteral("muh_rapor1"), QStringLiteral("muh_rapor2"),
+                                   QStringLiteral("sms_muh1")}));
+    EXPECT_EQ(sil3Rows, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
+{
+    const qint64 a = student("Ali Çelik", "10-A");
+    const qint64 b = student("Banu Şen", "11-B");
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/01/2020")}}, a);
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 300}, {"tarih", QStringLiteral("01/01/2020")}}, b);
+    g().degisken5 = 1;
+    g().a_kessilad = 0;
+    Form_muh_rapor1 rapor;
+    drive[QStringLiteral("muh_rapor2")] = [&](QDialog* d) {
+        auto* f = static_cast<Form_muh_rapor2*>(d);
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("sms"))->isVisibleTo(d));
+        f->chooseClass(QStringLiteral("11-B"));
+        EXPECT_EQ(platform::cursor(QStringLiteral("sil2")).count(), 1);
+        EXPECT_EQ(g().a_sinif_a.toString(), QStringLiteral("11-B"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("toplam1"))->text(), QStringLiteral("800.00"));
+        f->chooseClass(QString());
+        EXPECT_EQ(platform::cursor(QStringLiteral("sil2")).count(), 2);
+    };
+    rapor.detail(0, 1, QStringLiteral("GENEL BORÇ LİSTESİ"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("muh_rapor2")});
+}
+
+#include "accounting/forms/00_fatura.h"
+#include "core/install_settings.h"
+
+TEST_F(ReportForms, InvoiceFromTheFeeAccountLine)
+{
+    testenv::layShippedFiles(workdir());
+    auto& G = g();
+    G.rapor = QStringLiteral("OFATURA");
+    G.ak_pesin = *platform::Decimal::parse(u"1080");
+    G.ak_oad = QStringLiteral("Ayşe Çınar");
+    G.ak_vad = QStringLiteral("Fatma Çınar");
+    G.ak_oid = 7;
+    ASSERT_TRUE(conn().insertRow(G.sql_demir, {{QStringLiteral("kes_sil_ad"), 37}, {QStringLiteral("darum_a"), 1},
+                                               {QStringLiteral("uu18"), 41}}));
+    Form_00_fatura f;
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("toplam"))->text(), QStringLiteral("1,000.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("kdvtutar"))->text(), QStringLiteral("80.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("geneltoplam"))->text(), QStringLiteral("1,080.00"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("41"));
+    EXPECT_TRUE(f.printByValue());
+    EXPECT_EQ(previews, 1);
+    const auto& m = platform::cursor(QStringLiteral("maden2"));
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.text(0, m.columnIndex(u"borclu")), QStringLiteral("Fatma Çınar"));
+    EXPECT_EQ(m.number(0, m.columnIndex(u"faturano")).toString(0), "41");
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("42"));
+}
+
+#include "platform/sheet/excel_reader.h"
+#include "platform/ui/save_dialog.h"
+
+TEST_F(ReportForms, OverdueListSheetReadBack)
+{
+    const qint64 a = student("Ali Çelik", "10-A");
+    const qint64 b = student("Banu Şen", "11-B");
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/01/2020")}}, a);
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 300.5}, {"tarih", QStringLiteral("01/02/2020")}}, b);
+    g().degisken5 = 1;
+    g().a_kessilad = 0;
+    QString asked;
+    const QString file = workdir() + QStringLiteral("/Geneltablo.xls");
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest& r) {
+        asked = r.title + u'|' + r.proposedName + u'|' + r.extension;
+        return file;
+    });
+    Form_muh_rapor1 rapor;
+    drive[QStringLiteral("muh_rapor2")] = [&](QDialog* d) {
+        auto* f = static_cast<Form_muh_rapor2*>(d);
+        f->chooseClass(QStringLiteral("10-A"));  // the overdue sheet still takes every class
+        f->exportList();
+    };
+    rapor.detail(0, 4, QStringLiteral("GECİKMİŞ ÖDEME RAPORU (Vade Tarihi Sıralı)"));
+    platform::ui::setSaveDialogHook({});
+    EXPECT_EQ(asked, QStringLiteral("Excel dosya adı|Geneltablo|xls"));
+    QString error;
+    auto book = platform::sheet::Workbook::open(file, &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    const auto& sheet = book->sheet(0);
+    ASSERT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("OGRENCI"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("Ali Çelik"));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("Banu Şen"));
+    EXPECT_EQ(sheet.cell(2, 3).toDouble(), 301.0);  // kalan: the whole-lira overdue part
+}
