@@ -50,44 +50,76 @@ QList<ColumnDef> lineColumns(const ReadFields& fields)
     return cols;
 }
 
-void cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines)
+bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, const ReadProgress& progress)
 {
     lines.setColumns(lineColumns(fields));
     const int nFields = int(fields.fields.size());
     const int isimCol = fields.namePair ? nFields : -1;
-    // One buffer a line, cut into its fields by the offsets of the layout.
-    QString buffer(fields.lineWidth, u' ');
+    const qsizetype width = fields.lineWidth;
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
     // Room for the lines the size suggests, so that the set does not grow line by line.
-    lines.reserve(int(std::min<qsizetype>(n / (fields.lineWidth + 1) + 1, 10'000'000)));
+    lines.reserve(int(std::min<qsizetype>(n / (width + 1) + 1, 10'000'000)));
+    if (progress && !progress(0, n)) {
+        lines.clear();
+        return false;
+    }
+    // Lines go in blocks: each block's lines decoded into one buffer, a line after the other,
+    // padded to the width, then written a field (a column) at a time.
+    constexpr int kBlock = 4096;
+    std::vector<QChar> buffer(size_t(std::max<qsizetype>(width, 1)) * kBlock);
+    std::vector<int> rows;
+    std::vector<QStringView> cells;
+    std::vector<QString> names;
+    rows.reserve(kBlock);
+    cells.reserve(kBlock);
     qsizetype at = 0;
     while (at < n) {
-        qsizetype end = at;
-        while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
-        const qsizetype used = std::min<qsizetype>(end - at, fields.lineWidth);
-        QChar* d = buffer.data();
-        platform::decode1254Into(QByteArrayView(p + at, used), d);
-        std::fill(d + used, d + fields.lineWidth, QChar(u' '));
-        const int row = lines.appendRow();
+        int k = 0;
+        while (k < kBlock && at < n) {
+            qsizetype end = at;
+            while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
+            const qsizetype used = std::min<qsizetype>(end - at, width);
+            QChar* d = buffer.data() + qsizetype(k) * width;
+            platform::decode1254Into(QByteArrayView(p + at, used), d);
+            std::fill(d + used, d + width, QChar(u' '));
+            ++k;
+            // CR LF is one line end; a lone CR or LF is one too.
+            if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ++end;
+            at = end + 1;
+        }
+        const int first = lines.appendRows(k);
+        rows.resize(size_t(k));
+        for (int j = 0; j < k; ++j) rows[size_t(j)] = first + j;
+        const QChar* base = buffer.data();
         for (int i = 0; i < nFields; ++i) {
             const ReadField& f = fields.fields[size_t(i)];
-            lines.setValue(row, i, QString(d + f.start, f.width));
+            cells.resize(size_t(k));
+            for (int j = 0; j < k; ++j) cells[size_t(j)] = QStringView(base + qsizetype(j) * width + f.start, f.width);
+            lines.setTexts(i, rows, cells);
         }
         if (isimCol >= 0) {
             const ReadField& a = fields.fields[size_t(fields.adi)];
             const ReadField& s = fields.fields[size_t(fields.soyadi)];
-            QString name = QStringView(d + a.start, a.width).trimmed().toString();
-            name += u' ';
-            name += QStringView(d + s.start, s.width);
-            lines.setValue(row, isimCol, name.left(25));
+            names.resize(size_t(k));
+            for (int j = 0; j < k; ++j) {
+                const QChar* d = base + qsizetype(j) * width;
+                QString& name = names[size_t(j)];
+                name = QStringView(d + a.start, a.width).trimmed().toString();
+                name += u' ';
+                name += QStringView(d + s.start, s.width);
+                name.truncate(25);
+            }
+            lines.setTexts(isimCol, rows, std::span<const QString>(names));
         }
         // A new row is unticked: its logical column starts false.
-        // CR LF is one line end; a lone CR or LF is one too.
-        if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ++end;
-        at = end + 1;
+        if (progress && !progress(std::min(at, n), n)) {
+            lines.clear();
+            return false;
+        }
     }
     lines.goFirst();
+    return true;
 }
 
 }  // namespace sinav

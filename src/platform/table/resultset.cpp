@@ -343,6 +343,44 @@ int ResultSet::appendRow()
     return current_;
 }
 
+int ResultSet::appendRows(int n)
+{
+    const int first = rows_;
+    if (n <= 0) return first;
+    const std::size_t from = std::size_t(rows_), to = from + std::size_t(n);
+    for (int c = 0; c < columnCount(); ++c) {
+        Column& col = data_[size_t(c)];
+        if (usesText(defs_[c].type)) {
+            col.at.resize(to);
+            std::fill(col.at.begin() + from, col.at.end(), kNoText);
+            continue;
+        }
+        col.null.resize(to);
+        std::fill(col.null.begin() + from, col.null.end(), std::uint8_t(0));
+        switch (defs_[c].type) {
+        case ColumnType::Blob: col.b.resize(to); break;
+        case ColumnType::Date: case ColumnType::DateTime:
+            col.n.resize(to);
+            std::fill(col.n.begin() + from, col.n.end(), kEmptyDate);
+            break;
+        default:
+            col.n.resize(to);
+            std::fill(col.n.begin() + from, col.n.end(), std::int64_t(0));
+            break;
+        }
+    }
+    removed_.resize(to);
+    std::fill(removed_.begin() + from, removed_.end(), std::uint8_t(0));
+    rows_ += n;
+    current_ = rows_ - 1;
+    if (!sorted_.empty()) sorted_.clear();
+    for (Cache& k : cache_)
+        if (k.keysBuilt || k.folded) k = Cache{};
+    if (!pass_.empty()) pass_.resize(to, 2);
+    invalidate();
+    return first;
+}
+
 void ResultSet::removeRow(int row)
 {
     removed_[size_t(row)] = 1;
@@ -771,6 +809,14 @@ void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QSt
 void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts)
 {
     writeTexts(col, rows, texts);
+}
+
+void ResultSet::setNulls(int col, std::span<const int> rows)
+{
+    if (rows.empty()) return;
+    eachCellQuietly([&] {
+        for (int r : rows) setNull(r, col);
+    });
 }
 
 std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const

@@ -164,6 +164,9 @@ public:
     void reserve(int rows);
     // Appends a blank row (empty values, not null) and makes it current; returns its number.
     int appendRow();
+    // Appends `n` blank rows at once, as n appendRow calls leave them (the last one current,
+    // the listener called once); returns the number of the first, or rowCount() when n <= 0.
+    int appendRows(int n);
     void removeRow(int row);
     void recallRow(int row);
     bool isRemoved(int row) const { return removed_[row] != 0; }
@@ -198,6 +201,8 @@ public:
     void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
     void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
     void setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts);
+    // Makes the cells of `rows` null, as setNull does a cell at a time.
+    void setNulls(int col, std::span<const int> rows);
     // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
     // when given, receives 1 for each null cell.
     std::vector<std::int64_t> numbers(int col, std::span<const int> rows,

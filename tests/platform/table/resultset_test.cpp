@@ -434,3 +434,56 @@ TEST(ResultSet, BulkReadsGiveWhatCellReadsGive)
     }
     EXPECT_EQ(rs.numbers(1, {}).size(), 0u);
 }
+
+// Rows appended in bulk against the same rows appended one at a time on a twin whose orders,
+// seek indexes, folded copies and filter answers were built beforehand; then written to and
+// nulled in bulk, so that every structure must take the new rows in.
+TEST(ResultSet, BulkAppendAndNullsMatchRowByRow)
+{
+    ResultSet bulkSet = bulk::fixture();
+    ResultSet rows = bulkSet;
+    int calls = 0;
+    bulkSet.setChangeListener([&] { ++calls; });
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 6; ++round) {
+        bulk::warm(bulkSet);
+        bulk::warm(rows);
+        const int k = round == 2 ? 0 : int(rnd() % 40) + 1;
+        const int before = calls, count = bulkSet.rowCount(), current = bulkSet.current();
+        EXPECT_EQ(bulkSet.appendRows(k), count);
+        EXPECT_EQ(calls - before, k == 0 ? 0 : 1);
+        for (int i = 0; i < k; ++i) rows.appendRow();
+        EXPECT_EQ(bulkSet.current(), k == 0 ? current : count + k - 1);
+        bulk::expectSame(bulkSet, rows, "appended");
+        std::vector<int> added(static_cast<size_t>(k)), some;
+        for (int i = 0; i < k; ++i) added[size_t(i)] = count + i;
+        std::vector<QString> names;
+        for (int i = 0; i < k; ++i) names.push_back(bulk::kNames[rnd() % std::size(bulk::kNames)]);
+        bulkSet.setTexts(0, added, names);
+        for (int i = 0; i < k; ++i) rows.setValue(count + i, 0, names[size_t(i)]);
+        for (int r = 0; r < bulkSet.rowCount(); ++r)
+            if (rnd() % 4 == 0) some.push_back(r);
+        const int col = int(rnd() % 5);
+        const int beforeNulls = calls;
+        bulkSet.setNulls(col, some);
+        EXPECT_EQ(calls - beforeNulls, some.empty() ? 0 : 1);
+        for (int r : some) rows.setNull(r, col);
+        bulk::expectSame(bulkSet, rows, "written");
+    }
+    // Every kind of column starts blank, not null, as appendRow leaves it.
+    const QList<ColumnDef> kinds{ColumnDef::text(QStringLiteral("t"), 5), ColumnDef::memo(QStringLiteral("m")),
+                                 ColumnDef::numeric(QStringLiteral("n"), 8, 2), ColumnDef::integer(QStringLiteral("i")),
+                                 ColumnDef::date(QStringLiteral("d")), ColumnDef::dateTime(QStringLiteral("dt")),
+                                 ColumnDef::logical(QStringLiteral("l")), ColumnDef::blob(QStringLiteral("b"))};
+    ResultSet one(kinds), many(kinds);
+    one.appendRow();
+    one.appendRow();
+    many.appendRows(2);
+    ASSERT_EQ(many.rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < kinds.size(); ++c) {
+            EXPECT_FALSE(many.isNull(r, c)) << c;
+            EXPECT_EQ(many.value(r, c), one.value(r, c)) << c;
+            EXPECT_FALSE(many.isRemoved(r));
+        }
+}
