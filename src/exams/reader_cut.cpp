@@ -3,6 +3,9 @@
 #include "platform/text/codepage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 // The cutter alone (no globals, no database), so that the fuzz build can take it by itself.
 
@@ -11,6 +14,33 @@ using platform::ColumnDef;
 using platform::ResultSet;
 
 namespace sinav {
+
+namespace {
+
+// decode1254Into a byte at a time, as UTF-8, from a table made once.
+struct Utf8Char {
+    char bytes[3];
+    int size;
+};
+const std::array<Utf8Char, 256>& fieldChars()
+{
+    static const std::array<Utf8Char, 256> table = [] {
+        std::array<Utf8Char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            QChar c;
+            platform::decode1254Into(QByteArrayView(&byte, 1), &c);
+            const QByteArray u = QString(c).toUtf8();
+            Utf8Char& e = t[size_t(b)];
+            e.size = int(std::min<qsizetype>(u.size(), 3));
+            std::copy_n(u.constData(), e.size, e.bytes);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
 
 ReadFields readFields(const ReaderLayout& layout)
 {
@@ -64,25 +94,40 @@ bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, 
         lines.clear();
         return false;
     }
-    // Lines go in blocks: each block's lines decoded into one buffer, a line after the other,
-    // padded to the width, then written a field (a column) at a time.
+    // Lines go in blocks: each block's fields decoded into one buffer, padded with blanks to
+    // their widths, then written a field (a column) at a time as they stand.
     constexpr int kBlock = 4096;
-    std::vector<QChar> buffer(size_t(std::max<qsizetype>(width, 1)) * kBlock);
+    const std::array<Utf8Char, 256>& chars = fieldChars();
+    std::vector<char> buffer(size_t(std::max<qsizetype>(width, 1)) * 3 * kBlock);
     std::vector<int> rows;
-    std::vector<QStringView> cells;
+    std::vector<std::string_view> cells(size_t(std::max(nFields, 1)) * kBlock);
     std::vector<QString> names;
     rows.reserve(kBlock);
-    cells.reserve(kBlock);
     qsizetype at = 0;
     while (at < n) {
         int k = 0;
+        char* out = buffer.data();
         while (k < kBlock && at < n) {
             qsizetype end = at;
             while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
             const qsizetype used = std::min<qsizetype>(end - at, width);
-            QChar* d = buffer.data() + qsizetype(k) * width;
-            platform::decode1254Into(QByteArrayView(p + at, used), d);
-            std::fill(d + used, d + width, QChar(u' '));
+            for (int i = 0; i < nFields; ++i) {
+                const ReadField& f = fields.fields[size_t(i)];
+                char* const from = out;
+                const qsizetype have = std::clamp<qsizetype>(used - f.start, 0, f.width);
+                const char* src = p + at + f.start;
+                for (qsizetype b = 0; b < have; ++b) {
+                    const Utf8Char& c = chars[std::uint8_t(src[b])];
+                    out[0] = c.bytes[0];
+                    if (c.size > 1) {
+                        out[1] = c.bytes[1];
+                        if (c.size > 2) out[2] = c.bytes[2];
+                    }
+                    out += c.size;
+                }
+                out = std::fill_n(out, f.width - have, ' ');
+                cells[size_t(i) * kBlock + size_t(k)] = std::string_view(from, size_t(out - from));
+            }
             ++k;
             // CR LF is one line end; a lone CR or LF is one too.
             if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ++end;
@@ -91,23 +136,17 @@ bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, 
         const int first = lines.appendRows(k);
         rows.resize(size_t(k));
         for (int j = 0; j < k; ++j) rows[size_t(j)] = first + j;
-        const QChar* base = buffer.data();
-        for (int i = 0; i < nFields; ++i) {
-            const ReadField& f = fields.fields[size_t(i)];
-            cells.resize(size_t(k));
-            for (int j = 0; j < k; ++j) cells[size_t(j)] = QStringView(base + qsizetype(j) * width + f.start, f.width);
-            lines.setTexts(i, rows, cells);
-        }
+        for (int i = 0; i < nFields; ++i)
+            lines.setTextsUtf8(i, rows, std::span<const std::string_view>(cells.data() + size_t(i) * kBlock, size_t(k)));
         if (isimCol >= 0) {
-            const ReadField& a = fields.fields[size_t(fields.adi)];
-            const ReadField& s = fields.fields[size_t(fields.soyadi)];
             names.resize(size_t(k));
             for (int j = 0; j < k; ++j) {
-                const QChar* d = base + qsizetype(j) * width;
+                const std::string_view a = cells[size_t(fields.adi) * kBlock + size_t(j)];
+                const std::string_view s = cells[size_t(fields.soyadi) * kBlock + size_t(j)];
                 QString& name = names[size_t(j)];
-                name = QStringView(d + a.start, a.width).trimmed().toString();
+                name = QString::fromUtf8(a.data(), qsizetype(a.size())).trimmed();
                 name += u' ';
-                name += QStringView(d + s.start, s.width);
+                name += QString::fromUtf8(s.data(), qsizetype(s.size()));
                 name.truncate(25);
             }
             lines.setTexts(isimCol, rows, std::span<const QString>(names));

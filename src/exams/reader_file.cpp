@@ -138,26 +138,16 @@ int transferLines(const ResultSet& lines, const ReadFields& fields, ResultSet& s
     if (added == 0) return 0;
     sele1.reserve(sele1.rowCount() + added);
     const int first = sele1.appendRows(added);
-    // A block of lines at a time, a column at a time: each field read as one run of texts and
-    // written cut to its column's width.
+    // A block of lines at a time, a column at a time: each field's cells copied over as they
+    // are kept, cut to the column's width.
     constexpr size_t kBlock = 8192;
     std::vector<int> to;
-    std::vector<QStringView> cells;
     for (size_t b = 0; b < from.size(); b += kBlock) {
         const size_t k = std::min(kBlock, from.size() - b);
         const std::span<const int> src(from.data() + b, k);
         to.resize(k);
         for (size_t j = 0; j < k; ++j) to[j] = first + int(b + j);
-        for (const Target& t : targets) {
-            const ResultSet::TextRun run = lines.textRun(t.from, src);
-            cells.resize(k);
-            for (size_t j = 0; j < k; ++j) {
-                QStringView v = run[j];
-                if (t.width > 0 && v.size() > t.width) v.truncate(t.width);
-                cells[j] = v;
-            }
-            sele1.setTexts(t.to, to, cells);
-        }
+        for (const Target& t : targets) sele1.copyTexts(t.to, to, lines, t.from, src, t.width);
         if (skayit >= 0) sele1.setNulls(skayit, to);
     }
     return added;
