@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The cutter alone (no globals, no database), so that the fuzz build can take it by itself.
@@ -96,18 +97,19 @@ bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, 
     }
     // Lines go in blocks: each block's fields decoded into one buffer, padded with blanks to
     // their widths, then written a field (a column) at a time as they stand.
-    constexpr int kBlock = 4096;
+    // At most 4096 lines, and a buffer of a few megabytes however wide the lines are.
+    const int block = int(std::clamp<qsizetype>(4'000'000 / (3 * width + 1), 64, 4096));
     const std::array<Utf8Char, 256>& chars = fieldChars();
-    std::vector<char> buffer(size_t(std::max<qsizetype>(width, 1)) * 3 * kBlock);
+    std::vector<char> buffer(size_t(std::max<qsizetype>(width, 1)) * 3 * block);
     std::vector<int> rows;
-    std::vector<std::string_view> cells(size_t(std::max(nFields, 1)) * kBlock);
+    std::vector<std::string_view> cells(size_t(std::max(nFields, 1)) * block);
     std::vector<QString> names;
-    rows.reserve(kBlock);
+    rows.reserve(block);
     qsizetype at = 0;
     while (at < n) {
         int k = 0;
         char* out = buffer.data();
-        while (k < kBlock && at < n) {
+        while (k < block && at < n) {
             qsizetype end = at;
             while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
             const qsizetype used = std::min<qsizetype>(end - at, width);
@@ -116,17 +118,25 @@ bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, 
                 char* const from = out;
                 const qsizetype have = std::clamp<qsizetype>(used - f.start, 0, f.width);
                 const char* src = p + at + f.start;
-                for (qsizetype b = 0; b < have; ++b) {
-                    const Utf8Char& c = chars[std::uint8_t(src[b])];
-                    out[0] = c.bytes[0];
-                    if (c.size > 1) {
-                        out[1] = c.bytes[1];
-                        if (c.size > 2) out[2] = c.bytes[2];
+                // Plain ASCII, the usual field, is its own UTF-8 (NUL excepted).
+                bool ascii = true;
+                for (qsizetype b = 0; b < have; ++b) ascii &= std::uint8_t(std::uint8_t(src[b]) - 1) < 0x7F;
+                if (ascii) {
+                    std::memcpy(out, src, size_t(have));
+                    out += have;
+                } else {
+                    for (qsizetype b = 0; b < have; ++b) {
+                        const Utf8Char& c = chars[std::uint8_t(src[b])];
+                        out[0] = c.bytes[0];
+                        if (c.size > 1) {
+                            out[1] = c.bytes[1];
+                            if (c.size > 2) out[2] = c.bytes[2];
+                        }
+                        out += c.size;
                     }
-                    out += c.size;
                 }
                 out = std::fill_n(out, f.width - have, ' ');
-                cells[size_t(i) * kBlock + size_t(k)] = std::string_view(from, size_t(out - from));
+                cells[size_t(i) * block + size_t(k)] = std::string_view(from, size_t(out - from));
             }
             ++k;
             // CR LF is one line end; a lone CR or LF is one too.
@@ -137,12 +147,12 @@ bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, 
         rows.resize(size_t(k));
         for (int j = 0; j < k; ++j) rows[size_t(j)] = first + j;
         for (int i = 0; i < nFields; ++i)
-            lines.setTextsUtf8(i, rows, std::span<const std::string_view>(cells.data() + size_t(i) * kBlock, size_t(k)));
+            lines.setTextsUtf8(i, rows, std::span<const std::string_view>(cells.data() + size_t(i) * block, size_t(k)));
         if (isimCol >= 0) {
             names.resize(size_t(k));
             for (int j = 0; j < k; ++j) {
-                const std::string_view a = cells[size_t(fields.adi) * kBlock + size_t(j)];
-                const std::string_view s = cells[size_t(fields.soyadi) * kBlock + size_t(j)];
+                const std::string_view a = cells[size_t(fields.adi) * block + size_t(j)];
+                const std::string_view s = cells[size_t(fields.soyadi) * block + size_t(j)];
                 QString& name = names[size_t(j)];
                 name = QString::fromUtf8(a.data(), qsizetype(a.size())).trimmed();
                 name += u' ';
