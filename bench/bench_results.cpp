@@ -107,7 +107,9 @@ Run ourReader(const QString& path)
     QString error;
     if (!sinav::readLines(path, fields, lines, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
     const int tick = lines.columnIndex(u"secim");
-    for (int r = 0; r < lines.rowCount(); ++r) lines.setValue(r, tick, true);
+    std::vector<int> all(size_t(lines.rowCount()));
+    for (int r = 0; r < lines.rowCount(); ++r) all[size_t(r)] = r;
+    lines.setNumbers(tick, all, 1);  // "Tümü İşaretli"
     platform::ResultSet sele1(resultColumns());
     const int added = sinav::transferLines(lines, fields, sele1);
     Run run{since(t0), peakKiB()};

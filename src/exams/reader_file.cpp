@@ -87,7 +87,8 @@ bool swapSlot(ResultSet& txt, int row, int slot, int direction)
     return true;
 }
 
-bool readLines(const QString& path, const ReadFields& fields, ResultSet& lines, QString* error)
+bool readLines(const QString& path, const ReadFields& fields, ResultSet& lines, QString* error,
+               const ReadProgress& progress)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -99,8 +100,8 @@ bool readLines(const QString& path, const ReadFields& fields, ResultSet& lines, 
         if (error) *error = path + u" dosyası okunamadı: "_s + f.errorString();
         return false;
     }
-    cutLines(bytes, fields, lines);
-    return true;
+    if (error) error->clear();
+    return cutLines(bytes, fields, lines, progress);
 }
 
 int transferLines(const ResultSet& lines, const ReadFields& fields, ResultSet& sele1)
@@ -130,21 +131,24 @@ int transferLines(const ResultSet& lines, const ReadFields& fields, ResultSet& s
     }
     const int tick = lines.columnIndex(u"secim");
     const int skayit = sele1.columnIndex(u"skayit");
-    int ticked = 0;
+    std::vector<int> from;
     for (int r = 0; r < lines.rowCount(); ++r)
-        if (!lines.isRemoved(r) && lines.logical(r, tick)) ++ticked;
-    sele1.reserve(sele1.rowCount() + ticked);
-    int added = 0;
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        if (lines.isRemoved(r) || !lines.logical(r, tick)) continue;
-        const int row = sele1.appendRow();
-        for (const Target& t : targets) {
-            QString v = lines.text(r, t.from);
-            if (t.width > 0 && v.size() > t.width) v.truncate(t.width);
-            sele1.setValue(row, t.to, v);
-        }
-        if (skayit >= 0) sele1.setNull(row, skayit);
-        ++added;
+        if (!lines.isRemoved(r) && lines.logical(r, tick)) from.push_back(r);
+    const int added = int(from.size());
+    if (added == 0) return 0;
+    sele1.reserve(sele1.rowCount() + added);
+    const int first = sele1.appendRows(added);
+    // A block of lines at a time, a column at a time: each field's cells copied over as they
+    // are kept, cut to the column's width.
+    constexpr size_t kBlock = 8192;
+    std::vector<int> to;
+    for (size_t b = 0; b < from.size(); b += kBlock) {
+        const size_t k = std::min(kBlock, from.size() - b);
+        const std::span<const int> src(from.data() + b, k);
+        to.resize(k);
+        for (size_t j = 0; j < k; ++j) to[j] = first + int(b + j);
+        for (const Target& t : targets) sele1.copyTexts(t.to, to, lines, t.from, src, t.width);
+        if (skayit >= 0) sele1.setNulls(skayit, to);
     }
     return added;
 }

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace sinav {
@@ -52,14 +53,22 @@ ReadFields readFields(const ReaderLayout& layout);
 // logical secim.
 QList<platform::ColumnDef> lineColumns(const ReadFields& fields);
 
+// Progress of a cut: bytes cut so far and the file's size; false stops the cut.
+using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Cuts the bytes of a reader file into `lines` (columns set anew from `fields`): one row a
 // line, a line ending at CR LF, LF or CR, a final line end adding no line, an empty line a
 // row of blanks; each field decoded from code page 1254 (an unassigned code U+FFFD, NUL a
-// blank) and padded with blanks to its width; every row unticked.
-void cutLines(QByteArrayView bytes, const ReadFields& fields, platform::ResultSet& lines);
+// blank) and padded with blanks to its width; every row unticked. `progress` is called at
+// the start and after every block of lines; when it answers false the cut stops, `lines` is
+// left with its columns and no row, and false is returned.
+bool cutLines(QByteArrayView bytes, const ReadFields& fields, platform::ResultSet& lines,
+              const ReadProgress& progress = {});
 // Reads the file at `path` and cuts it. False with `error` set (the file named) when the
-// file cannot be read; `lines` is then left as it was.
-bool readLines(const QString& path, const ReadFields& fields, platform::ResultSet& lines, QString* error);
+// file cannot be read; `lines` is then left as it was. False with `error` empty when the
+// progress stopped the cut (`lines` then has no row).
+bool readLines(const QString& path, const ReadFields& fields, platform::ResultSet& lines, QString* error,
+               const ReadProgress& progress = {});
 
 // Appends the ticked lines, in file order, to `sele1` as new rows: each field named after a
 // column of the result rows into it, cut to the column's width; nothing else but blanks and

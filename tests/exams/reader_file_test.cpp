@@ -66,6 +66,50 @@ TEST(ReaderCutter, LineEndsEmptyLinesBytesAndShortLines)
     EXPECT_EQ(platform::decode1254(QByteArray("\x81", 1)), QString(QChar(0x81))) << "the plain decoder is unchanged";
 }
 
+// Lines beyond one block of the cutter, with every kind of line end and length mixed, the
+// name pair built on each; the progress grows to the file's size, and stopping it leaves no row.
+TEST(ReaderCutter, ManyLinesProgressAndStop)
+{
+    const auto fields = sinav::readFields(layout({{QStringLiteral("ogno"), QString(), 4},
+                                                  {QStringLiteral("soyadi"), QString(), 6},
+                                                  {QStringLiteral("adi"), QString(), 5}}));
+    QByteArray bytes;
+    QStringList ogno, isim;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; i < 9000; ++i) {
+        const QByteArray no = QByteArray::number(i % 10000).rightJustified(4, '0');
+        const QByteArray sur = i % 11 == 0 ? QByteArray() : "YIL" + QByteArray::number(i % 100);
+        QByteArray line = no + sur.leftJustified(6, ' ') + "ALI";
+        if (i % 13 == 0) line = no.left(2);  // short: the rest blank
+        bytes += line + ends[i % 3];
+        const QString l = QString::fromLatin1(line).leftJustified(15, u' ');
+        ogno << l.mid(0, 4);
+        isim << (l.mid(10, 5).trimmed() + u' ' + l.mid(4, 6)).left(25);
+    }
+    std::vector<std::pair<qint64, qint64>> calls;
+    ResultSet lines;
+    ASSERT_TRUE(sinav::cutLines(bytes, fields, lines, [&](qint64 done, qint64 total) {
+        calls.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(column(lines, u"ogno"), ogno);
+    EXPECT_EQ(column(lines, u"isim"), isim);
+    EXPECT_EQ(lines.current(), 0);
+    ASSERT_GE(calls.size(), 3u) << "the start and each block";
+    EXPECT_EQ(calls.front().first, 0);
+    EXPECT_EQ(calls.back().first, bytes.size());
+    for (size_t i = 1; i < calls.size(); ++i) {
+        EXPECT_GT(calls[i].first, calls[i - 1].first);
+        EXPECT_EQ(calls[i].second, bytes.size());
+    }
+    for (int stopAt : {1, 2}) {
+        int n = 0;
+        EXPECT_FALSE(sinav::cutLines(bytes, fields, lines, [&](qint64, qint64) { return ++n < stopAt; }));
+        EXPECT_EQ(lines.rowCount(), 0) << stopAt;
+        EXPECT_EQ(lines.columns(), sinav::lineColumns(fields)) << stopAt;
+    }
+}
+
 TEST(ReaderCutter, FieldsFillersNamePairAndWidthCap)
 {
     // Widths 0 take nothing; a filler is read but named bos<n> and headed "...".
@@ -235,6 +279,14 @@ TEST_F(ReaderRoad, UnreadableFileIsNamed)
     EXPECT_FALSE(sinav::readLines(path, fields, lines, &error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(lines.rowCount(), 1) << "the lines read before stay";
+    // A stopped read is no failure of the file: no message.
+    QFile file(QDir(workdir()).filePath(QStringLiteral("var.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc\ndef\n");
+    file.close();
+    error = QStringLiteral("x");
+    EXPECT_FALSE(sinav::readLines(file.fileName(), fields, lines, &error, [](qint64, qint64) { return false; }));
+    EXPECT_TRUE(error.isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/save_dialog.h"
 #include "platform/ui/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -17,11 +18,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using core::g;
@@ -265,11 +269,26 @@ void Form_ss_txtdosya0::onizleme()
     if (path_.isEmpty()) {
         lines().setColumns(sinav::lineColumns(fields_));
     } else {
+        // A large file is read under a progress dialog; cancelling it keeps the lines read
+        // before, as a file that cannot be read does.
+        QProgressDialog progress(u"TXT dosya okunuyor..."_s, u"Vazgeç"_s, 0, 1000, this);
+        progress.setObjectName(u"okuma"_s);
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
         ResultSet fresh;
         QString error;
-        if (!sinav::readLines(path_, fields_, fresh, &error)) {
+        const bool read = sinav::readLines(path_, fields_, fresh, &error, [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+        progress.reset();
+        if (!read) {
             // The lines read before stay.
-            ui::warn(this, u"TXT dosya"_s, error);
+            if (!error.isEmpty()) ui::warn(this, u"TXT dosya"_s, error);
             return;
         }
         lines() = std::move(fresh);
@@ -333,7 +352,9 @@ void Form_ss_txtdosya0::tickAll(bool on)
     ResultSet& rs = lines();
     const int tick = rs.columnIndex(u"secim");
     if (tick < 0) return;
-    for (int r = 0; r < rs.rowCount(); ++r) rs.setValue(r, tick, on);
+    std::vector<int> rows(size_t(rs.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    rs.setNumbers(tick, rows, on ? 1 : 0);
     model_->refresh();
 }
 

@@ -343,6 +343,44 @@ int ResultSet::appendRow()
     return current_;
 }
 
+int ResultSet::appendRows(int n)
+{
+    const int first = rows_;
+    if (n <= 0) return first;
+    const std::size_t from = std::size_t(rows_), to = from + std::size_t(n);
+    for (int c = 0; c < columnCount(); ++c) {
+        Column& col = data_[size_t(c)];
+        if (usesText(defs_[c].type)) {
+            col.at.resize(to);
+            std::fill(col.at.begin() + from, col.at.end(), kNoText);
+            continue;
+        }
+        col.null.resize(to);
+        std::fill(col.null.begin() + from, col.null.end(), std::uint8_t(0));
+        switch (defs_[c].type) {
+        case ColumnType::Blob: col.b.resize(to); break;
+        case ColumnType::Date: case ColumnType::DateTime:
+            col.n.resize(to);
+            std::fill(col.n.begin() + from, col.n.end(), kEmptyDate);
+            break;
+        default:
+            col.n.resize(to);
+            std::fill(col.n.begin() + from, col.n.end(), std::int64_t(0));
+            break;
+        }
+    }
+    removed_.resize(to);
+    std::fill(removed_.begin() + from, removed_.end(), std::uint8_t(0));
+    rows_ += n;
+    current_ = rows_ - 1;
+    if (!sorted_.empty()) sorted_.clear();
+    for (Cache& k : cache_)
+        if (k.keysBuilt || k.folded) k = Cache{};
+    if (!pass_.empty()) pass_.resize(to, 2);
+    invalidate();
+    return first;
+}
+
 void ResultSet::removeRow(int row)
 {
     removed_[size_t(row)] = 1;
@@ -771,6 +809,153 @@ void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QSt
 void ResultSet::setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts)
 {
     writeTexts(col, rows, texts);
+}
+
+namespace {
+
+// True when `s` is UTF-8 that QString::fromUtf8 reads without a replacement and whose
+// characters are all of the Basic Multilingual Plane: then its bytes are the cells' form.
+bool plainUtf8(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {  // ASCII eight bytes at a time
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+            if (b == 0xE0 && p[i + 1] < 0xA0) return false;  // overlong
+            if (b == 0xED && p[i + 1] >= 0xA0) return false;  // a surrogate
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ResultSet::setTextsUtf8(int col, std::span<const int> rows, std::span<const std::string_view> texts)
+{
+    if (rows.size() != texts.size()) throw std::invalid_argument("setTextsUtf8: one text a row");
+    if (rows.empty()) return;
+    if (!usesText(defs_[col].type)) {
+        std::vector<QString> t;
+        t.reserve(texts.size());
+        for (std::string_view s : texts) t.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        setTexts(col, rows, t);
+        return;
+    }
+    Column& c = data_[size_t(col)];
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        bool changed = false;
+        if (c.at[r] == kNullText) {
+            c.at[r] = kNoText;
+            changed = true;
+        }
+        const std::string_view s = texts[i];
+        const bool wrote = plainUtf8(s) ? writeEncoded(c, int(r), s.data(), s.size())
+                                        : writeText(c, int(r), QString::fromUtf8(s.data(), qsizetype(s.size())));
+        if (wrote || changed) {
+            if (r < pass_.size()) pass_[r] = 2;
+            any = true;
+        }
+    }
+    columnWritten(col, any);
+}
+
+void ResultSet::copyTexts(int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                          std::span<const int> fromRows, int maxLength)
+{
+    if (rows.size() != fromRows.size()) throw std::invalid_argument("copyTexts: one source row a row");
+    if (rows.empty()) return;
+    if (&from == this || !usesText(defs_[col].type) || !usesText(from.defs_[fromCol].type)) {
+        std::vector<QString> t = from.texts(fromCol, fromRows);
+        if (maxLength > 0)
+            for (QString& s : t)
+                if (s.size() > maxLength) s.truncate(maxLength);
+        setTexts(col, rows, t);
+        return;
+    }
+    const Column& src = from.data_[size_t(fromCol)];
+    Column& c = data_[size_t(col)];
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t at = src.at[size_t(fromRows[i])];
+        const char* p = nullptr;
+        std::size_t n = 0;
+        if (at < kNullText) {
+            p = getLength(src.bytes.data() + at, n);
+            if (maxLength > 0 && n > std::size_t(maxLength)) {  // never more characters than bytes
+                // Each character starts a byte that is not a continuation byte.
+                std::size_t units = 0, k = 0;
+                for (; k < n; ++k)
+                    if ((std::uint8_t(p[k]) & 0xC0) != 0x80 && ++units > std::size_t(maxLength)) break;
+                n = k;
+            }
+        }
+        const auto r = size_t(rows[i]);
+        bool changed = false;
+        if (c.at[r] == kNullText) {
+            c.at[r] = kNoText;
+            changed = true;
+        }
+        if (writeEncoded(c, int(r), p, n) || changed) {
+            if (r < pass_.size()) pass_[r] = 2;
+            any = true;
+        }
+    }
+    columnWritten(col, any);
+}
+
+// writeText for a text already in the cells' form: its bytes, `n` of them.
+bool ResultSet::writeEncoded(Column& c, int row, const char* p, std::size_t n)
+{
+    const std::uint32_t old = c.at[size_t(row)];
+    if (n == 0) {
+        if (old == kNoText) return false;
+        releaseText(c, row);
+        c.at[size_t(row)] = kNoText;
+        return true;
+    }
+    if (old < kNullText) {
+        std::size_t oldLen = 0;
+        const char* q = getLength(c.bytes.data() + old, oldLen);
+        if (oldLen == n && std::memcmp(q, p, n) == 0) return false;
+        releaseText(c, row);
+    }
+    const std::size_t slot = lengthSize(n) + n;
+    if (c.bytes.size() + slot > kMaxTextBytes) {
+        compact(c);
+        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
+    }
+    const std::size_t end = c.bytes.size();
+    c.bytes.resize(end + slot);
+    std::memcpy(putLength(c.bytes.data() + end, n), p, n);
+    c.at[size_t(row)] = std::uint32_t(end);
+    if (c.dead > 4096 && c.dead * 2 > c.bytes.size()) compact(c);
+    return true;
+}
+
+void ResultSet::setNulls(int col, std::span<const int> rows)
+{
+    if (rows.empty()) return;
+    eachCellQuietly([&] {
+        for (int r : rows) setNull(r, col);
+    });
 }
 
 std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const

@@ -28,6 +28,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -164,6 +165,9 @@ public:
     void reserve(int rows);
     // Appends a blank row (empty values, not null) and makes it current; returns its number.
     int appendRow();
+    // Appends `n` blank rows at once, as n appendRow calls leave them (the last one current,
+    // the listener called once); returns the number of the first, or rowCount() when n <= 0.
+    int appendRows(int n);
     void removeRow(int row);
     void recallRow(int row);
     bool isRemoved(int row) const { return removed_[row] != 0; }
@@ -198,6 +202,17 @@ public:
     void setNumbers(int col, std::span<const int> rows, std::int64_t raw);  // one value, every row
     void setTexts(int col, std::span<const int> rows, std::span<const QString> texts);
     void setTexts(int col, std::span<const int> rows, std::span<const QStringView> texts);
+    // Texts in UTF-8: what setTexts with QString::fromUtf8 of each stores. Well-formed texts of
+    // the Basic Multilingual Plane go into text columns as they are, with no conversion.
+    void setTextsUtf8(int col, std::span<const int> rows, std::span<const std::string_view> texts);
+    // Writes into `rows` the texts of `fromRows` of column `fromCol` of `from` (one a row), each
+    // cut to `maxLength` characters when that is above 0: what setTexts with those texts, as
+    // text() reads them (a null cell the empty text), stores. Text columns pass their cells'
+    // bytes over as they are kept.
+    void copyTexts(int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                   std::span<const int> fromRows, int maxLength = 0);
+    // Makes the cells of `rows` null, as setNull does a cell at a time.
+    void setNulls(int col, std::span<const int> rows);
     // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
     // when given, receives 1 for each null cell.
     std::vector<std::int64_t> numbers(int col, std::span<const int> rows,
@@ -313,6 +328,7 @@ private:
     const Folded& foldedColumn(int col, bool byText) const;
     const std::vector<int>& positions() const;
     bool writeText(Column& c, int row, QStringView s);
+    bool writeEncoded(Column& c, int row, const char* p, std::size_t n);
     void releaseText(Column& c, int row);
     static void compact(Column& c);
     QString cellText(const Column& c, int row) const;

@@ -33,8 +33,10 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -401,6 +403,21 @@ TEST_F(ResultsForms, ReaderImportSlotEditorAndUnreadableFile)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("yok.dat")));
     EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 1) << "the lines read before stay";
+    // Cancelling the reading's progress dialog keeps the lines read before, with no message.
+    const QString two = readerFile({u8("AHMET YILMAZ"), u8("AYŞE KAYA")});
+    bool cancelled = false;
+    QTimer::singleShot(0, &f, [&] {
+        if (auto* p = f.findChild<QProgressDialog*>(QStringLiteral("okuma"))) {
+            p->cancel();
+            cancelled = true;
+        }
+    });
+    f.choosePath(two);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 1) << "nothing of the cancelled read";
+    f.onizleme();
+    EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 2);
 }
 
 TEST_F(ResultsForms, MergeFormTakesTheTytPointOfTheChosenExam)

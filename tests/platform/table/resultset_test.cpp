@@ -434,3 +434,90 @@ TEST(ResultSet, BulkReadsGiveWhatCellReadsGive)
     }
     EXPECT_EQ(rs.numbers(1, {}).size(), 0u);
 }
+
+// Rows appended in bulk against the same rows appended one at a time on a twin whose orders,
+// seek indexes, folded copies and filter answers were built beforehand; then written to and
+// nulled in bulk, so that every structure must take the new rows in.
+TEST(ResultSet, BulkAppendAndNullsMatchRowByRow)
+{
+    ResultSet bulkSet = bulk::fixture();
+    ResultSet rows = bulkSet;
+    int calls = 0;
+    bulkSet.setChangeListener([&] { ++calls; });
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 6; ++round) {
+        bulk::warm(bulkSet);
+        bulk::warm(rows);
+        const int k = round == 2 ? 0 : int(rnd() % 40) + 1;
+        const int before = calls, count = bulkSet.rowCount(), current = bulkSet.current();
+        EXPECT_EQ(bulkSet.appendRows(k), count);
+        EXPECT_EQ(calls - before, k == 0 ? 0 : 1);
+        for (int i = 0; i < k; ++i) rows.appendRow();
+        EXPECT_EQ(bulkSet.current(), k == 0 ? current : count + k - 1);
+        bulk::expectSame(bulkSet, rows, "appended");
+        std::vector<int> added(static_cast<size_t>(k)), some;
+        for (int i = 0; i < k; ++i) added[size_t(i)] = count + i;
+        std::vector<QString> names;
+        for (int i = 0; i < k; ++i) names.push_back(bulk::kNames[rnd() % std::size(bulk::kNames)]);
+        bulkSet.setTexts(0, added, names);
+        for (int i = 0; i < k; ++i) rows.setValue(count + i, 0, names[size_t(i)]);
+        for (int r = 0; r < bulkSet.rowCount(); ++r)
+            if (rnd() % 4 == 0) some.push_back(r);
+        const int col = int(rnd() % 5);
+        const int beforeNulls = calls;
+        bulkSet.setNulls(col, some);
+        EXPECT_EQ(calls - beforeNulls, some.empty() ? 0 : 1);
+        for (int r : some) rows.setNull(r, col);
+        bulk::expectSame(bulkSet, rows, "written");
+    }
+    // Texts copied from another set, cut to a length, against the same texts read and written.
+    ResultSet src({ColumnDef::text(QStringLiteral("t"), 0), ColumnDef::integer(QStringLiteral("i"))});
+    const QString words[] = {QStringLiteral("ÇAĞLA IŞIK"), QStringLiteral("abc"), QString(), QStringLiteral("İ")};
+    src.appendRows(9);
+    for (int r = 0; r < 8; ++r) src.setValue(r, 0, words[r % 4]);
+    src.setNull(8, 0);
+    src.setValue(3, 1, 42);
+    std::vector<int> from(9), to(9);
+    for (int i = 0; i < 9; ++i) from[size_t(i)] = 8 - i, to[size_t(i)] = i * 13 % bulkSet.rowCount();
+    for (int srcCol : {0, 1})
+        for (int len : {0, 1, 3, 4, 40}) {
+            ResultSet viaCopy = bulkSet, viaTexts = bulkSet;
+            viaCopy.copyTexts(0, to, src, srcCol, from, len);
+            std::vector<QString> t = src.texts(srcCol, from);
+            for (QString& s : t) s = len > 0 ? s.left(len) : s;
+            viaTexts.setTexts(0, to, t);
+            bulk::expectSame(viaCopy, viaTexts, "copied");
+        }
+    // UTF-8 texts, well-formed or not, against the texts QString::fromUtf8 reads from them.
+    const std::string_view utf8[] = {"Ça\xC4\x9Fla", "", "abc", "\xF0\x9F\x98\x80 four bytes", "\xED\xA0\x80",
+                                     "\xE0\x80\x80", "\xC0\xAF", "cut \xC4", "\xE2\x82", "\x80", "12",
+                                     "\xEF\xBF\xBD"};
+    std::vector<int> at;
+    std::vector<QString> read;
+    for (size_t i = 0; i < std::size(utf8); ++i) {
+        at.push_back(int(i * 7 % size_t(bulkSet.rowCount())));
+        read.push_back(QString::fromUtf8(utf8[i].data(), qsizetype(utf8[i].size())));
+    }
+    for (int c : {0, 2}) {
+        ResultSet viaUtf8 = bulkSet, viaTexts = bulkSet;
+        viaUtf8.setTextsUtf8(c, at, utf8);
+        viaTexts.setTexts(c, at, read);
+        bulk::expectSame(viaUtf8, viaTexts, "utf-8");
+    }
+    // Every kind of column starts blank, not null, as appendRow leaves it.
+    const QList<ColumnDef> kinds{ColumnDef::text(QStringLiteral("t"), 5), ColumnDef::memo(QStringLiteral("m")),
+                                 ColumnDef::numeric(QStringLiteral("n"), 8, 2), ColumnDef::integer(QStringLiteral("i")),
+                                 ColumnDef::date(QStringLiteral("d")), ColumnDef::dateTime(QStringLiteral("dt")),
+                                 ColumnDef::logical(QStringLiteral("l")), ColumnDef::blob(QStringLiteral("b"))};
+    ResultSet one(kinds), many(kinds);
+    one.appendRow();
+    one.appendRow();
+    many.appendRows(2);
+    ASSERT_EQ(many.rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < kinds.size(); ++c) {
+            EXPECT_FALSE(many.isNull(r, c)) << c;
+            EXPECT_EQ(many.value(r, c), one.value(r, c)) << c;
+            EXPECT_FALSE(many.isRemoved(r));
+        }
+}
