@@ -6,6 +6,7 @@
 // Prints "RATIO cards <writer time / direct time>", then the peak memory of a 200-card and a
 // 2,000-card run.
 
+#include "support.h"
 #include "core/globals.h"
 #include "exam_reports/result_cards.h"
 #include "exams/exam_tables.h"
@@ -39,6 +40,9 @@ using namespace platform;
 using namespace platform::report;
 
 namespace {
+
+using bench::median;
+using bench::peakMiB;
 
 constexpr int kCards = 2000;
 constexpr int kFewCards = 200;
@@ -296,29 +300,6 @@ void BM_Cards(benchmark::State& state)
 void BM_DirectPainting(benchmark::State& state)
 {
     for (auto _ : state) paintDirectly(kCards, dir() + QStringLiteral("/direct.pdf"));
-}
-
-double peakMiB(const std::function<void()>& work)
-{
-    malloc_trim(0);
-    {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
-    }
-    work();
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

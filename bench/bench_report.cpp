@@ -5,6 +5,7 @@
 // Prints "RATIO report <writer time / direct time>", then the peak memory of the writer for
 // 1,000 and 10,000 pages (the memory of a run does not grow with its pages).
 
+#include "support.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 
@@ -26,6 +27,9 @@ using namespace platform;
 using namespace platform::report;
 
 namespace {
+
+using bench::median;
+using bench::peakMiB;
 
 constexpr int kPages = 1000;
 constexpr int kManyPages = 10000;
@@ -220,31 +224,6 @@ void BM_DirectPainting(benchmark::State& state)
     const ResultSet& rs = cards(kPages);
     const QString path = dir() + QStringLiteral("/direct.pdf");
     for (auto _ : state) paintDirectly(rs, path);
-}
-
-// Peak resident memory of the process while `work` runs, in MiB: the kernel's high-water mark
-// is set back to the current size first (Linux). -1 where that is not possible.
-double peakMiB(const std::function<void()>& work)
-{
-    malloc_trim(0);   // what earlier work freed is given back, so that it is not counted here
-    {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
-    }
-    work();
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
