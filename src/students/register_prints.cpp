@@ -1,4 +1,5 @@
 #include "students/register_prints.h"
+#include "students/cells.h"
 
 #include "core/attendance_kinds.h"
 #include "core/globals.h"
@@ -17,24 +18,6 @@ using platform::ResultSet;
 namespace students {
 
 namespace {
-
-QString cell(const ResultSet& rs, int row, QStringView column)
-{
-    const int c = rs.columnIndex(column);
-    if (row < 0 || c < 0 || rs.isNull(row, c)) return {};
-    if (rs.column(c).isNumeric()) return rs.number(row, c).toString(rs.column(c).scale);
-    return rs.text(row, c);
-}
-
-qint64 wholeOf(const ResultSet& rs, int row, QStringView column)
-{
-    const int c = rs.columnIndex(column);
-    if (row < 0 || c < 0 || rs.isNull(row, c)) return 0;
-    if (rs.column(c).isNumeric()) return rs.number(row, c).wholePart();
-    bool ok = false;
-    const qint64 v = rs.text(row, c).trimmed().toLongLong(&ok);
-    return ok ? v : 0;
-}
 
 // The same rows with further columns at the end (blank values).
 void addColumns(ResultSet& rs, const QList<ColumnDef>& extra)
