@@ -421,4 +421,54 @@ TEST_F(OnlineSheetTest, TheTimerTicksAtTheInjectedInterval)
     EXPECT_TRUE(f.timer()->isActive());
 }
 
+TEST_F(StudentRoad, ASessionStartsAnswersInTwoTestsAutosavesLeavesAndComesBackThenSeesTheCard)
+{
+    const qint64 exam = addExam(u8("TYT-1"), 0, 1, now.addSecs(3 * 3600));
+    int sheetsOpened = 0;
+    drive[u8("oo_online")] = [&](QDialog* d) {
+        auto* sheet = static_cast<Form_oo_online*>(d);
+        ++sheetsOpened;
+        sheet->activate();
+        if (sheetsOpened == 1) {
+            sheet->markAnswer(0, 1);  // test 1, question 1: A
+            sheet->chooseTest(2);
+            sheet->markAnswer(2, 4);  // test 2, question 3: D
+            for (int i = 0; i < 5; ++i) {
+                now = now.addSecs(60);
+                sheet->tick();
+            }
+            EXPECT_EQ(sheet->sheet().saves(), 1);  // the sixth tick with the opening one
+        } else {
+            EXPECT_EQ(sheet->sheet().minutesUsed(), 6);  // back to his minutes, the opening tick not charged twice
+            EXPECT_EQ(sheet->sheet().answerText(2).left(3), u8("  D"));
+        }
+        sheet->reject();
+        return false;
+    };
+    Form_oo_zuv list;
+    list.go(0);
+    now = now.addSecs(60);
+    list.go(0);
+    EXPECT_EQ(sheetsOpened, 2);
+    const auto row = [&](const char* col) {
+        return conn()
+            .scalar(u8("SELECT %1 FROM sele_1_2023 WHERE sinav_id = :s AND ogr_id = :o").arg(QLatin1String(col)),
+                    {{u8("s"), exam}, {u8("o"), student}})
+            .value_or(QVariant());
+    };
+    EXPECT_EQ(row("testcev1").toString().left(1), u8("A"));
+    EXPECT_EQ(row("testcev2").toString().left(3), u8("  D"));
+    EXPECT_EQ(row("isim").toString(), u8("Zeynep Çelik"));
+
+    // The office closes the exam; the student's card opens over his own row.
+    conn().exec(u8("UPDATE sinavlar2023 SET renk = 2"), {});
+    opened.clear();
+    Form_oo_zuv again;
+    again.go(0);
+    EXPECT_EQ(opened, QStringList{u8("sss_puansira")});
+    const platform::ResultSet& card = platform::cursor(u8("sinav1"));
+    ASSERT_EQ(card.count(), 1);
+    EXPECT_EQ(card.text(card.rowAt(0), card.columnIndex(u"testcev1")).left(1), u8("A"));
+}
+
 }  // namespace
