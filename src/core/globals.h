@@ -94,6 +94,11 @@ struct Globals {
     QVariant ak_sinif, ak_sinav, ak_sinav_id, ak_sinav_tar, ak_sinav_ad, ak_sinav_ac, ak_test, aktifsinav, aktiftar, aktifacik,
         aktifsinif, maxtest, maxders, maxpuan, havuz_ad, son_pdf, son_pdfyer, tumcevapa, tumcevapb,
         ak_ders_kod, ak_ders_ad, ak_konu_kod, ak_konu_ad, ak_soru, o_darumb, s_darumb;
+    // Start and end of online entry of the exam a student sits (the student exam list).
+    QVariant ak_sinav_tar1, ak_sinav_tar2;
+    // The optical sheet designer: the layout row being edited (0 = none) and the margins.
+    int aktifyer = 0;
+    double solbosluk = 2000, ustbosluk = 2000;
     QList<QVariant> r_puanlar = QList<QVariant>(10);
     // Exam list hand-overs: the exam opened with "Git", the definition form's mode ("x" new
     // or edit, "o" online), the reader import's mode word (1 answer keys, 2 a key imported,
