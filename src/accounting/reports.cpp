@@ -104,21 +104,36 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
     const auto numeric = [](ColumnType t) { return t == ColumnType::Numeric || t == ColumnType::Integer; };
     const ColumnType tt = to.column(col).type, ft = from.column(fromCol).type;
-    std::vector<int> nullRows;
+    // Null cells are made null, the others written.
+    std::vector<int> nullRows, setRows, setFrom;
     if (texty(tt) && texty(ft)) {
-        to.copyTexts(col, rows, from, fromCol, fromRows);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (from.isNull(fromRows[i], fromCol)) nullRows.push_back(rows[i]);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (from.isNull(fromRows[i], fromCol)) {
+                nullRows.push_back(rows[i]);
+            } else {
+                setRows.push_back(rows[i]);
+                setFrom.push_back(fromRows[i]);
+            }
+        }
+        if (!setRows.empty()) to.copyTexts(col, setRows, from, fromCol, setFrom);
     } else if (numeric(tt) && numeric(ft)) {
         std::vector<std::uint8_t> nulls;
-        to.setNumbers(col, rows, from.numbers(fromCol, fromRows, &nulls));
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (nulls[i]) nullRows.push_back(rows[i]);
+        const std::vector<std::int64_t> raw = from.numbers(fromCol, fromRows, &nulls);
+        std::vector<std::int64_t> values;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (nulls[i]) {
+                nullRows.push_back(rows[i]);
+            } else {
+                setRows.push_back(rows[i]);
+                values.push_back(raw[i]);
+            }
+        }
+        if (!setRows.empty()) to.setNumbers(col, setRows, std::span<const std::int64_t>(values));
     } else {
         for (size_t i = 0; i < rows.size(); ++i) to.setValue(rows[i], col, from.value(fromRows[i], fromCol));
         return;
     }
-    to.setNulls(col, nullRows);
+    if (!nullRows.empty()) to.setNulls(col, nullRows);
 }
 
 std::vector<int> liveRows(const ResultSet& rs)
