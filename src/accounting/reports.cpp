@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <span>
+#include <vector>
 
 namespace accounting {
 
 using platform::ColumnDef;
+using platform::ColumnType;
 using platform::ResultSet;
 
 namespace {
@@ -92,6 +95,59 @@ QList<ColumnDef> muh0Columns(const ResultSet& cur)
     return cols;
 }
 
+// Column `fromCol` of `fromRows` into column `col` of `rows`: what setValue with each
+// source value stores, text and number columns through the bulk calls.
+void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                std::span<const int> fromRows)
+{
+    if (rows.empty()) return;
+    const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
+    const auto numeric = [](ColumnType t) { return t == ColumnType::Numeric || t == ColumnType::Integer; };
+    const ColumnType tt = to.column(col).type, ft = from.column(fromCol).type;
+    // Null cells are made null, the others written.
+    std::vector<int> nullRows, setRows, setFrom;
+    if (texty(tt) && texty(ft)) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (from.isNull(fromRows[i], fromCol)) {
+                nullRows.push_back(rows[i]);
+            } else {
+                setRows.push_back(rows[i]);
+                setFrom.push_back(fromRows[i]);
+            }
+        }
+        if (!setRows.empty()) to.copyTexts(col, setRows, from, fromCol, setFrom);
+    } else if (numeric(tt) && numeric(ft)) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = from.numbers(fromCol, fromRows, &nulls);
+        std::vector<std::int64_t> values;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (nulls[i]) {
+                nullRows.push_back(rows[i]);
+            } else {
+                setRows.push_back(rows[i]);
+                values.push_back(raw[i]);
+            }
+        }
+        if (!setRows.empty()) to.setNumbers(col, setRows, std::span<const std::int64_t>(values));
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) to.setValue(rows[i], col, from.value(fromRows[i], fromCol));
+        return;
+    }
+    if (!nullRows.empty()) to.setNulls(col, nullRows);
+}
+
+std::vector<int> liveRows(const ResultSet& rs)
+{
+    std::vector<int> rows;
+    rows.reserve(size_t(rs.rowCount()));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (!rs.isRemoved(r)) rows.push_back(r);
+    return rows;
+}
+
+// keyAt over raw numbers.
+qint64 wholeKey(std::int64_t raw) { return Decimal::fromRaw(raw).rounded(0).raw() / Decimal::kOne; }
+
 }  // namespace
 
 QString registrationTitle(int group)
@@ -116,15 +172,31 @@ void prepareAccountRows(ResultSet& cur)
     const int tarih = cur.columnIndex(u"tarih"), islem = cur.columnIndex(u"islem"), miktar = cur.columnIndex(u"miktar"),
               tahsil = cur.columnIndex(u"tahsil"), silindi = cur.columnIndex(u"silindi"),
               rez1 = cur.columnIndex(u"rez1"), rez2 = cur.columnIndex(u"rez2");
-    for (int r = 0; r < cur.rowCount(); ++r) {
-        if (cur.isRemoved(r)) continue;
-        const QString t = cellText(cur, r, tarih);
-        if (rez1 >= 0) cur.setValue(r, rez1, t.mid(6, 4) + t.mid(3, 2) + t.mid(0, 2));
-        if (rez2 >= 0) cur.setValue(r, rez2, t.mid(6, 4) + QStringLiteral(" - ") + t.mid(3, 2));
-        const QString kind = cellText(cur, r, islem).trimmed();
+    const std::vector<int> rows = liveRows(cur);
+    const size_t n = rows.size();
+    if (n == 0) return;
+    // Every column read once, before any is written.
+    const ResultSet::TextRun dates = tarih >= 0 ? cur.textRun(tarih, rows) : ResultSet::TextRun{};
+    const ResultSet::TextRun kinds = islem >= 0 ? cur.textRun(islem, rows) : ResultSet::TextRun{};
+    std::vector<std::uint8_t> silNull;
+    const std::vector<std::int64_t> sil = silindi >= 0 ? cur.numbers(silindi, rows, &silNull) : std::vector<std::int64_t>(n),
+                                    debt = miktar >= 0 ? cur.numbers(miktar, rows) : std::vector<std::int64_t>(n),
+                                    paid = tahsil >= 0 ? cur.numbers(tahsil, rows) : std::vector<std::int64_t>(n);
+    if (rez1 >= 0 || rez2 >= 0) {
+        std::vector<QString> k1(rez1 >= 0 ? n : 0), k2(rez2 >= 0 ? n : 0);
+        for (size_t i = 0; i < n; ++i) {
+            const QStringView t = tarih >= 0 ? dates[i] : QStringView();
+            if (rez1 >= 0) k1[i] = t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2));
+            if (rez2 >= 0) k2[i] = t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2));
+        }
+        if (rez1 >= 0) cur.setTexts(rez1, rows, std::span<const QString>(k1));
+        if (rez2 >= 0) cur.setTexts(rez2, rows, std::span<const QString>(k2));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
         const bool known = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
-        const bool removed = silindi >= 0 && !cur.isNull(r, silindi) && cur.number(r, silindi) == Decimal::fromInt(1);
-        if (!known || removed || (amount(cur, r, miktar).isZero() && amount(cur, r, tahsil).isZero())) cur.removeRow(r);
+        const bool removed = silindi >= 0 && !silNull[i] && sil[i] == Decimal::fromInt(1).raw();
+        if (!known || removed || (debt[i] == 0 && paid[i] == 0)) cur.removeRow(rows[i]);
     }
 }
 
@@ -147,8 +219,13 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     // Students by rec_no.
     QHash<qint64, int> students;
     const int oRec = ogr0.columnIndex(u"rec_no");
-    for (int r = 0; r < ogr0.rowCount(); ++r)
-        if (!ogr0.isRemoved(r)) students.insert(keyAt(ogr0, r, oRec), r);
+    {
+        const std::vector<int> live = liveRows(ogr0);
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> recs = oRec >= 0 ? ogr0.numbers(oRec, live, &nulls) : std::vector<std::int64_t>();
+        students.reserve(qsizetype(live.size()));
+        for (size_t i = 0; i < live.size(); ++i) students.insert(oRec >= 0 && !nulls[i] ? wholeKey(recs[i]) : 0, live[i]);
+    }
     struct StudentCols {
         int no, adisoyadi, sinif, yurtkat, akraadi, ogrtel2, annetel2, babatel2, akratel2, ogkimno, adr1, adr2, adr3, grp;
     } S{ogr0.columnIndex(u"no"),       ogr0.columnIndex(u"adisoyadi"), ogr0.columnIndex(u"sinif"),
@@ -159,101 +236,182 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
 
     // The counting rows in date order; debts of one date by rec_no.
     const int cRez1 = cur.columnIndex(u"rez1"), cRec = cur.columnIndex(u"rec_no"), cOgr = cur.columnIndex(u"rec_ogr");
-    struct Key {
-        QString date;
-        qint64 rec;
-        int row;
+    const std::vector<int> live = liveRows(cur);
+    const size_t n = live.size();
+    auto keys = [&](int col) {
+        std::vector<qint64> k(n);
+        if (col < 0) return k;
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = cur.numbers(col, live, &nulls);
+        for (size_t i = 0; i < n; ++i) k[i] = nulls[i] ? 0 : wholeKey(raw[i]);
+        return k;
     };
-    std::vector<Key> order;
-    order.reserve(size_t(cur.rowCount()));
-    for (int r = 0; r < cur.rowCount(); ++r)
-        if (!cur.isRemoved(r)) order.push_back({cellText(cur, r, cRez1), keyAt(cur, r, cRec), r});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Key& a, const Key& b) { return a.date != b.date ? a.date < b.date : a.rec < b.rec; });
-
-    // Where each column of cur goes in muh0.
-    std::vector<int> target(size_t(cur.columnCount()));
-    for (int c = 0; c < cur.columnCount(); ++c) target[size_t(c)] = muh0.columnIndex(cur.column(c).name);
-
-    auto copyText = [&](int mRow, int mCol, int sRow, int sCol) {
-        if (sCol < 0 || ogr0.isNull(sRow, sCol)) return;
-        muh0.setValue(mRow, mCol, cut(ogr0.text(sRow, sCol), muh0.column(mCol).width));
-    };
-    const int mAkra = muh0.columnIndex(u"akraadi"), mOgrtel = muh0.columnIndex(u"ogrtel2"),
-              mAnne = muh0.columnIndex(u"annetel2"), mBaba = muh0.columnIndex(u"babatel2"),
-              mAkratel = muh0.columnIndex(u"akratel2"), mKim = muh0.columnIndex(u"ogkimno"),
-              mAdr = muh0.columnIndex(u"ogradr");
-    // The rows whose student is known, then their cells column by column (a column's cells
-    // lie together in both sets).
-    std::vector<std::pair<int, int>> taken;  // row of cur, row of ogr0
-    taken.reserve(order.size());
-    for (const Key& k : order) {
-        const auto st = students.constFind(keyAt(cur, k.row, cOgr));
-        if (st != students.constEnd()) taken.push_back({k.row, *st});
+    const std::vector<qint64> recNo = keys(cRec), recOgr = keys(cOgr);
+    const ResultSet::TextRun dates = cRez1 >= 0 ? cur.textRun(cRez1, live) : ResultSet::TextRun{};
+    // The few distinct date keys ranked once, the rows then sorted by rank and rec_no.
+    std::vector<int> rank(n, 0);
+    if (cRez1 >= 0) {
+        QHash<QStringView, int> ids;
+        std::vector<QStringView> distinct;
+        for (size_t i = 0; i < n; ++i) {
+            auto f = ids.constFind(dates[i]);
+            if (f == ids.constEnd()) {
+                f = ids.insert(dates[i], int(distinct.size()));
+                distinct.push_back(dates[i]);
+            }
+            rank[i] = *f;
+        }
+        std::vector<int> byText(distinct.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(),
+                  [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]) < 0; });
+        std::vector<int> place(distinct.size());
+        for (size_t k = 0; k < byText.size(); ++k) place[size_t(byText[k])] = int(k);
+        for (int& r : rank) r = place[size_t(r)];
     }
-    muh0.reserve(int(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i) muh0.appendRow();
+    std::vector<int> order(n);  // positions in live
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (rank[size_t(a)] != rank[size_t(b)]) return rank[size_t(a)] < rank[size_t(b)];
+        return recNo[size_t(a)] < recNo[size_t(b)];
+    });
+
+    // The rows whose student is known: row of cur, row of ogr0.
+    std::vector<int> curRows, ogrRows;
+    curRows.reserve(n);
+    ogrRows.reserve(n);
+    for (int i : order) {
+        const auto st = students.constFind(recOgr[size_t(i)]);
+        if (st == students.constEnd()) continue;
+        curRows.push_back(live[size_t(i)]);
+        ogrRows.push_back(*st);
+    }
+    const size_t m = curRows.size();
+    muh0.reserve(int(m));
+    muh0.appendRows(int(m));
+    std::vector<int> all(m);
+    std::iota(all.begin(), all.end(), 0);
+
+    // The cells column by column.
     for (int c = 0; c < cur.columnCount(); ++c) {
-        const int t = target[size_t(c)];
-        if (t < 0) continue;
-        for (size_t i = 0; i < taken.size(); ++i) muh0.setValue(int(i), t, cur.value(taken[i].first, c));
+        const int t = muh0.columnIndex(cur.column(c).name);
+        if (t >= 0) copyColumn(muh0, t, all, cur, c, curRows);
     }
-    for (size_t i = 0; i < taken.size(); ++i) {
-        const int s = taken[i].second;
-        const int m = int(i);
-        copyText(m, M.adisoyadi, s, S.adisoyadi);
-        copyText(m, M.sinif, s, floorAsClass ? S.yurtkat : S.sinif);
-        copyText(m, M.no, s, S.no);
-        copyText(m, mAkra, s, S.akraadi);
-        copyText(m, mOgrtel, s, S.ogrtel2);
-        copyText(m, mAnne, s, S.annetel2);
-        copyText(m, mBaba, s, S.babatel2);
-        copyText(m, mAkratel, s, S.akratel2);
-        copyText(m, mKim, s, S.ogkimno);
-        muh0.setValue(m, M.kes_sil_ad, S.grp >= 0 ? QVariant(keyAt(ogr0, s, S.grp)) : QVariant(0));
-        const QString adr = cellText(ogr0, s, S.adr1).trimmed() + u' ' + cellText(ogr0, s, S.adr2).trimmed() + u' ' +
-                            cellText(ogr0, s, S.adr3).trimmed();
-        muh0.setValue(m, mAdr, cut(adr, 122));
-        muh0.setValue(m, M.odenen2, 0);
-        muh0.setValue(m, M.geciken, 0);
+    auto studentText = [&](int mCol, int sCol) {
+        if (mCol >= 0 && sCol >= 0) muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
+    };
+    studentText(M.adisoyadi, S.adisoyadi);
+    studentText(M.sinif, floorAsClass ? S.yurtkat : S.sinif);
+    studentText(M.no, S.no);
+    studentText(muh0.columnIndex(u"akraadi"), S.akraadi);
+    studentText(muh0.columnIndex(u"ogrtel2"), S.ogrtel2);
+    studentText(muh0.columnIndex(u"annetel2"), S.annetel2);
+    studentText(muh0.columnIndex(u"babatel2"), S.babatel2);
+    studentText(muh0.columnIndex(u"akratel2"), S.akratel2);
+    studentText(muh0.columnIndex(u"ogkimno"), S.ogkimno);
+    {
+        // Group and address once a student, then a row each.
+        std::vector<int> students1(size_t(ogr0.rowCount()));
+        std::iota(students1.begin(), students1.end(), 0);
+        std::vector<std::int64_t> grp(students1.size(), 0);
+        if (S.grp >= 0) {
+            std::vector<std::uint8_t> nulls;
+            grp = ogr0.numbers(S.grp, students1, &nulls);
+            for (size_t i = 0; i < grp.size(); ++i) grp[i] = nulls[i] ? 0 : wholeKey(grp[i]) * Decimal::kOne;
+        }
+        std::vector<QString> adr(students1.size());
+        {
+            std::vector<QString> parts[3];
+            const int cols[3] = {S.adr1, S.adr2, S.adr3};
+            for (int k = 0; k < 3; ++k)
+                parts[k] = cols[k] >= 0 ? ogr0.texts(cols[k], students1) : std::vector<QString>(students1.size());
+            for (size_t i = 0; i < adr.size(); ++i)
+                adr[i] = cut(parts[0][i].trimmed() + u' ' + parts[1][i].trimmed() + u' ' + parts[2][i].trimmed(), 122);
+        }
+        std::vector<std::int64_t> rowGrp(m);
+        std::vector<QString> rowAdr(m);
+        for (size_t i = 0; i < m; ++i) {
+            rowGrp[i] = grp[size_t(ogrRows[i])];
+            rowAdr[i] = adr[size_t(ogrRows[i])];
+        }
+        muh0.setNumbers(M.kes_sil_ad, all, std::span<const std::int64_t>(rowGrp));
+        muh0.setTexts(muh0.columnIndex(u"ogradr"), all, std::span<const QString>(rowAdr));
     }
 
-    // Payment pools by student and fee group.
+    // The allocation over the columns read once. Payment pools by student and fee group.
+    std::vector<std::uint8_t> recNull;
+    const std::vector<std::int64_t> recRaw = muh0.numbers(M.rec_ogr, all, &recNull);
+    const std::vector<std::int64_t> debtRaw = muh0.numbers(M.miktar, all), paidRaw = muh0.numbers(M.tahsil, all);
+    const ResultSet::TextRun fees = muh0.textRun(M.ucret_id, all);
+    const ResultSet::TextRun due = muh0.textRun(M.tarih, all);
     struct Pool {
         Decimal left;
         bool open = true;
     };
-    QHash<QString, Pool> pools;
-    auto poolKey = [&](int r) {
-        return QString::number(keyAt(muh0, r, M.rec_ogr)) + u'.' + cellText(muh0, r, M.ucret_id).trimmed();
-    };
-    for (int r = 0; r < muh0.rowCount(); ++r) {
-        const Decimal paid = amount(muh0, r, M.tahsil);
-        if (!paid.isZero()) pools[poolKey(r)].left += paid;
+    std::vector<Pool> pools;
+    std::vector<int> poolOf(m);
+    {
+        QHash<QString, int> feeIds;
+        QHash<QPair<qint64, int>, int> index;
+        for (size_t i = 0; i < m; ++i) {
+            const QString fee = fees[i].trimmed().toString();
+            auto f = feeIds.constFind(fee);
+            if (f == feeIds.constEnd()) f = feeIds.insert(fee, int(feeIds.size()));
+            const QPair<qint64, int> key(recNull[i] ? 0 : wholeKey(recRaw[i]), *f);
+            auto p = index.constFind(key);
+            if (p == index.constEnd()) {
+                p = index.insert(key, int(pools.size()));
+                pools.push_back({});
+            }
+            poolOf[i] = *p;
+        }
     }
+    for (size_t i = 0; i < m; ++i)
+        if (paidRaw[i] != 0) pools[size_t(poolOf[i])].left += Decimal::fromRaw(paidRaw[i]);
+    std::vector<char> hasPaid(pools.size(), 0);
+    for (size_t i = 0; i < m; ++i)
+        if (paidRaw[i] != 0) hasPaid[size_t(poolOf[i])] = 1;
     // Oldest first.
-    for (int r = 0; r < muh0.rowCount(); ++r) {
-        const Decimal debt = amount(muh0, r, M.miktar);
+    std::vector<std::int64_t> odenen2(m, 0), geciken(m, 0);
+    std::vector<int> bankRows;
+    std::vector<QString> bankTexts;
+    QHash<QString, bool> pastDue;  // date text -> a date before today
+    const QString ok = QStringLiteral("ok"), missing(18, u'x');
+    for (size_t i = 0; i < m; ++i) {
+        const Decimal debt = Decimal::fromRaw(debtRaw[i]);
         if (debt.isZero()) continue;
         Decimal covered;
-        auto p = pools.find(poolKey(r));
-        const bool found = p != pools.end() && p->open;
+        Pool& p = pools[size_t(poolOf[i])];
+        const bool found = hasPaid[size_t(poolOf[i])] && p.open;
         if (found) {
-            if (p->left > debt) {
+            if (p.left > debt) {
                 covered = debt;
-                p->left -= debt;
+                p.left -= debt;
             } else {
-                covered = p->left;
-                p->open = false;
+                covered = p.left;
+                p.open = false;
             }
         }
-        const Decimal odenen2 = wholeUnits(covered);
-        muh0.setValue(r, M.odenen2, QVariant::fromValue(odenen2));
-        const QDate due = platform::parseDateText(cellText(muh0, r, M.tarih));
-        const Decimal late = wholeUnits(debt - odenen2);
-        if (late > Decimal() && due.isValid() && due < today) muh0.setValue(r, M.geciken, QVariant::fromValue(late));
-        if (M.banka >= 0) muh0.setValue(r, M.banka, found ? QStringLiteral("ok") : QString(18, u'x'));
+        const Decimal paid2 = wholeUnits(covered);
+        odenen2[i] = paid2.raw();
+        const Decimal late = wholeUnits(debt - paid2);
+        if (late > Decimal()) {
+            const QString text = due[i].toString();
+            auto d = pastDue.constFind(text);
+            if (d == pastDue.constEnd()) {
+                const QDate when = platform::parseDateText(text);
+                d = pastDue.insert(text, when.isValid() && when < today);
+            }
+            if (*d) geciken[i] = late.raw();
+        }
+        if (M.banka >= 0) {
+            bankRows.push_back(int(i));
+            bankTexts.push_back(found ? ok : missing);
+        }
     }
+    muh0.setNumbers(M.odenen2, all, std::span<const std::int64_t>(odenen2));
+    muh0.setNumbers(M.geciken, all, std::span<const std::int64_t>(geciken));
+    if (M.banka >= 0) muh0.setTexts(M.banka, bankRows, std::span<const QString>(bankTexts));
     muh0.goFirst();
 }
 
@@ -520,11 +678,13 @@ bool loadAccountReport(int group, int table, const QDate& today)
     QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("xsira"), 10)};
     cols << raw.columns();
     ogr0.setColumns(cols);
-    ogr0.reserve(raw.rowCount());
-    for (int r = 0; r < raw.rowCount(); ++r) {
-        if (raw.isRemoved(r)) continue;
-        const int o = ogr0.appendRow();
-        for (int c = 0; c < raw.columnCount(); ++c) ogr0.setValue(o, c + 1, raw.value(r, c));
+    {
+        const std::vector<int> from = liveRows(raw);
+        std::vector<int> to(from.size());
+        std::iota(to.begin(), to.end(), 0);
+        ogr0.reserve(int(from.size()));
+        ogr0.appendRows(int(from.size()));
+        for (int c = 0; c < raw.columnCount(); ++c) copyColumn(ogr0, c + 1, to, raw, c, from);
     }
     platform::CursorRegistry::instance().close(QStringLiteral("ogr0x"));
     prepareStudents(ogr0);

@@ -298,3 +298,57 @@ TEST(CollectionDates, StartNeverPassesTodayEndHasNoLimit)
     EXPECT_EQ(collectionEnd(QDate(2023, 11, 15), 1, today), QDate(2023, 11, 16));
     EXPECT_EQ(collectionEnd(QDate(), 1, today), today);
 }
+
+// muh0 takes the counting rows' cells as they are (null cells stay null, numbers exact),
+// in date-key order with rec_no breaking ties, drops rows of unknown students, and cuts the
+// student's texts to muh0's widths.
+TEST(ReportsMuh0, CellsCopiedAsTheyAreInDateKeyOrder)
+{
+    using platform::ColumnDef;
+    platform::ResultSet cur({ColumnDef::integer(QStringLiteral("rec_no")), ColumnDef::numeric(QStringLiteral("rec_ogr"), 6),
+                             ColumnDef::text(QStringLiteral("tarih"), 10), ColumnDef::text(QStringLiteral("islem"), 5),
+                             ColumnDef::numeric(QStringLiteral("miktar"), 10, 2), ColumnDef::numeric(QStringLiteral("tahsil"), 10, 2),
+                             ColumnDef::text(QStringLiteral("ucret_id"), 10), ColumnDef::text(QStringLiteral("aciklama"), 120),
+                             ColumnDef::numeric(QStringLiteral("darum_b"), 3), ColumnDef::text(QStringLiteral("rez1"), 10)});
+    struct Row {
+        int rec, ogr;
+        const char* date;
+        double miktar;
+        const char* note;  // nullptr: null cell
+    };
+    for (const Row& r : {Row{3, 1, "01/10/2023", 12.34, "üç"}, Row{1, 1, "01/10/2023", 5, nullptr},
+                         Row{2, 9, "01/09/2023", 7, "yok"}, Row{4, 1, "15/09/2023", 0.5, ""}}) {
+        const int o = cur.appendRow();
+        cur.setValue(o, 0, r.rec);
+        cur.setValue(o, 1, r.ogr);
+        cur.setValue(o, 2, QString::fromLatin1(r.date));
+        cur.setValue(o, 3, QStringLiteral("TAXIT"));
+        cur.setValue(o, 4, QVariant::fromValue(platform::Decimal::fromDouble(r.miktar)));
+        cur.setValue(o, 6, QStringLiteral("1"));
+        if (r.note) cur.setValue(o, 7, QString::fromUtf8(r.note));
+        else cur.setNull(o, 7);
+        cur.setNull(o, 8);
+    }
+    prepareAccountRows(cur);
+    platform::ResultSet ogr0({ColumnDef::numeric(QStringLiteral("rec_no"), 10), ColumnDef::text(QStringLiteral("adisoyadi"), 40),
+                              ColumnDef::text(QStringLiteral("no"), 20)});
+    ogr0.appendRow();
+    ogr0.setValue(0, 0, 1);
+    ogr0.setValue(0, 1, QStringLiteral("ŞEYMA NUR ÇİÇEK ÖZTÜRK KARAGÖZOĞLU"));  // 34 characters
+    ogr0.setValue(0, 2, QStringLiteral("123456789012345"));
+    platform::ResultSet muh0;
+    buildMuh0(cur, ogr0, QDate(2023, 11, 15), muh0);
+
+    ASSERT_EQ(muh0.rowCount(), 3);
+    const int rec = muh0.columnIndex(u"rec_no"), note = muh0.columnIndex(u"aciklama"), miktar = muh0.columnIndex(u"miktar"),
+              darum = muh0.columnIndex(u"darum_b");
+    QStringList got;
+    for (int r = 0; r < 3; ++r)
+        got << QString::number(muh0.number(r, rec).wholePart()) + u':' + muh0.number(r, miktar).toString(2) + u':' +
+                   (muh0.isNull(r, note) ? QStringLiteral("null") : muh0.text(r, note)) + u':' +
+                   (muh0.isNull(r, darum) ? QStringLiteral("null") : QStringLiteral("set"));
+    EXPECT_EQ(got.join(u' '), QStringLiteral("4:0.50::null 1:5.00:null:null 3:12.34:üç:null"));
+    EXPECT_EQ(muh0.text(0, muh0.columnIndex(u"adisoyadi")), QStringLiteral("ŞEYMA NUR ÇİÇEK ÖZTÜRK KARAGÖZ"));
+    EXPECT_EQ(muh0.text(0, muh0.columnIndex(u"no")), QStringLiteral("123456789012"));
+    EXPECT_EQ(muh0.text(0, muh0.columnIndex(u"rez1")), QStringLiteral("20230915"));
+}
