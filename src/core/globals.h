@@ -99,6 +99,10 @@ struct Globals {
     // 0 sheets) and the number of columns the averages comparison put into gecici.
     QVariant zuv_sql_yer, gelen;  // TXT_CEVAP_AL stands with the reader import below
     int sectoplam = 0;
+    // Multi-exam report hub: type and tick changes since the last preparation, the number of
+    // exams merged by it, and the mode the chosen-students reports open in.
+    int dgs_sinav = 1, dgs_secim = 1, sinav_adet = 0;
+    QString sin_islem;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.
