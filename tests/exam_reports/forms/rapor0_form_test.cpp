@@ -1,0 +1,106 @@
+// The multi-exam report hub offscreen, opened from the main menu.
+
+#include "core/forms/program.h"
+#include "core/globals.h"
+#include "core/menu.h"
+#include "exam_reports/forms/sss_rapor0.h"
+#include "platform/table/resultset.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "support/test_env.h"
+#include "support/typing.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using core::g;
+
+namespace {
+
+class Host : public core::menu::MenuHost {
+public:
+    int openForm(const QString& name) override { return platform::ui::doForm(name, nullptr); }
+    bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+    void notice(const QString& text, int) override { notices << text; }
+    void choosePrinter() override {}
+    QStringList notices;
+};
+
+class HubForm : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        core::installUiHandlers();
+        for (int f = 1; f <= 50; ++f) g().matfen[f] = 1;
+        platform::ui::setInteractionHook([](const platform::ui::Message&) { return platform::ui::Answer::Ok; });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        DbTest::TearDown();
+    }
+    qint64 exam(const QString& name, int level)
+    {
+        return conn()
+            .insertRow(u"sinavlar2023"_s, {{"sinavadi", name}, {"tarih", u"01.03.2023"_s}, {"ak_sinav_", 1},
+                                           {"ak_sinif_", level}, {"darum_a", 1}, {"sezon", 2023},
+                                           {"test1a", u"ABCDABCDAB"_s}})
+            .value_or(0);
+    }
+    void result(qint64 examNo, const QString& name)
+    {
+        conn().insertRow(u"sele_1_2023"_s, {{"isim", name}, {"sinav_id", examNo}, {"ak_sinav_", 1},
+                                            {"darum_a", 1}, {"sezon", 2023}});
+    }
+};
+
+TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
+{
+    const qint64 a = exam(u"BİRİNCİ"_s, 7), b = exam(u"İKİNCİ"_s, 7);
+    exam(u"SEKİZİNCİ"_s, 8);
+    result(a, u"ALİ"_s);
+    result(b, u"ALİ"_s);
+    result(b, u"AYŞE"_s);
+    QStringList opened;
+    QString mode;
+    int merged = -1, exams = -1;
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        opened << name;
+        if (name == u"sss_rapor0") {
+            QTimer::singleShot(0, d, [&, d] {
+                EXPECT_EQ(d->windowTitle(), u"GENEL SINAV RAPORLARI"_s);
+                EXPECT_EQ(d->findChild<QComboBox*>(u"sinif"_s)->currentText(), u"7.SINIF"_s);
+                EXPECT_EQ(d->findChild<QComboBox*>(u"sinav"_s)->currentIndex(), 0);
+                QAbstractItemModel* m = d->findChild<QTableView*>(u"sinavlar"_s)->model();
+                ASSERT_EQ(m->rowCount(), 2);
+                testenv::clickButton(d, "karne");  // nothing ticked: nothing opens
+                for (int r = 0; r < 2; ++r) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+                testenv::clickButton(d, "karne");
+                testenv::clickButton(d, "hicbiri");
+                testenv::clickButton(d, "ortalama");  // cleared again: nothing opens
+                testenv::clickButton(d, "kapat");
+            });
+            return true;
+        }
+        if (name == u"sss_rapor1") {
+            mode = g().sin_islem;
+            merged = platform::cursor(u"cur_sele1_3"_s).count();
+            exams = g().sinav_adet;
+        }
+        return false;
+    });
+    Host host;
+    core::menu::run(u"021000"_s, host);
+    EXPECT_EQ(opened, (QStringList{u"sss_rapor0"_s, u"sss_rapor1"_s}));
+    EXPECT_EQ(mode, u"karne"_s);
+    EXPECT_EQ(merged, 3);
+    EXPECT_EQ(exams, 2);
+}
+
+}  // namespace
