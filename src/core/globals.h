@@ -103,6 +103,11 @@ struct Globals {
     // exams merged by it, and the mode the chosen-students reports open in.
     int dgs_sinav = 1, dgs_secim = 1, sinav_adet = 0;
     QString sin_islem;
+    // Reports on chosen students: the class chosen, the order's caption of the averages list,
+    // the number of criteria (then of average columns) and the criterion captions (1..30).
+    QString secsinif, sirakriter;
+    int ortadet = 0;
+    QStringList ortbaslik = QStringList(31);
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.

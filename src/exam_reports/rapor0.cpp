@@ -66,12 +66,27 @@ void buildStudents(int level)
         defs << (c >= 0 ? o.column(c) : ColumnDef::text(n, 30));
     }
     o2.setColumns(defs);
-    const int cLevel = o.columnIndex(u"seviye");
+    const int cLevel = o.columnIndex(u"seviye"), cName = o.columnIndex(u"adisoyadi");
     std::vector<int> rows;
     for (int r = 0; r < o.rowCount(); ++r) {
         if (o.isRemoved(r)) continue;
         const qint64 v = whole(o, r, cLevel);
         if (level == 0 || (level == 12 ? v >= 12 : v == level)) rows.push_back(r);
+    }
+    // Rows stand in name order (Turkish collation), so that a row's number is its place in
+    // the level list; equal names keep the order they were read in.
+    if (cName >= 0) {
+        ResultSet names({ColumnDef::text(u"adisoyadi"_s, 0)});
+        for (size_t i = 0; i < rows.size(); ++i) names.appendRow();
+        std::vector<int> at(rows.size());
+        std::iota(at.begin(), at.end(), 0);
+        names.setTexts(0, at, std::span<const QString>(o.texts(cName, rows)));
+        names.defineOrder(u"n"_s, {u"adisoyadi"_s});
+        names.setOrder(u"n"_s);
+        std::vector<int> sorted;
+        sorted.reserve(rows.size());
+        for (int i : names.view()) sorted.push_back(rows[size_t(i)]);
+        rows = std::move(sorted);
     }
     o2.reserve(int(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) o2.appendRow();
