@@ -7,6 +7,9 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/save_dialog.h"
+#include "platform/report/pdf_text.h"
 #include "support/test_env.h"
 #include "support/typing.h"
 
@@ -41,6 +44,8 @@ protected:
     }
     void TearDown() override
     {
+        platform::ui::setPreviewHook({});
+        platform::ui::setSaveDialogHook({});
         platform::ui::setFormHook({});
         platform::ui::setInteractionHook({});
         DbTest::TearDown();
@@ -53,10 +58,17 @@ protected:
                                            {"test1a", u"ABCDABCDAB"_s}})
             .value_or(0);
     }
-    void result(qint64 examNo, const QString& name)
+    qint64 student(const QString& name)
     {
-        conn().insertRow(u"sele_1_2023"_s, {{"isim", name}, {"sinav_id", examNo}, {"ak_sinav_", 1},
-                                            {"darum_a", 1}, {"sezon", 2023}});
+        return conn()
+            .insertRow(u"wwogrenciler"_s, {{"adisoyadi", name}, {"seviye", 7}, {"sinif", u"7-A"_s}, {"darum_a", 1},
+                                           {"sezon23", 1}, {"sezon", 2023}})
+            .value_or(0);
+    }
+    void result(qint64 examNo, const QString& name, qint64 ogr)
+    {
+        conn().insertRow(u"sele_1_2023"_s, {{"isim", name}, {"sinav_id", examNo}, {"ak_sinav_", 1}, {"ogr_id", ogr},
+                                            {"testnet1", 12.5}, {"darum_a", 1}, {"sezon", 2023}});
     }
 };
 
@@ -64,9 +76,10 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
 {
     const qint64 a = exam(u"BİRİNCİ"_s, 7), b = exam(u"İKİNCİ"_s, 7);
     exam(u"SEKİZİNCİ"_s, 8);
-    result(a, u"ALİ"_s);
-    result(b, u"ALİ"_s);
-    result(b, u"AYŞE"_s);
+    const qint64 ali = student(u"ALİ"_s), ayse = student(u"AYŞE"_s);
+    result(a, u"ALİ"_s, ali);
+    result(b, u"ALİ"_s, ali);
+    result(b, u"AYŞE"_s, ayse);
     QStringList opened;
     QString mode;
     int merged = -1, exams = -1;
@@ -92,12 +105,29 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
             mode = g().sin_islem;
             merged = platform::cursor(u"cur_sele1_3"_s).count();
             exams = g().sinav_adet;
+            QTimer::singleShot(0, d, [d] {
+                testenv::clickButton(d, "tumsec");
+                testenv::clickButton(d, "karne");
+                testenv::clickButton(d, "kapat");
+            });
+            return true;
         }
+        return false;
+    });
+    const QString pdf = workdir() + u"/karne.pdf"_s;
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest&) { return pdf; });
+    platform::ui::setPreviewHook([](platform::ui::ReportPreview* p) {
+        p->saveAsPdf();
         return false;
     });
     Host host;
     core::menu::run(u"021000"_s, host);
     EXPECT_EQ(opened, (QStringList{u"sss_rapor0"_s, u"sss_rapor1"_s}));
+    const QString text = testutil::pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"TOPLU SINAV KARNESİ"_s)) << text.toStdString();
+    EXPECT_EQ(text.count(u"ALİ"_s), 1) << text.toStdString();  // one group, two exams
+    EXPECT_TRUE(text.contains(u"AYŞE"_s));
+    EXPECT_TRUE(text.contains(u"BİRİNCİ"_s) && text.contains(u"İKİNCİ"_s));
     EXPECT_EQ(mode, u"karne"_s);
     EXPECT_EQ(merged, 3);
     EXPECT_EQ(exams, 2);
