@@ -108,6 +108,11 @@ struct Globals {
     QString secsinif, sirakriter;
     int ortadet = 0;
     QStringList ortbaslik = QStringList(31);
+    // Topic success over exams: the topic, student or class of the last report, its success
+    // range and range option, and the class chosen in the class box.
+    QVariant aktifno, aktifisim, aktifders, aktifkonu, aktiftest;
+    int aralik1 = 0, aralik2 = 100, ARALIKRENK = 2;
+    QString suzisim;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.
