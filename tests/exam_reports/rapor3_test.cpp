@@ -3,6 +3,12 @@
 #include "core/globals.h"
 #include "exam_reports/rapor3.h"
 #include "support/test_env.h"
+#include "core/install_settings.h"
+#include "platform/report/layout.h"
+#include "platform/report/pdf_text.h"
+#include "platform/report/renderer.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +113,37 @@ TEST_F(TopicSuccess, AStudentAndAClass)
     EXPECT_EQ(txt(range, range.rowAt(0), u"isim"), u"9A"_s);
     sinav::sinifAyrinti(u"9A"_s, {0, 100, 1});
     EXPECT_EQ(range.count(), 3);
+}
+
+TEST_F(TopicSuccess, TheFourLayoutsPrintTheirRows)
+{
+    struct Case {
+        const char16_t* layout;
+        const char16_t* source;
+        std::function<void()> build;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {u"sss_konuogrenci", u"sil4", [] { sinav::konuOgrenci({40, 60, 2}, {}, 1); },
+         {u"MATEMATİK - KESİRLER"_s, u"ALİ"_s, u"75.00"_s, u"*"_s}},
+        {u"sss_konusinif", u"sil5", [] { sinav::konuSinif({0, 100, 2}, 2); }, {u"9AB"_s, u"40.00"_s}},
+        {u"sss_rapor2a", u"sil4", [] { g().aktifisim = u"ALİ"_s; sinav::ogrenciAyrinti(u"ALİ"_s, {0, 100, 2}); },
+         {u"AYRINTILI KONU TABLOSU"_s, u"S2"_s, u"ORAN"_s}},
+        {u"sss_rapor2c", u"sil4", [] { sinav::sinifAralik(u"9A"_s, {0, 100, 2}); }, {u"KONU BAŞARI ARALIĞI"_s, u"Evet"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.layout).toStdString());
+        c.build();
+        QString error;
+        auto layout = platform::report::Layout::open(core::workdir(), u"webyazici1s\\"_s + QString::fromUtf16(c.layout), &error);
+        ASSERT_TRUE(layout) << error.toStdString();
+        platform::report::Renderer r(std::move(*layout));
+        r.setDataSource(QString::fromUtf16(c.source));
+        const QString pdf = QDir(workdir()).filePath(u"konu.pdf"_s);
+        ASSERT_TRUE(r.renderToPdf(pdf, &error)) << error.toStdString();
+        const QString text = testutil::pdfText(pdf);
+        for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 }  // namespace
