@@ -1,6 +1,7 @@
 // Topic success reports over the topic rows of the sheets.
 
 #include "core/globals.h"
+#include "exam_reports/rapor0.h"
 #include "exam_reports/rapor3.h"
 #include "support/test_env.h"
 #include "core/install_settings.h"
@@ -144,6 +145,49 @@ TEST_F(TopicSuccess, TheFourLayoutsPrintTheirRows)
         const QString text = testutil::pdfText(pdf);
         for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
     }
+}
+
+class TopicRows : public testenv::DbTest {};
+
+TEST_F(TopicRows, EverySheetOfTheTickedExamsCountedByItsBookletsTopics)
+{
+    const qint64 exam = conn()
+                            .insertRow(g().sql_sinav.toString(),
+                                       {{"tarih", u"05.04.2023"_s}, {"sinavadi", u"TYT DENEME"_s}, {"ak_sinav_", 2}, {"ak_sinif_", 0},
+                                        {"darum_a", 1}, {"sezon", 2023}, {"test1a", u"ABCDE B"_s}, {"test1b", u"EDCBA B"_s}})
+                            .value_or(0);
+    ASSERT_GT(exam, 0);
+    auto topic = [&](int a, int b, const QString& name) {
+        ASSERT_TRUE(conn().insertRow(g().sql_sele2.toString(), {{"sinav_id", exam}, {"testno", 1}, {"a_kit", a}, {"b_kit", b},
+                                                                {"konu_ana", name}, {"konu_kod", u"K"_s}, {"ak_sinav_", 2},
+                                                                {"darum_a", 1}, {"sezon", 2023}}));
+    };
+    for (int q : {1, 2, 3}) topic(q, 6 - q, u"Konu X"_s);
+    topic(4, 2, u"Konu Y"_s);
+    topic(5, 1, u"Konu Y"_s);
+    for (const auto& [name, ca, answers] : {std::tuple{u"ALİ"_s, u"A"_s, u"AbX EA"_s}, std::tuple{u"AYŞE"_s, u"B"_s, u"EDCBA"_s}})
+        ASSERT_TRUE(conn().insertRow(g().sql_sele1.toString(), {{"isim", name}, {"ca", ca}, {"testcev1", answers}, {"sinif", u"9A"_s},
+                                                                {"ogno", u"7"_s}, {"sinav_id", exam}, {"ak_sinav_", 2},
+                                                                {"darum_a", 1}, {"sezon", 2023}}));
+    ASSERT_TRUE(sinav::rapor0_oku()) << g().hata.toStdString();
+    g().ak_sinav = 2;
+    g().ak_sinif = 0;
+    sinav::sinsindegisti(2, 0);
+    sinav::tumunuIsaretle(true);
+    ASSERT_TRUE(sinav::onhazirlik());
+    QStringList notices;
+    sinav::konuSatirlari(&notices);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+    EXPECT_EQ(g().sinavgelyer, u"rapor"_s);
+    const ResultSet& rows = cur(u"gecici0"_s);
+    QStringList got;
+    for (int r : rows.view())
+        got << txt(rows, r, u"isim") + u':' + txt(rows, r, u"konu") + u'/' + dec(rows, r, u"dogru") + u'/' +
+                   dec(rows, r, u"yanlis") + u'/' + dec(rows, r, u"bos");
+    EXPECT_EQ(got.join(u','), u"ALİ:Konu X/1/0/2,ALİ:Konu Y/1/0/1,AYŞE:Konu X/3/0/0,AYŞE:Konu Y/2/0/0"_s);
+    EXPECT_EQ(txt(rows, 0, u"wsinav"), u"05.04.2023   TYT DENEME"_s);
+    EXPECT_EQ(txt(rows, 0, u"no"), u"7"_s);
+    EXPECT_EQ(cur(u"tumkonu1"_s).count(), 2);
 }
 
 }  // namespace
