@@ -5,6 +5,7 @@
 #include "core/menu.h"
 #include "exam_reports/forms/sss_rapor0.h"
 #include "platform/table/resultset.h"
+#include "platform/sheet/excel_reader.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
@@ -131,6 +132,63 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
     EXPECT_EQ(mode, u"karne"_s);
     EXPECT_EQ(merged, 3);
     EXPECT_EQ(exams, 2);
+}
+
+TEST_F(HubForm, ATopicsStudentsGoToAnExcelSheet)
+{
+    const qint64 e = conn()
+                         .insertRow(u"sinavlar2023"_s, {{"sinavadi", u"TEST"_s}, {"tarih", u"01.03.2023"_s}, {"ak_sinav_", 1},
+                                                        {"ak_sinif_", 7}, {"darum_a", 1}, {"sezon", 2023}, {"test1a", u"ABCD"_s},
+                                                        {"test1b", u"ABCD"_s}})
+                         .value_or(0);
+    for (int q = 1; q <= 4; ++q)
+        conn().insertRow(u"sele2_2023"_s, {{"sinav_id", e}, {"testno", 1}, {"a_kit", q}, {"b_kit", q}, {"konu_ana", u"SÖZCÜKTE ANLAM"_s},
+                                          {"konu_kod", u"K"_s}, {"ak_sinav_", 1}, {"darum_a", 1}, {"sezon", 2023}});
+    const qint64 ali = student(u"ALİ"_s);
+    conn().insertRow(u"sele_1_2023"_s, {{"isim", u"ALİ"_s}, {"ca", u"A"_s}, {"testcev1", u"ABCA"_s}, {"sinif", u"7-A"_s},
+                                        {"sinav_id", e}, {"ak_sinav_", 1}, {"ogr_id", ali}, {"darum_a", 1}, {"sezon", 2023}});
+    const QString xls = workdir() + u"/konu.xls"_s;
+    QString asked;
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest& r) {
+        asked = r.title + u'|' + r.extension + u'|' + r.proposedName;
+        return xls;
+    });
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        if (name == u"sss_rapor0") {
+            QTimer::singleShot(0, d, [d] {
+                testenv::clickButton(d, "tumu");
+                testenv::clickButton(d, "konu");
+                testenv::clickButton(d, "kapat");
+            });
+            return true;
+        }
+        if (name == u"sss_rapor3") {
+            QTimer::singleShot(0, d, [d] {
+                d->findChild<QComboBox*>(u"cikti"_s)->setCurrentIndex(1);
+                testenv::clickButton(d, "ogrenciler");
+                testenv::clickButton(d, "kapat");
+            });
+            return true;
+        }
+        return false;
+    });
+    Host host;
+    core::menu::run(u"021000"_s, host);
+    EXPECT_EQ(asked, u"Excel Dosya Adı|xls|"_s);
+    auto book = platform::sheet::Workbook::open(xls);
+    ASSERT_TRUE(book);
+    ASSERT_GE(book->sheetCount(), 1);
+    const platform::sheet::Sheet* sheet = &book->sheet(0);
+    ASSERT_EQ(sheet->rowCount(), 2);
+    QStringList head, row;
+    for (int c = 0; c < sheet->columnCount(); ++c) {
+        head << sheet->text(0, c).trimmed();
+        row << sheet->text(1, c).trimmed();
+    }
+    EXPECT_EQ(row.value(head.indexOf(u"isim"_s)), u"ALİ"_s);
+    EXPECT_EQ(row.value(head.indexOf(u"konu"_s)), u"SÖZCÜKTE ANLAM"_s);
+    EXPECT_EQ(row.value(head.indexOf(u"dogru"_s)), u"3"_s);
+    EXPECT_EQ(row.value(head.indexOf(u"basari"_s)), u"75"_s);
 }
 
 }  // namespace
