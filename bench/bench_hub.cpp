@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <sys/resource.h>
 
@@ -63,7 +65,8 @@ struct Db {
                          QStringLiteral("ca"), QStringLiteral("sinav_id"), QStringLiteral("ogr_id"), QStringLiteral("ak_sinav_"),
                          QStringLiteral("darum_a"), QStringLiteral("sezon")};
         for (int t = 1; t <= 6; ++t)
-            cols << QStringLiteral("testd%10").arg(t) << QStringLiteral("testy%10").arg(t) << QStringLiteral("testnet%1").arg(t);
+            cols << QStringLiteral("testd%1").arg(t) + u'0' << QStringLiteral("testy%1").arg(t) + u'0'
+                 << QStringLiteral("testnet%1").arg(t);
         for (int p = 1; p <= 6; ++p) cols << QStringLiteral("puan%1").arg(p) + u'0' << QStringLiteral("sira%1").arg(p) + u'0';
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
@@ -91,7 +94,10 @@ struct Db {
                     q.bindValue(k++, 200.0 + (st * p) % 300 + 0.125);
                     q.bindValue(k++, 1 + (st * 7 + p) % kStudents);
                 }
-                q.exec();
+                if (!q.exec()) {
+                    std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
+                    std::exit(1);
+                }
             }
         }
         raw.commit();
@@ -184,12 +190,15 @@ double bare()
     for (int i = 0; i < 8; ++i) ti[size_t(i)] = rec.indexOf(QLatin1String(kText[i]));
     std::vector<int> ni;
     for (int t = 1; t <= 6; ++t) {
-        for (const char* k : {"testd%10", "testy%10", "testnet%1"}) ni.push_back(rec.indexOf(QString::fromLatin1(k).arg(t)));
+        for (const char* k : {"testd%1", "testy%1"}) ni.push_back(rec.indexOf(QString::fromLatin1(k).arg(t) + u'0'));
+        ni.push_back(rec.indexOf(QStringLiteral("testnet%1").arg(t)));
         for (int s = 1; s <= 4; ++s)
             for (const char* k : {"testd%1", "testy%1"}) ni.push_back(rec.indexOf(QString::fromLatin1(k).arg(t * 10 + s)));
     }
-    for (int p = 1; p <= 6; ++p)
-        for (const char* k : {"puan%1", "sira%1", "sira%1"}) ni.push_back(rec.indexOf(QString::fromLatin1(k).arg(p * 10)));
+    for (int p = 1; p <= 6; ++p) {
+        for (const char* k : {"puan%1", "sira%1"}) ni.push_back(rec.indexOf(QString::fromLatin1(k).arg(p) + u'0'));
+        ni.push_back(rec.indexOf(QStringLiteral("sira%1").arg(p) + u'3'));
+    }
     const int exam = rec.indexOf(QStringLiteral("sinav_id")), type = rec.indexOf(QStringLiteral("ak_sinav_"));
     while (q.next()) {
         if (q.value(type).toInt() != 1) continue;

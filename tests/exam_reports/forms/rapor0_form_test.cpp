@@ -191,4 +191,39 @@ TEST_F(HubForm, ATopicsStudentsGoToAnExcelSheet)
     EXPECT_EQ(row.value(head.indexOf(u"basari"_s)), u"75"_s);
 }
 
+TEST_F(HubForm, TheAveragesListPreviewsWithTheColumnsNotComputedAtZero)
+{
+    const qint64 a = exam(u"BİRİNCİ"_s, 7);
+    const qint64 ali = student(u"ALİ"_s);
+    result(a, u"ALİ"_s, ali);
+    const QString pdf = workdir() + u"/ortalama.pdf"_s;
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest&) { return pdf; });
+    platform::ui::setPreviewHook([](platform::ui::ReportPreview* p) {
+        p->saveAsPdf();
+        return false;
+    });
+    platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+        if (name == u"sss_rapor0" || name == u"sss_rapor1") {
+            const bool hub = name == u"sss_rapor0";
+            QTimer::singleShot(0, d, [d, hub] {
+                if (hub) {
+                    testenv::clickButton(d, "tumu");
+                    testenv::clickButton(d, "ortalama");
+                } else {
+                    testenv::clickButton(d, "tumsec");
+                    testenv::clickButton(d, "goster");
+                }
+                testenv::clickButton(d, "kapat");
+            });
+            return true;
+        }
+        return false;
+    });
+    Host host;
+    core::menu::run(u"021000"_s, host);
+    const QString text = testutil::pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"İsim sıralı liste"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ALİ"_s)) << text.toStdString();
+}
+
 }  // namespace
