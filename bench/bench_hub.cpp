@@ -242,9 +242,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    double o = 0, b = 0;
+    double o = 0, b = 0, w = 0;
     for (int i = 0; i < 3; ++i) {
         const double oi = ours();
+        w += writeSeconds;
         const double bi = bare();
         std::printf("round %d: ours %.0f ms, bare %.0f ms (%d and %d merged rows); file write %.0f ms\n", i + 1, oi * 1000,
                     bi * 1000, oursRows, bareRows, writeSeconds * 1000);
@@ -254,6 +255,9 @@ int main(int argc, char** argv)
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak RSS %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
+    // The preparation writes the merged table to its file; the bare loop writes nothing. The
+    // same write, timed apart above, taken out of ours:
+    std::printf("ratio without the file write %.3f\n", (o - w) / b);
     std::printf("RATIO hub %.3f\n", o / b);
     return 0;
 }
