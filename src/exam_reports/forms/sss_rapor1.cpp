@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -118,6 +119,7 @@ Form_sss_rapor1::Form_sss_rapor1(QWidget* parent) : Form(parent)
     lists->addWidget(chosen_, 1);
     layout->addLayout(lists, 2);
     connect(left_, &QTableView::doubleClicked, this, &Form_sss_rapor1::secOgrenci);
+    left_->installEventFilter(this);
     connect(chosen_, &QTableView::doubleClicked, this, &Form_sss_rapor1::cikarOgrenci);
 
     examModel_ = new ui::ResultSetModel(this);
@@ -198,6 +200,28 @@ Form_sss_rapor1::~Form_sss_rapor1()
 }
 
 void Form_sss_rapor1::activate() { left_->setFocus(); }
+
+// Type-ahead in the level list: a space and the letters build the text, Backspace takes the
+// last character back; the first student in name order that starts with it becomes current.
+bool Form_sss_rapor1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == left_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (k->key() == Qt::Key_Backspace) {
+            search_.chop(1);
+        } else if (t.size() == 1 && (t[0] == u' ' || t[0].unicode() > 64) && !(k->modifiers() & Qt::ControlModifier)) {
+            search_ += t;
+        } else {
+            if (k->key() != Qt::Key_Shift) search_.clear();
+            return Form::eventFilter(watched, e);
+        }
+        ResultSet& o2 = cur(u"cur_ogrenci_2"_s);
+        if (!search_.isEmpty() && o2.seek(search_)) ui::syncCurrent(left_, leftModel_);
+        return true;
+    }
+    return Form::eventFilter(watched, e);
+}
 
 void Form_sss_rapor1::refilter()
 {

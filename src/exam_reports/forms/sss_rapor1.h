@@ -33,6 +33,9 @@ public:
 
     void activate() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void refilter();
     void rebuildCriteria();
@@ -56,6 +59,7 @@ private:
     QCheckBox* subLessons_ = nullptr;
     QComboBox* criterion_ = nullptr;
     std::set<int> hidden_;
+    QString search_;  // type-ahead text of the level list
 };
 
 }  // namespace sinav::forms

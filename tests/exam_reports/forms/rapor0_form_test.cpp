@@ -107,7 +107,16 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
             merged = platform::cursor(u"cur_sele1_3"_s).count();
             exams = g().sinav_adet;
             QTimer::singleShot(0, d, [d] {
+                // Type-ahead in the level list, then the chosen student is hidden there.
+                auto* left = d->findChild<QTableView*>(u"ogrenciler"_s);
+                testenv::typeText(left, u"ay"_s);
+                testenv::clickButton(d, "sec");
+                EXPECT_EQ(left->model()->rowCount(), 1);
+                const platform::ResultSet& chosen = platform::cursor(u"cur_ogrenci_3"_s);
+                ASSERT_EQ(chosen.count(), 1);
+                EXPECT_EQ(chosen.text(chosen.rowAt(0), chosen.columnIndex(u"adisoyadi")).trimmed(), u"AYŞE"_s);
                 testenv::clickButton(d, "tumsec");
+                EXPECT_EQ(chosen.count(), 2);
                 testenv::clickButton(d, "karne");
                 testenv::clickButton(d, "kapat");
             });
