@@ -116,6 +116,20 @@ struct Globals {
     // count, the printed captions (15 places), the sort place in the print and the sort entry.
     QStringList kriter, dbfalan, bw;
     int toplamalan = 0, kriterno = 1, ekriter = 1;
+    // Multi-exam report hub: type and tick changes since the last preparation, the number of
+    // exams merged by it, and the mode the chosen-students reports open in.
+    int dgs_sinav = 1, dgs_secim = 1, sinav_adet = 0;
+    QString sin_islem;
+    // Reports on chosen students: the class chosen, the order's caption of the averages list,
+    // the number of criteria (then of average columns) and the criterion captions (1..30).
+    QString secsinif, sirakriter;
+    int ortadet = 0;
+    QStringList ortbaslik = QStringList(31);
+    // Topic success over exams: the topic, student or class of the last report, its success
+    // range and range option, and the class chosen in the class box.
+    QVariant aktifno, aktifisim, aktifders, aktifkonu, aktiftest;
+    int aralik1 = 0, aralik2 = 100, ARALIKRENK = 2;
+    QString suzisim;
     // The rest of the exam-type model (r_atama) and the question index (sorusayilari).
     // Tables by test and column are held from index 1 as the exam routines speak of them:
     // [t][1..4] a sub-lesson, [t][6] the test; row 0 and columns 0 and 5 stay unused.

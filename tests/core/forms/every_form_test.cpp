@@ -54,6 +54,10 @@ TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsW
     opener.setGeometry(0, 0, 1240, 700);
     opener.show();
     for (const QString& name : names) {
+        // A form that chooses the exam type and level for the forms it opens (the report hub)
+        // must not hand its choice to the next form of the walk.
+        g().ak_sinav = QVariant();
+        g().ak_sinif = QVariant();
         std::unique_ptr<QDialog> form(platform::ui::createForm(name, &opener));
         ASSERT_TRUE(form) << name.toStdString();
         faults << testenv::walkForm(form.get(), name, notCaptions);

@@ -1,0 +1,45 @@
+#pragma once
+// Writes a local table file row by row, in the format loadTableFile reads, so that a large
+// table goes to disk without a second copy of it in memory. The file appears, whole, only
+// at commit(): until then the old file (if any) stays in place, and a writer dropped without
+// commit() leaves it untouched.
+
+#include "platform/table/resultset.h"
+
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class TableFileWriter {
+public:
+    TableFileWriter(const QString& path, const QList<ColumnDef>& columns);
+    ~TableFileWriter();
+    TableFileWriter(const TableFileWriter&) = delete;
+    TableFileWriter& operator=(const TableFileWriter&) = delete;
+
+    // False when the file could not be opened; error() says why.
+    bool isOpen() const { return ok_; }
+    // One row of `rs` (whose columns are the writer's, by position), removed mark included.
+    bool writeRow(const ResultSet& rs, int row);
+    // Every physical row of `rs`.
+    bool writeRows(const ResultSet& rs);
+    bool commit();
+    QString error() const { return error_; }
+
+private:
+    bool put(const QByteArray& bytes);
+
+    std::unique_ptr<QSaveFile> file_;
+    QList<ColumnDef> columns_;
+    QByteArray buffer_;
+    bool ok_ = false;
+    bool first_ = true;
+    QString error_;
+};
+
+// The whole set through a TableFileWriter.
+bool streamTableFile(const ResultSet& rs, const QString& path, QString* error = nullptr);
+
+}  // namespace platform
