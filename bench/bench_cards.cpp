@@ -43,6 +43,7 @@ namespace {
 
 using bench::median;
 using bench::peakMiB;
+using bench::RatioReporter;
 
 constexpr int kCards = 2000;
 constexpr int kFewCards = 200;
@@ -301,20 +302,6 @@ void BM_DirectPainting(benchmark::State& state)
 {
     for (auto _ : state) paintDirectly(kCards, dir() + QStringLiteral("/direct.pdf"));
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, std::vector<double>> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -30,6 +30,7 @@ namespace {
 
 using bench::median;
 using bench::peakMiB;
+using bench::RatioReporter;
 
 constexpr int kPages = 1000;
 constexpr int kManyPages = 10000;
@@ -225,21 +226,6 @@ void BM_DirectPainting(benchmark::State& state)
     const QString path = dir() + QStringLiteral("/direct.pdf");
     for (auto _ : state) paintDirectly(rs, path);
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // No colours, so that the RATIO line stands alone at the start of its line.
-    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, std::vector<double>> times;   // by side, one a round
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 #pragma once
-// What the benchmark programs share: the peak memory of a piece of work and the median of
-// timed rounds.
+// What the benchmark programs share: the peak memory of a piece of work, the median of timed
+// rounds and a reporter that keeps the rounds' times.
 
 #include <QByteArray>
 #include <QFile>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <malloc.h>
 #include <vector>
 
@@ -36,5 +40,22 @@ inline double median(std::vector<double> v)
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+// A console reporter that keeps each side's time of every round, by benchmark name without its
+// arguments. No colours, so that a RATIO line printed after it stands alone at the start of
+// its line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, std::vector<double>> times;  // by side, one a round
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace bench

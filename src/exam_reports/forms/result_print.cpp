@@ -6,6 +6,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+
 namespace exam_reports::forms {
 
 bool previewLayout(QWidget* parent, const QString& layout, const QString& source, const QString& title)
@@ -21,6 +26,24 @@ bool previewLayout(QWidget* parent, const QString& layout, const QString& source
     r.setBasePath(core::workdir());
     r.setTitle(title);
     return platform::ui::previewReport(parent, r, title);
+}
+
+QButtonGroup* cardKindChooser(QWidget* parent, QBoxLayout* into)
+{
+    auto* kinds = new QGroupBox(parent);
+    auto* kl = new QHBoxLayout(kinds);
+    auto* group = new QButtonGroup(parent);
+    const QStringList captions{QStringLiteral("Yarım sayfa - Konusuz  "), QStringLiteral("Tam Sayfa Konulu - 1"),
+                               QStringLiteral("Tam Sayfa Konulu - 2")};
+    for (int k = 1; k <= 3; ++k) {
+        auto* r = new QRadioButton(captions[k - 1], kinds);
+        r->setObjectName(QStringLiteral("karne%1").arg(k));
+        group->addButton(r, k);
+        kl->addWidget(r);
+    }
+    group->button(1)->setChecked(true);
+    into->addWidget(kinds);
+    return group;
 }
 
 }  // namespace exam_reports::forms

@@ -93,19 +93,7 @@ Form_sss_puansira::Form_sss_puansira(QWidget* parent) : Form(parent)
     }
     top->addWidget(points);
 
-    auto* kinds = new QGroupBox(this);
-    auto* kl = new QHBoxLayout(kinds);
-    kind_ = new QButtonGroup(this);
-    const QStringList captions{QStringLiteral("Yarım sayfa - Konusuz  "), QStringLiteral("Tam Sayfa Konulu - 1"),
-                               QStringLiteral("Tam Sayfa Konulu - 2")};
-    for (int k = 1; k <= 3; ++k) {
-        auto* r = new QRadioButton(captions[k - 1], kinds);
-        r->setObjectName(QStringLiteral("karne%1").arg(k));
-        kind_->addButton(r, k);
-        kl->addWidget(r);
-    }
-    kind_->button(1)->setChecked(true);
-    top->addWidget(kinds);
+    kind_ = cardKindChooser(this, top);
 
     auto* buttons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Karne Önizleme ve Yazıcı"), this);
