@@ -1,5 +1,7 @@
 #include "platform/table/table_file.h"
 
+#include "platform/table/table_stream.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,21 +14,6 @@ namespace platform {
 
 namespace {
 
-const char* typeCode(ColumnType t)
-{
-    switch (t) {
-    case ColumnType::Text: return "C";
-    case ColumnType::Memo: return "M";
-    case ColumnType::Numeric: return "N";
-    case ColumnType::Integer: return "I";
-    case ColumnType::Date: return "D";
-    case ColumnType::DateTime: return "T";
-    case ColumnType::Logical: return "L";
-    case ColumnType::Blob: return "B";
-    }
-    return "C";
-}
-
 std::optional<ColumnType> typeFromCode(const QString& c)
 {
     if (c == u"C") return ColumnType::Text;
@@ -38,27 +25,6 @@ std::optional<ColumnType> typeFromCode(const QString& c)
     if (c == u"L") return ColumnType::Logical;
     if (c == u"B") return ColumnType::Blob;
     return std::nullopt;
-}
-
-QJsonValue cellToJson(const ResultSet& rs, int row, int col)
-{
-    if (rs.isNull(row, col)) return QJsonValue::Null;
-    switch (rs.column(col).type) {
-    case ColumnType::Text: case ColumnType::Memo: return rs.text(row, col);
-    case ColumnType::Numeric: return rs.number(row, col).toString();
-    case ColumnType::Integer: return double(rs.number(row, col).wholePart());
-    case ColumnType::Date: {
-        QDate d = rs.date(row, col);
-        return d.isValid() ? d.toString(Qt::ISODate) : QString();
-    }
-    case ColumnType::DateTime: {
-        QDateTime d = rs.dateTime(row, col);
-        return d.isValid() ? d.toString(Qt::ISODateWithMs) : QString();
-    }
-    case ColumnType::Logical: return rs.logical(row, col);
-    case ColumnType::Blob: return QString::fromLatin1(rs.value(row, col).toByteArray().toBase64());
-    }
-    return QJsonValue::Null;
 }
 
 QVariant cellFromJson(const QJsonValue& v, ColumnType t)
@@ -120,47 +86,9 @@ bool tableFileExists(const QString& base, const QString& name)
 
 bool saveTableFile(const ResultSet& rs, const QString& path, QString* error)
 {
-    QJsonArray cols;
-    for (const ColumnDef& c : rs.columns()) {
-        QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("type"), QLatin1String(typeCode(c.type))}};
-        if (c.width) o[QStringLiteral("width")] = c.width;
-        if (c.precision) o[QStringLiteral("precision")] = c.precision;
-        if (c.scale) o[QStringLiteral("scale")] = c.scale;
-        cols.append(o);
-    }
-    QJsonArray rows;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QJsonArray vals;
-        for (int c = 0; c < rs.columnCount(); ++c) vals.append(cellToJson(rs, r, c));
-        QJsonObject o{{QStringLiteral("v"), vals}};
-        if (rs.isRemoved(r)) o[QStringLiteral("removed")] = true;
-        rows.append(o);
-    }
-    QJsonObject doc{{QStringLiteral("format"), QStringLiteral("kurum-table")},
-                    {QStringLiteral("version"), 1},
-                    {QStringLiteral("columns"), cols},
-                    {QStringLiteral("rows"), rows}};
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    // A full disk takes part of a write without an error; committing then would put a
-    // truncated file in place of the old one.
-    const QByteArray bytes = QJsonDocument(doc).toJson(QJsonDocument::Indented);
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.error() == QFileDevice::NoError ? QStringLiteral("dosya tam yazılamadı (disk dolu olabilir)")
-                                                               : f.errorString();
-        f.cancelWriting();  // the old file stays as it was
-        if (error) *error = why;
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    // One writer of the format: the whole set through the row-by-row writer, whose every
+    // write is checked and whose file replaces the old one only when written whole.
+    return streamTableFile(rs, path, error);
 }
 
 std::optional<ResultSet> loadTableFile(const QString& path, QString* error)

@@ -66,7 +66,9 @@ TableFileWriter::TableFileWriter(const QString& path, const QList<ColumnDef>& co
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     file_ = std::make_unique<QSaveFile>(path);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write goes to the file at once, so its count says what the disk took
+    // (a buffered tail would be lost at commit without an error).
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error_ = file_->errorString();
         return;
     }
