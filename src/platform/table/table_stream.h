@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <memory>
+#include <span>
 
 namespace platform {
 
@@ -23,8 +24,10 @@ public:
     bool isOpen() const { return ok_; }
     // One row of `rs` (whose columns are the writer's, by position), removed mark included.
     bool writeRow(const ResultSet& rs, int row);
-    // Every physical row of `rs`.
+    // Every physical row of `rs`, read a block of rows and a column at a time.
     bool writeRows(const ResultSet& rs);
+    // The given physical rows of `rs`, in that order.
+    bool writeBlock(const ResultSet& rs, std::span<const int> rows);
     bool commit();
     QString error() const { return error_; }
 
