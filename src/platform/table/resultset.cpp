@@ -275,6 +275,7 @@ void ResultSet::setColumns(const QList<ColumnDef>& columns)
     removed_ = {};
     std::vector<int>().swap(view_);
     rows_ = 0;
+    reserved_ = 0;
     packedRows_ = 0;
     current_ = -1;
     filter_ = nullptr;
@@ -305,8 +306,10 @@ int ResultSet::columnIndex(QStringView name) const
 void ResultSet::reserve(int rows)
 {
     removed_.reserve(size_t(rows));
+    reserved_ = std::max(reserved_, rows);
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
+        if (col.stored == 0) continue;  // reserved when first written
         if (usesText(defs_[c].type)) {
             col.at.reserve(size_t(rows));
             continue;
@@ -319,18 +322,20 @@ void ResultSet::reserve(int rows)
 
 int ResultSet::appendRow()
 {
+    // Columns written up to here are usually written row by row: they take the row's blank
+    // cells now, at the cost of a push each, rather than one cell at a time on their next write.
     for (int c = 0; c < columnCount(); ++c) {
         Column& col = data_[size_t(c)];
-        if (usesText(defs_[c].type)) {
+        if (col.stored != std::size_t(rows_)) continue;
+        ++col.stored;
+        const ColumnType t = defs_[c].type;
+        if (usesText(t)) {
             col.at.push_back(kNoText);
             continue;
         }
         col.null.push_back(0);
-        switch (defs_[c].type) {
-        case ColumnType::Blob: col.b.emplace_back(); break;
-        case ColumnType::Date: case ColumnType::DateTime: col.n.push_back(kEmptyDate); break;
-        default: col.n.push_back(0); break;
-        }
+        if (t == ColumnType::Blob) col.b.emplace_back();
+        else col.n.push_back(t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0);
     }
     removed_.push_back(0);
     current_ = rows_++;
@@ -348,27 +353,6 @@ int ResultSet::appendRows(int n)
     const int first = rows_;
     if (n <= 0) return first;
     const std::size_t from = std::size_t(rows_), to = from + std::size_t(n);
-    for (int c = 0; c < columnCount(); ++c) {
-        Column& col = data_[size_t(c)];
-        if (usesText(defs_[c].type)) {
-            col.at.resize(to);
-            std::fill(col.at.begin() + from, col.at.end(), kNoText);
-            continue;
-        }
-        col.null.resize(to);
-        std::fill(col.null.begin() + from, col.null.end(), std::uint8_t(0));
-        switch (defs_[c].type) {
-        case ColumnType::Blob: col.b.resize(to); break;
-        case ColumnType::Date: case ColumnType::DateTime:
-            col.n.resize(to);
-            std::fill(col.n.begin() + from, col.n.end(), kEmptyDate);
-            break;
-        default:
-            col.n.resize(to);
-            std::fill(col.n.begin() + from, col.n.end(), std::int64_t(0));
-            break;
-        }
-    }
     removed_.resize(to);
     std::fill(removed_.begin() + from, removed_.end(), std::uint8_t(0));
     rows_ += n;
@@ -399,6 +383,7 @@ void ResultSet::clear()
     removed_ = {};
     std::vector<int>().swap(view_);
     rows_ = 0;
+    reserved_ = 0;
     packedRows_ = 0;
     current_ = -1;
     dropCaches();
@@ -407,7 +392,7 @@ void ResultSet::clear()
 
 QString ResultSet::cellText(const Column& c, int row) const
 {
-    const std::uint32_t at = c.at[size_t(row)];
+    const std::uint32_t at = startOf(c, size_t(row));
     if (at >= kNullText) return {};
     std::size_t n = 0;
     const char* p = getLength(c.bytes.data() + at, n);
@@ -416,10 +401,68 @@ QString ResultSet::cellText(const Column& c, int row) const
 
 bool ResultSet::nullAt(const Column& c, int col, int row) const
 {
-    return usesText(defs_[col].type) ? c.at[size_t(row)] == kNullText : c.null[size_t(row)] != 0;
+    return usesText(defs_[col].type) ? startOf(c, size_t(row)) == kNullText : nullFlag(c, size_t(row));
 }
 
 bool ResultSet::isNull(int row, int col) const { return nullAt(data_[size_t(col)], col, row); }
+
+std::uint32_t ResultSet::startOf(const Column& c, std::size_t row) { return row < c.stored ? c.at[row] : kNoText; }
+
+std::int64_t ResultSet::numberOf(const Column& c, ColumnType t, std::size_t row)
+{
+    if (row < c.stored) return c.n[row];
+    return t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0;
+}
+
+const QByteArray& ResultSet::blobOf(const Column& c, std::size_t row)
+{
+    static const QByteArray kNone;
+    return row < c.stored ? c.b[row] : kNone;
+}
+
+// Room for `incoming` more cell bytes before a bulk write into `rows`. When reserve() asked
+// for more rows than the write reaches, room for all of them at the bytes a row so far, so
+// that a column filled a block of rows at a time grows its buffer once, not once a block.
+void ResultSet::reserveBytes(Column& c, std::size_t incoming, std::span<const int> rows) const
+{
+    const std::size_t need = c.bytes.size() + incoming;
+    if (need <= c.bytes.capacity() || rows.empty()) return;
+    const auto reach = std::size_t(*std::max_element(rows.begin(), rows.end())) + 1;
+    std::size_t want = need;
+    if (std::size_t(reserved_) > reach)
+        want = std::min(need * std::size_t(reserved_) / reach, kMaxTextBytes);  // below 2^32 times 2^31
+    c.bytes.reserve(std::max({want, need, c.bytes.capacity() + c.bytes.capacity() / 2}));
+}
+
+// Gives the blank rows after the stored ones their cells, at once for all of them: a column
+// is written far more often whole than a cell here and there.
+ResultSet::Column& ResultSet::storeAll(int col)
+{
+    Column& c = data_[size_t(col)];
+    const auto to = std::size_t(rows_);
+    const std::size_t from = c.stored;
+    // The size reserve() asked for, once; past it the blocks grow by half as they fill.
+    const auto want = std::size_t(reserved_);
+    const ColumnType t = defs_[col].type;
+    if (usesText(t)) {
+        if (c.at.capacity() < want) c.at.reserve(want);
+        c.at.resize(to);
+        std::fill(c.at.begin() + from, c.at.end(), kNoText);
+    } else {
+        if (c.null.capacity() < want) c.null.reserve(want);
+        c.null.resize(to);
+        std::fill(c.null.begin() + from, c.null.end(), std::uint8_t(0));
+        if (t == ColumnType::Blob) {
+            c.b.resize(to);
+        } else {
+            if (c.n.capacity() < want) c.n.reserve(want);
+            c.n.resize(to);
+            std::fill(c.n.begin() + from, c.n.end(), t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0);
+        }
+    }
+    c.stored = to;
+    return c;
+}
 
 // A set that has been filled gives back what its growth reserved the first time it is walked
 // (and again after it grew by a quarter since).
@@ -523,25 +566,25 @@ QVariant ResultSet::value(int row, int col) const
     case ColumnType::Text: case ColumnType::Memo:
         return null ? QVariant(QMetaType::fromType<QString>()) : QVariant(cellText(c, row));
     case ColumnType::Blob:
-        return null ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(c.b[size_t(row)]);
+        return null ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(blobOf(c, size_t(row)));
     case ColumnType::Numeric:
         return null ? QVariant(QMetaType::fromType<Decimal>())
-                    : QVariant::fromValue(Decimal::fromRaw(c.n[size_t(row)]));
+                    : QVariant::fromValue(Decimal::fromRaw(numberOf(c, d.type, size_t(row))));
     case ColumnType::Integer:
-        return null ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(c.n[size_t(row)]));
+        return null ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(numberOf(c, d.type, size_t(row))));
     case ColumnType::Date:
-        return null ? QVariant(QMetaType::fromType<QDate>()) : QVariant(intToDate(c.n[size_t(row)]));
+        return null ? QVariant(QMetaType::fromType<QDate>()) : QVariant(intToDate(numberOf(c, d.type, size_t(row))));
     case ColumnType::DateTime:
-        return null ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(intToDt(c.n[size_t(row)]));
+        return null ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(intToDt(numberOf(c, d.type, size_t(row))));
     case ColumnType::Logical:
-        return null ? QVariant(QMetaType::fromType<bool>()) : QVariant(c.n[size_t(row)] != 0);
+        return null ? QVariant(QMetaType::fromType<bool>()) : QVariant(numberOf(c, d.type, size_t(row)) != 0);
     }
     return {};
 }
 
 void ResultSet::setNull(int row, int col)
 {
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
     const bool changed = !nullAt(c, col, row);
     if (usesText(defs_[col].type)) {
         releaseText(c, row);
@@ -612,8 +655,8 @@ void ResultSet::orderChanged()
 void ResultSet::setValue(int row, int col, const QVariant& v)
 {
     const ColumnDef& d = defs_[col];
-    Column& c = data_[size_t(col)];
     if (!v.isValid() || v.isNull()) { setNull(row, col); return; }
+    Column& c = cells(col);
     bool changed = nullAt(c, col, row);
     if (usesText(d.type)) {
         if (changed) c.at[size_t(row)] = kNoText;
@@ -752,7 +795,7 @@ void ResultSet::setNumbers(int col, std::span<const int> rows, std::span<const s
         });
         return;
     }
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
     const bool any = storeNumbers(d, rows, [&](size_t i) { return raw[i]; }, c.n.data(), c.null.data(), pass_);
     columnWritten(col, any);
 }
@@ -768,7 +811,7 @@ void ResultSet::setNumbers(int col, std::span<const int> rows, std::int64_t raw)
         });
         return;
     }
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
     const bool any = storeNumbers(d, rows, [raw](size_t) { return raw; }, c.n.data(), c.null.data(), pass_);
     columnWritten(col, any);
 }
@@ -784,7 +827,7 @@ void ResultSet::writeTexts(int col, std::span<const int> rows, std::span<const S
         });
         return;
     }
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
     bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto r = size_t(rows[i]);
@@ -857,7 +900,10 @@ void ResultSet::setTextsUtf8(int col, std::span<const int> rows, std::span<const
         setTexts(col, rows, t);
         return;
     }
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
+    std::size_t incoming = 0;
+    for (std::string_view s : texts) incoming += lengthSize(s.size()) + s.size();
+    reserveBytes(c, incoming, rows);
     bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto r = size_t(rows[i]);
@@ -891,10 +937,18 @@ void ResultSet::copyTexts(int col, std::span<const int> rows, const ResultSet& f
         return;
     }
     const Column& src = from.data_[size_t(fromCol)];
-    Column& c = data_[size_t(col)];
+    Column& c = cells(col);
+    std::size_t incoming = 0;
+    for (int r : fromRows)
+        if (const std::uint32_t at = startOf(src, size_t(r)); at < kNullText) {
+            std::size_t n = 0;
+            getLength(src.bytes.data() + at, n);
+            incoming += lengthSize(n) + n;
+        }
+    reserveBytes(c, incoming, rows);
     bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::uint32_t at = src.at[size_t(fromRows[i])];
+        const std::uint32_t at = startOf(src, size_t(fromRows[i]));
         const char* p = nullptr;
         std::size_t n = 0;
         if (at < kNullText) {
@@ -968,11 +1022,11 @@ std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows,
     const std::int64_t unit = d.type == ColumnType::Numeric ? 1 : Decimal::kOne;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto r = size_t(rows[i]);
-        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+        if (text ? startOf(c, r) == kNullText : nullFlag(c, r)) {
             if (nulls) (*nulls)[i] = 1;
             continue;
         }
-        if (storesNumbers(d.type)) out[i] = c.n[r] * unit;
+        if (storesNumbers(d.type)) out[i] = numberOf(c, d.type, r) * unit;
         else out[i] = number(rows[i], col).raw();
     }
     return out;
@@ -986,7 +1040,7 @@ std::vector<QString> ResultSet::texts(int col, std::span<const int> rows, std::v
     const Column& c = data_[size_t(col)];
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto r = size_t(rows[i]);
-        if (text ? c.at[r] == kNullText : c.null[r] != 0) {
+        if (text ? startOf(c, r) == kNullText : nullFlag(c, r)) {
             if (nulls) (*nulls)[i] = 1;
             continue;
         }
@@ -1007,9 +1061,9 @@ ResultSet::TextRun ResultSet::textRun(int col, std::span<const int> rows) const
     if (isText) {
         std::size_t bytes = 0;
         for (int row : rows)
-            if (c.at[size_t(row)] < kNullText) {
+            if (const std::uint32_t s = startOf(c, size_t(row)); s < kNullText) {
                 std::size_t n = 0;
-                getLength(c.bytes.data() + c.at[size_t(row)], n);
+                getLength(c.bytes.data() + s, n);
                 bytes += n;
             }
         out.chars.resize(bytes);
@@ -1017,14 +1071,15 @@ ResultSet::TextRun ResultSet::textRun(int col, std::span<const int> rows) const
     for (size_t i = 0; i < rows.size(); ++i) {
         out.starts[i] = at;
         const auto r = size_t(rows[i]);
-        if (isText ? c.at[r] == kNullText : c.null[r] != 0) {
+        const std::uint32_t s = isText ? startOf(c, r) : kNoText;
+        if (isText ? s == kNullText : nullFlag(c, r)) {
             out.nulls[i] = 1;
             continue;
         }
         if (isText) {
-            if (c.at[r] == kNoText) continue;
+            if (s == kNoText) continue;
             std::size_t n = 0;
-            const char* p = getLength(c.bytes.data() + c.at[r], n);
+            const char* p = getLength(c.bytes.data() + s, n);
             at = std::size_t(decode(p, n, out.chars.data() + at) - out.chars.data());
         } else {
             const QString t = text(int(r), col);
@@ -1046,18 +1101,18 @@ QString ResultSet::text(int row, int col) const
     if (nullAt(c, col, row)) return {};
     switch (d.type) {
     case ColumnType::Text: case ColumnType::Memo: return cellText(c, row);
-    case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]).toString(d.scale);
-    case ColumnType::Integer: return QString::number(c.n[size_t(row)]);
+    case ColumnType::Numeric: return Decimal::fromRaw(numberOf(c, d.type, size_t(row))).toString(d.scale);
+    case ColumnType::Integer: return QString::number(numberOf(c, d.type, size_t(row)));
     case ColumnType::Date: {
-        QDate dd = intToDate(c.n[size_t(row)]);
+        QDate dd = intToDate(numberOf(c, d.type, size_t(row)));
         return dd.isValid() ? dd.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     }
     case ColumnType::DateTime: {
-        QDateTime dt = intToDt(c.n[size_t(row)]);
+        QDateTime dt = intToDt(numberOf(c, d.type, size_t(row)));
         return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
     }
-    case ColumnType::Logical: return c.n[size_t(row)] ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case ColumnType::Blob: return QString::fromUtf8(c.b[size_t(row)]);
+    case ColumnType::Logical: return numberOf(c, d.type, size_t(row)) ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case ColumnType::Blob: return QString::fromUtf8(blobOf(c, size_t(row)));
     }
     return {};
 }
@@ -1068,8 +1123,8 @@ Decimal ResultSet::number(int row, int col) const
     const Column& c = data_[size_t(col)];
     if (nullAt(c, col, row)) return {};
     switch (d.type) {
-    case ColumnType::Numeric: return Decimal::fromRaw(c.n[size_t(row)]);
-    case ColumnType::Integer: case ColumnType::Logical: return Decimal::fromInt(c.n[size_t(row)]);
+    case ColumnType::Numeric: return Decimal::fromRaw(numberOf(c, d.type, size_t(row)));
+    case ColumnType::Integer: case ColumnType::Logical: return Decimal::fromInt(numberOf(c, d.type, size_t(row)));
     case ColumnType::Text: case ColumnType::Memo: return Decimal::parse(cellText(c, row)).value_or(Decimal{});
     default: return {};
     }
@@ -1080,8 +1135,8 @@ QDate ResultSet::date(int row, int col) const
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
     if (nullAt(c, col, row)) return {};
-    if (d.type == ColumnType::Date) return intToDate(c.n[size_t(row)]);
-    if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]).date();
+    if (d.type == ColumnType::Date) return intToDate(numberOf(c, d.type, size_t(row)));
+    if (d.type == ColumnType::DateTime) return intToDt(numberOf(c, d.type, size_t(row))).date();
     if (usesText(d.type)) return parseDate(cellText(c, row));
     return {};
 }
@@ -1091,9 +1146,9 @@ QDateTime ResultSet::dateTime(int row, int col) const
     const ColumnDef& d = defs_[col];
     const Column& c = data_[size_t(col)];
     if (nullAt(c, col, row)) return {};
-    if (d.type == ColumnType::DateTime) return intToDt(c.n[size_t(row)]);
+    if (d.type == ColumnType::DateTime) return intToDt(numberOf(c, d.type, size_t(row)));
     if (d.type == ColumnType::Date) {
-        QDate dd = intToDate(c.n[size_t(row)]);
+        QDate dd = intToDate(numberOf(c, d.type, size_t(row)));
         return dd.isValid() ? QDateTime(dd, QTime(0, 0)) : QDateTime();
     }
     if (usesText(d.type)) return parseDateTime(cellText(c, row));
@@ -1105,7 +1160,7 @@ bool ResultSet::logical(int row, int col) const
     const Column& c = data_[size_t(col)];
     if (nullAt(c, col, row)) return false;
     if (usesText(defs_[col].type)) return !cellText(c, row).trimmed().isEmpty();
-    return c.n.empty() ? false : c.n[size_t(row)] != 0;
+    return numberOf(c, defs_[col].type, size_t(row)) != 0;
 }
 
 QVariant ResultSet::field(QStringView name) const
@@ -1138,12 +1193,12 @@ const std::vector<std::uint32_t>& ResultSet::textKeys(int col) const
     const Column& c = data_[size_t(col)];
     auto bytesOf = [&](int row) {
         std::size_t n = 0;
-        const char* p = getLength(c.bytes.data() + c.at[size_t(row)], n);
+        const char* p = getLength(c.bytes.data() + startOf(c, size_t(row)), n);
         return std::string_view(p, n);
     };
     std::vector<int> rows;
     for (int r = 0; r < rows_; ++r)
-        if (c.at[size_t(r)] < kNullText) rows.push_back(r);
+        if (startOf(c, size_t(r)) < kNullText) rows.push_back(r);
     std::sort(rows.begin(), rows.end(), [&](int a, int b) { return bytesOf(a) < bytesOf(b); });
     struct Group {
         std::size_t first, last;  // range in rows
@@ -1159,7 +1214,7 @@ const std::vector<std::uint32_t>& ResultSet::textKeys(int col) const
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key->compare(*b.key) < 0; });
     std::vector<std::uint32_t> keys(static_cast<size_t>(rows_), 0);
     for (int r = 0; r < rows_; ++r)
-        if (c.at[size_t(r)] != kNullText) keys[size_t(r)] = 1;  // the empty text comes before every other
+        if (startOf(c, size_t(r)) != kNullText) keys[size_t(r)] = 1;  // the empty text comes before every other
     std::uint32_t rank = 1;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (g == 0 || groups[g].key->compare(*groups[g - 1].key) != 0) ++rank;
@@ -1179,10 +1234,11 @@ int ResultSet::compareKeys(int col, int a, int b) const
         const auto& k = textKeys(col);
         return k[size_t(a)] < k[size_t(b)] ? -1 : (k[size_t(a)] > k[size_t(b)] ? 1 : 0);
     }
-    const bool na = c.null[size_t(a)] != 0, nb = c.null[size_t(b)] != 0;
+    const bool na = nullFlag(c, size_t(a)), nb = nullFlag(c, size_t(b));
     if (na || nb) return int(nb) - int(na);
     if (d.type == ColumnType::Blob) return 0;
-    return c.n[size_t(a)] < c.n[size_t(b)] ? -1 : (c.n[size_t(a)] > c.n[size_t(b)] ? 1 : 0);
+    const std::int64_t x = numberOf(c, d.type, size_t(a)), y = numberOf(c, d.type, size_t(b));
+    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 const std::vector<int>& ResultSet::sortedRows(const QString& name, const Order& o) const
@@ -1349,9 +1405,10 @@ const ResultSet::Folded& ResultSet::foldedColumn(int col, bool byText) const
         for (int r = 0; r < rows_; ++r) {
             f->at[size_t(r)] = std::uint32_t(f->bytes.size());
             if (isText) {
-                if (c.at[size_t(r)] >= kNullText) continue;
+                const std::uint32_t s = startOf(c, size_t(r));
+                if (s >= kNullText) continue;
                 std::size_t n = 0;
-                const char* p = getLength(c.bytes.data() + c.at[size_t(r)], n);
+                const char* p = getLength(c.bytes.data() + s, n);
                 foldBytes(p, n, f->bytes);
             } else if (!nullAt(c, col, r)) {
                 const QByteArray t = encoded(text(r, col));

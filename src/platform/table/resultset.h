@@ -282,6 +282,8 @@ public:
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
+    // A column keeps cells for its first `stored` rows; the rows after them are blank, as
+    // appendRow leaves a row, and take no memory until the column is first written.
     struct Column {
         detail::Block<char> bytes;          // text and memo cells, each a length and its bytes
         detail::Block<std::uint32_t> at;    // start of each row's cell in bytes, or empty / null
@@ -289,6 +291,7 @@ private:
         detail::Block<std::int64_t> n;
         std::vector<QByteArray> b;
         detail::Block<std::uint8_t> null;   // columns other than texts
+        std::size_t stored = 0;
     };
     struct Order {
         QStringList columns;
@@ -310,6 +313,19 @@ private:
         std::unique_ptr<Folded> folded;
     };
     bool nullAt(const Column& c, int col, int row) const;
+    // Reading a cell, stored or blank.
+    static std::uint32_t startOf(const Column& c, std::size_t row);
+    static bool nullFlag(const Column& c, std::size_t row) { return row < c.stored && c.null[row] != 0; }
+    static std::int64_t numberOf(const Column& c, ColumnType t, std::size_t row);
+    static const QByteArray& blobOf(const Column& c, std::size_t row);
+    // The column with cells for every row, for a write.
+    Column& cells(int col)
+    {
+        Column& c = data_[std::size_t(col)];
+        return c.stored == std::size_t(rows_) ? c : storeAll(col);
+    }
+    Column& storeAll(int col);
+    void reserveBytes(Column& c, std::size_t incoming, std::span<const int> rows) const;
     void pack();
     void invalidate();
     void valueChanged(int row, int col, bool changed);
@@ -338,6 +354,7 @@ private:
     detail::Block<std::uint8_t> removed_;
     int rows_ = 0;
     int packedRows_ = 0;                   // rows when the storage was last packed
+    int reserved_ = 0;                     // rows asked for by reserve()
     int current_ = -1;
     RowPredicate filter_;
     std::map<QString, Order> orders_;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -520,4 +521,74 @@ TEST(ResultSet, BulkAppendAndNullsMatchRowByRow)
             EXPECT_EQ(many.value(r, c), one.value(r, c)) << c;
             EXPECT_FALSE(many.isRemoved(r));
         }
+}
+
+// A column keeps cells only for the rows up to its last write; the rows after them read as
+// appendRow leaves a row, through every read, in the set and in its copy, and cost nothing.
+TEST(ResultSet, RowsPastAColumnsLastWriteReadBlankAndTakeNoMemory)
+{
+    const QList<ColumnDef> kinds{ColumnDef::text(QStringLiteral("t"), 5), ColumnDef::memo(QStringLiteral("m")),
+                                 ColumnDef::numeric(QStringLiteral("n"), 8, 2), ColumnDef::integer(QStringLiteral("i")),
+                                 ColumnDef::date(QStringLiteral("d")), ColumnDef::dateTime(QStringLiteral("dt")),
+                                 ColumnDef::logical(QStringLiteral("l")), ColumnDef::blob(QStringLiteral("b"))};
+    const QVariant blank[] = {QStringLiteral(""), QStringLiteral(""), QVariant::fromValue(Decimal()), qlonglong(0),
+                              QDate(), QDateTime(), false, QByteArray()};
+    const QVariant written[] = {QStringLiteral("ab"), QStringLiteral("not"), QVariant::fromValue(*Decimal::parse(u"1.5")),
+                                qlonglong(7), QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(9, 30)), true,
+                                QByteArray("x")};
+    ResultSet rs(kinds);
+    rs.reserve(4);
+    rs.appendRows(3);
+    for (int c = 0; c < kinds.size(); ++c) rs.setValue(1, c, written[c]);
+    rs.appendRows(2);
+    rs.appendRow();
+    for (int c = 0; c < kinds.size(); ++c) rs.setValue(4, c, written[c]);
+    rs.appendRows(2);
+    for (int c = 0; c < kinds.size(); ++c) rs.setNull(6, c);  // row 7 stays past the last write
+    rs.defineOrder(QStringLiteral("n"), {QStringLiteral("n")});
+    ResultSet copy = rs;
+    std::vector<int> all(size_t(rs.rowCount()));
+    std::iota(all.begin(), all.end(), 0);
+    for (ResultSet* set : {&rs, &copy})
+        for (int c = 0; c < kinds.size(); ++c) {
+            const auto numbers = set->numbers(c, all);
+            const auto texts = set->texts(c, all);
+            const auto run = set->textRun(c, all);
+            for (int r = 0; r < set->rowCount(); ++r) {
+                SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+                EXPECT_EQ(set->isNull(r, c), r == 6);
+                if (r != 6) {
+                    EXPECT_EQ(set->value(r, c), r == 1 || r == 4 ? written[c] : blank[c]);
+                }
+                EXPECT_EQ(numbers[size_t(r)], set->number(r, c).raw());
+                EXPECT_EQ(texts[size_t(r)], set->text(r, c));
+                EXPECT_EQ(run[size_t(r)], set->text(r, c));
+                EXPECT_EQ(set->folded(r, c), trUpper(set->text(r, c)));
+            }
+        }
+    rs.setOrder(QStringLiteral("n"));
+    EXPECT_EQ(rs.view(), (std::vector<int>{6, 0, 2, 3, 5, 7, 1, 4}));  // null, the blank zeros, 1.5
+    // Copied from a column that was never written: empty texts, not nulls.
+    ResultSet to({ColumnDef::text(QStringLiteral("t"), 5)});
+    to.appendRows(2);
+    to.setNull(0, 0);
+    ResultSet unwritten(kinds);
+    unwritten.appendRows(2);
+    to.copyTexts(0, std::vector<int>{0, 1}, unwritten, 0, std::vector<int>{0, 1});
+    EXPECT_FALSE(to.isNull(0, 0));
+    EXPECT_EQ(to.text(0, 0), QString());
+
+    ResultSet wide;
+    QList<ColumnDef> cols;
+    for (int c = 0; c < 200; ++c) cols << ColumnDef::numeric(QStringLiteral("n%1").arg(c), 8, 2);
+    wide.setColumns(cols);
+    wide.reserve(100000);
+    wide.appendRows(100000);
+    const std::size_t before = wide.memoryUsed();
+    EXPECT_LT(before, std::size_t(1) << 20);  // the removal marks, not 200 columns of cells
+    wide.setNumbers(7, std::vector<int>{99999}, 10000);
+    EXPECT_GE(wide.memoryUsed() - before, std::size_t(100000) * 9);
+    EXPECT_EQ(wide.number(99999, 7).raw(), 10000);
+    EXPECT_EQ(wide.number(99998, 7).raw(), 0);
+    EXPECT_EQ(wide.number(99999, 8).raw(), 0);
 }
