@@ -10,8 +10,11 @@
 #include "platform/report/renderer.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 using core::g;
@@ -123,10 +126,11 @@ TEST_F(TopicSuccess, TheFourLayoutsPrintTheirRows)
         const char16_t* source;
         std::function<void()> build;
         QStringList expected;
+        int colouredRows = 0;  // rows out of the range, on yellow
     };
     const Case cases[] = {
         {u"sss_konuogrenci", u"sil4", [] { sinav::konuOgrenci({40, 60, 2}, {}, 1); },
-         {u"MATEMATİK - KESİRLER"_s, u"ALİ"_s, u"75.00"_s, u"*"_s}},
+         {u"MATEMATİK - KESİRLER"_s, u"ALİ"_s, u"75.00"_s, u"*"_s}, 1},
         {u"sss_konusinif", u"sil5", [] { sinav::konuSinif({0, 100, 2}, 2); }, {u"9AB"_s, u"40.00"_s}},
         {u"sss_rapor2a", u"sil4", [] { g().aktifisim = u"ALİ"_s; sinav::ogrenciAyrinti(u"ALİ"_s, {0, 100, 2}); },
          {u"AYRINTILI KONU TABLOSU"_s, u"S2"_s, u"ORAN"_s}},
@@ -144,6 +148,27 @@ TEST_F(TopicSuccess, TheFourLayoutsPrintTheirRows)
         ASSERT_TRUE(r.renderToPdf(pdf, &error)) << error.toStdString();
         const QString text = testutil::pdfText(pdf);
         for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        // "Aralık dışını renklendir": the rows out of the range are drawn on a colour.
+        auto again = platform::report::Layout::open(core::workdir(), u"webyazici1s\\"_s + QString::fromUtf16(c.layout));
+        ASSERT_TRUE(again);
+        platform::report::Renderer painted(std::move(*again));
+        painted.setDataSource(QString::fromUtf16(c.source));
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            ASSERT_TRUE(painted.render(painter, 0, QRectF(0, 0, 850, 1100)));
+        }
+        std::set<int> yellowRows;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) == qRgb(255, 253, 20)) {
+                    yellowRows.insert(y);
+                    break;
+                }
+        int bands = 0;
+        for (auto it = yellowRows.begin(); it != yellowRows.end(); ++it) bands += it == yellowRows.begin() || !yellowRows.count(*it - 1);
+        EXPECT_EQ(bands, c.colouredRows);
     }
 }
 
