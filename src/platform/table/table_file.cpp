@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cmath>
 
 namespace platform {
 
@@ -33,7 +34,14 @@ QVariant cellFromJson(const QJsonValue& v, ColumnType t)
     switch (t) {
     case ColumnType::Text: case ColumnType::Memo: return v.toString();
     case ColumnType::Numeric: return v.isString() ? QVariant(v.toString()) : QVariant(v.toDouble());
-    case ColumnType::Integer: return qlonglong(v.toDouble());
+    case ColumnType::Integer: {
+        // Exactly when the file holds a whole number; a fraction is cut, and a number no
+        // 64-bit integer holds is refused (null) rather than turned into anything.
+        if (const qint64 i = v.toInteger(0); i == v.toInteger(1)) return qlonglong(i);
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
+        return qlonglong(d);
+    }
     case ColumnType::Date: {
         QString s = v.toString();
         return s.isEmpty() ? QVariant(QDate()) : QVariant(QDate::fromString(s, Qt::ISODate));

@@ -105,7 +105,8 @@ TEST(TableFile, TextsAndNumbersComeBackExactly)
             rs.setValue(r, 1, t + t);
         }
         rs.setValue(r, 2, QVariant::fromValue(Decimal::fromRaw(raws[size_t(i) % std::size(raws)])));
-        rs.setValue(r, 3, i % 3 ? QVariant(qlonglong(i) * -7919) : QVariant());
+        const qlonglong wholes[] = {900'000'000'000'001, -900'000'000'000'001, -7919};  // the widest a set holds
+        rs.setValue(r, 3, i % 3 ? QVariant(wholes[size_t(i) % std::size(wholes)]) : QVariant());
         rs.setValue(r, 4, i % 2 == 0);
     }
     rs.removeRow(3);
@@ -134,6 +135,7 @@ TEST(TableFile, TextsAndNumbersComeBackExactly)
             EXPECT_EQ(back->text(r, c), rs.text(r, c)) << c;
         }
         EXPECT_EQ(back->number(r, 2), rs.number(r, 2));
+        EXPECT_EQ(back->value(r, 3), rs.value(r, 3));
     }
     // A lone surrogate cannot be written as UTF-8: it comes back as the replacement character.
     ResultSet odd({ColumnDef::text(QStringLiteral("ad"), 10)});
