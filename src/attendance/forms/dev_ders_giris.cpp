@@ -101,7 +101,11 @@ Form_dev_ders_giris::Form_dev_ders_giris(QWidget* parent) : Form(parent)
     model_ = new platform::ui::ResultSetModel(this);
     grid_ = makeGrid(this, QStringLiteral("ogrenciler"), model_, &gecici_, cols, true);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    if (hourOk) grid_->setItemDelegateForColumn(2 + hour_, new KindDelegate(grid_));
+    if (hourOk) {
+        grid_->setItemDelegateForColumn(2 + hour_, new KindDelegate(grid_));
+        // The chosen hour's heading, its start time, stands out on the highlight colour.
+        model_->setHeaderColour(2 + hour_, palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText));
+    }
     top->addWidget(grid_, 1);
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& at) {
         if (at.column() == 2 + hour_) put(gecici_, model_->rowOf(at.row()), u"kaydet", 1);

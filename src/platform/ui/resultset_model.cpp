@@ -110,8 +110,20 @@ bool ResultSetModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+void ResultSetModel::setHeaderColour(int gridColumn, const QColor& background, const QColor& text)
+{
+    headerColours_[gridColumn] = {background, text};
+    Q_EMIT headerDataChanged(Qt::Horizontal, gridColumn, gridColumn);
+}
+
 QVariant ResultSetModel::headerData(int section, Qt::Orientation o, int role) const
 {
+    if (o == Qt::Horizontal && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+        const auto it = headerColours_.constFind(section);
+        if (it == headerColours_.constEnd()) return {};
+        const QColor& c = role == Qt::BackgroundRole ? it->first : it->second;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal) return section < cols_.size() ? cols_[section].caption : QVariant();
     return section + 1;

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QMap>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     void setRowTextColour(std::function<QColor(const ResultSet&, int row)> colour) { textColour_ = std::move(colour); }
     // Background of a grid column where the row colour gives none (invalid colour: none).
     void setColumnColour(std::function<QColor(int gridColumn)> colour) { columnColour_ = std::move(colour); }
+    // Background and text colour of a grid column's header (invalid colours: the view's).
+    void setHeaderColour(int gridColumn, const QColor& background, const QColor& text = {});
 
     // Physical row of a grid row, and back; -1 when none.
     int rowOf(int gridRow) const;
@@ -60,6 +63,7 @@ private:
     std::function<QColor(const ResultSet&, int)> colour_;
     std::function<QColor(int)> columnColour_;
     std::function<QColor(const ResultSet&, int)> textColour_;
+    QMap<int, std::pair<QColor, QColor>> headerColours_;
 };
 
 // Whole-row single selection, column widths, and the grid's current row made the result

@@ -164,6 +164,9 @@ TEST_F(AttendanceForms, TheLessonEntryWritesTheKindChosenInTheHoursColumn)
     ASSERT_EQ(model->columnCount(), 13);
     EXPECT_TRUE(model->flags(model->index(0, 6)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model->flags(model->index(0, 5)) & Qt::ItemIsEditable);
+    // The chosen hour's heading alone on the highlight colour.
+    EXPECT_EQ(model->headerData(6, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), f.palette().color(QPalette::Highlight));
+    EXPECT_FALSE(model->headerData(5, Qt::Horizontal, Qt::BackgroundRole).isValid());
     model->setData(model->index(0, 6), u"Geç"_s, Qt::EditRole);
     EXPECT_EQ(number(f.rows(), 0, u"kaydet"), 1);
     f.save();
