@@ -1,6 +1,7 @@
 #include "platform/table/decimal.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using platform::Decimal;
 
@@ -36,4 +37,27 @@ TEST(Decimal, FitsColumnPrecision)
     EXPECT_FALSE(Decimal::parse(u"100000000")->fits(10, 2));
     EXPECT_FALSE(Decimal::parse(u"99999999.999")->fits(10, 2));  // rounds up past the limit
     EXPECT_TRUE(Decimal::fromInt(-999).fits(3, 0));
+}
+
+// Numbers from drivers, spreadsheets and files that the ten-thousandths cannot hold are refused
+// (zero) as parse() refuses their texts; the largest whole number that fits still comes in.
+TEST(Decimal, NumbersBeyondTheRangeComeInAsZero)
+{
+    const struct {
+        QVariant in;
+        std::int64_t raw;
+    } cases[] = {
+        {QVariant(qlonglong(922337203685477)), 922337203685477 * 10000},
+        {QVariant(qlonglong(-922337203685477)), -922337203685477 * 10000},
+        {QVariant(qlonglong(922337203685478)), 0},
+        {QVariant(qlonglong(100000000000000000)), 0},
+        {QVariant(std::numeric_limits<qlonglong>::min()), 0},
+        {QVariant(std::numeric_limits<qulonglong>::max()), 0},
+        {QVariant(qulonglong(42)), 420000},
+        {QVariant(1e300), 0},
+        {QVariant(-9.3e14), 0},
+        {QVariant(9.2e14), 9200000000000000000},
+        {QVariant(12.34567), 123457},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decimal::fromVariant(c.in).raw(), c.raw) << c.in.toString().toStdString();
 }

@@ -25,8 +25,10 @@ std::int64_t divRound(i128 num, i128 den)
 
 Decimal Decimal::fromDouble(double v)
 {
-    if (!std::isfinite(v)) return {};
-    return fromRaw(std::int64_t(std::llround(v * double(kOne))));
+    // Beyond the range, like a text parse() refuses: zero, not an undefined conversion.
+    const double raw = v * double(kOne);
+    if (!std::isfinite(raw) || std::fabs(raw) >= 0x1p63) return {};
+    return fromRaw(std::int64_t(std::llround(raw)));
 }
 
 std::optional<Decimal> Decimal::parse(QStringView text)
@@ -74,8 +76,14 @@ Decimal Decimal::fromVariant(const QVariant& v)
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
     switch (v.metaType().id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::Bool:
-        return fromInt(v.toLongLong());
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::Bool: {
+        // A whole number the ten-thousandths cannot hold is refused, as parse() refuses it.
+        constexpr std::int64_t kMaxWhole = std::numeric_limits<std::int64_t>::max() / kOne;
+        if (v.metaType().id() == QMetaType::ULongLong)
+            return v.toULongLong() > std::uint64_t(kMaxWhole) ? Decimal() : fromInt(std::int64_t(v.toULongLong()));
+        const qlonglong x = v.toLongLong();
+        return x > kMaxWhole || x < -kMaxWhole ? Decimal() : fromInt(x);
+    }
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(v.toDouble());
     default:

@@ -19,11 +19,12 @@ public:
     constexpr Decimal() = default;
     static constexpr Decimal fromRaw(std::int64_t raw) { Decimal d; d.raw_ = raw; return d; }
     static constexpr Decimal fromInt(std::int64_t v) { return fromRaw(v * kOne); }
-    // Nearest representable value, half away from zero. Only for values arriving as double.
+    // Nearest representable value, half away from zero; beyond the range, zero. Only for
+    // values arriving as double.
     static Decimal fromDouble(double v);
     // Accepts "12", "-12.5", "12,50", " 1250.75 "; rejects anything else.
     static std::optional<Decimal> parse(QStringView text);
-    // From a variant: numbers, numeric texts; null or invalid gives zero.
+    // From a variant: numbers, numeric texts; null, invalid or beyond the range gives zero.
     static Decimal fromVariant(const QVariant& v);
 
     constexpr std::int64_t raw() const { return raw_; }

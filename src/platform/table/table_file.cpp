@@ -39,7 +39,7 @@ QVariant cellFromJson(const QJsonValue& v, ColumnType t)
         // 64-bit integer holds is refused (null) rather than turned into anything.
         if (const qint64 i = v.toInteger(0); i == v.toInteger(1)) return qlonglong(i);
         const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
+        if (!std::isfinite(d) || std::fabs(d) >= 0x1p63) return {};
         return qlonglong(d);
     }
     case ColumnType::Date: {
