@@ -5,6 +5,7 @@
 #include "platform/db/schema.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 using core::g;
@@ -220,9 +221,20 @@ bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const Re
         const int from = sele1.columnIndex(fresh.column(c).name);
         if (from >= 0) map.emplace_back(c, from);
     }
+    // A refused row that is stored already (a refused update) takes the place of its stored
+    // version; the others are added.
+    std::unordered_map<qint64, int> byKey;
+    const int freshKey = fresh.columnIndex(u"rec_no"), key = sele1.columnIndex(u"rec_no");
+    if (freshKey >= 0 && key >= 0)
+        for (int r = 0; r < fresh.rowCount(); ++r) {
+            const qint64 k = fresh.isNull(r, freshKey) ? 0 : qint64(fresh.number(r, freshKey).toDouble());
+            if (k > 0) byKey.emplace(k, r);
+        }
     for (int row : refused) {
         if (row < 0 || row >= sele1.rowCount()) continue;
-        const int r = fresh.appendRow();
+        const qint64 k = key >= 0 && !sele1.isNull(row, key) ? qint64(sele1.number(row, key).toDouble()) : 0;
+        const auto it = k > 0 ? byKey.find(k) : byKey.end();
+        const int r = it != byKey.end() ? it->second : fresh.appendRow();
         for (const auto& [to, from] : map) fresh.setValue(r, to, sele1.value(row, from));
     }
     sele1 = std::move(fresh);

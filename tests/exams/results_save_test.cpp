@@ -147,6 +147,33 @@ TEST_F(ResultsSave, UpdatesByKeyAndAFailedReloadKeepsTheRowsAsWritten)
     EXPECT_EQ(qint64(rs().number(1, rs().columnIndex(u"rec_no")).toDouble()), key) << "the rows keep their keys";
 }
 
+TEST_F(ResultsSave, ARefusedUpdateStaysOnceWithItsValuesAfterTheReload)
+{
+    add(QStringLiteral("ELA"), 1);
+    add(QStringLiteral("FATMA"), 1);
+    ASSERT_EQ(sinav::writeResults(rs()).counts.succeeded, 2);
+    ASSERT_TRUE(sinav::reloadAfterSave(rs(), {}, {}));
+    const int isim = rs().columnIndex(u"isim"), recNo = rs().columnIndex(u"rec_no"), skayit = rs().columnIndex(u"skayit");
+    const int r = rs().rowAt(0);
+    const qint64 key = qint64(rs().number(r, recNo).toDouble());
+    rs().setValue(r, skayit, 1);
+    rs().setValue(r, isim, QString(30, u'X'));  // wider than isim: refused
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    ASSERT_EQ(out.counts.updates, 1);
+    ASSERT_EQ(out.counts.failed, 1);
+
+    ASSERT_TRUE(sinav::reloadAfterSave(rs(), out.refused, {}));
+    ASSERT_EQ(rs().rowCount(), 2) << "the stored row and the refused one are the same row";
+    int withKey = 0;
+    for (int row = 0; row < rs().rowCount(); ++row) {
+        if (qint64(rs().number(row, recNo).toDouble()) != key) continue;
+        ++withKey;
+        EXPECT_EQ(rs().text(row, isim), QString(30, u'X')) << "the values as they were on screen";
+        EXPECT_EQ(rs().number(row, skayit).toDouble(), 1);
+    }
+    EXPECT_EQ(withKey, 1);
+}
+
 TEST_F(ResultsSave, NothingChangedWritesNothingAndStillReloads)
 {
     add(QStringLiteral("ZEKİ"), 0);
