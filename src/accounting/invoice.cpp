@@ -110,11 +110,29 @@ void makeRows(bool fromAccount)
     m.goFirst();
 }
 
+namespace {
+
+// The net amount of a gross one in kuruş, rounded once (half away from zero) from the exact
+// quotient: going through the four places of a division first can round a kuruş the wrong
+// way (1010.51 at 1 % is 1000.50, not 1000.51).
+Decimal netOf(Decimal gross, int rate)
+{
+    // In ten-thousandths the gross in kuruş is already multiplied by 100: its quotient by
+    // (100 + rate) is the net in kuruş.
+    const std::int64_t num = kurus(gross).raw(), den = 100 + rate;
+    if (den <= 0) return {};
+    const std::int64_t q = num / den, rem = num % den;
+    const std::int64_t k = (rem < 0 ? -rem : rem) * 2 >= den ? q + (num < 0 ? -1 : 1) : q;
+    return Decimal::fromRaw(k * 100);
+}
+
+}  // namespace
+
 Line line(int quantity, Decimal unitPrice, int rate)
 {
     Line l;
     l.gross = kurus(Decimal::fromInt(quantity) * unitPrice);
-    l.net = kurus(l.gross * Decimal::fromInt(100) / Decimal::fromInt(100 + rate));
+    l.net = netOf(l.gross, rate);
     l.vat = l.gross - l.net;
     return l;
 }
@@ -175,7 +193,7 @@ bool fillByInstalments(const QDate& date, int product, int divisor, int rate)
         const Decimal amount = kurus(Decimal::fromInt(c.parts[size_t(std::clamp(product, 1, 7) - 1)]) / Decimal::fromInt(d));
         Line l;
         l.gross = amount;
-        l.net = kurus(amount * Decimal::fromInt(100) / Decimal::fromInt(100 + rate));
+        l.net = netOf(amount, rate);
         l.vat = l.gross - l.net;
         fill(m, r, date, product, 1, l, rate);
     }

@@ -398,7 +398,10 @@ bool saveInstalments(const ResultSet& t, const QString& bank, qint64 bankKey)
     }
     G.sql_yer = 0;
     G.hesapla = true;
-    return readTransactions();
+    // The bookings are stored: a list that cannot be read again now does not make the save a
+    // failure (the screen would stay open and a second press would book them twice).
+    readTransactions();
+    return true;
 }
 
 }  // namespace accounting::ledger

@@ -64,7 +64,8 @@ TEST(InvoiceLine, NetPlusVatIsGross)
         int rate;
         const char *net, *vat;
     } cases[] = {{1, "1080", 8, "1000.00", "80.00"}, {1, "100", 8, "92.59", "7.41"}, {3, "33.33", 18, "84.74", "15.25"},
-                 {2, "50", 0, "100.00", "0.00"}};
+                 {2, "50", 0, "100.00", "0.00"}, {1, "1010.51", 1, "1000.50", "10.01"}, {1, "0.51", 1, "0.50", "0.01"},
+                 {1, "-1010.51", 1, "-1000.50", "-10.01"}};
     for (const auto& c : cases) {
         const Line l = line(c.qty, dec(c.price), c.rate);
         EXPECT_EQ(l.net.toString(2), c.net) << c.price;

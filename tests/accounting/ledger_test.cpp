@@ -212,4 +212,10 @@ TEST_F(Ledger, InstalmentsCountAndSave)
               1);
     EXPECT_FALSE(saveInstalments(t, QStringLiteral("Banka A"), 3));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM wwgg4 WHERE kes_sil_ad = 8"))->toInt(), 3);
+
+    // Stored, but the list cannot be read again: still a save (pressing again would book them twice).
+    ASSERT_EQ(conn().exec(QStringLiteral("DROP TRIGGER no_third")), 1);
+    G.ak_kosul_c = QStringLiteral("no_such_column = 1");
+    EXPECT_TRUE(saveInstalments(t, QStringLiteral("Banka A"), 3));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM wwgg4 WHERE kes_sil_ad = 8"))->toInt(), 6);
 }
