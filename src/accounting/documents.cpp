@@ -22,8 +22,8 @@ QString cell(const ResultSet& rs, int row, QStringView column)
 int bounded(const QString& text, int high)
 {
     bool ok = false;
-    const int n = int(text.trimmed().toDouble(&ok));
-    return ok && n >= 1 && n <= high ? n : 1;
+    const double d = text.trimmed().toDouble(&ok);  // compared before the conversion: "1e12" stays a number
+    return ok && d >= 1 && d < high + 1 ? int(d) : 1;
 }
 
 void copyRow(const ResultSet& from, int row, ResultSet& to)

@@ -52,7 +52,8 @@ TEST_F(Documents, SettingsCellsAreBounded)
     const struct {
         QVariant uu11, uu12, uu13;
         int c11, c12, c13;
-    } cases[] = {{0, 2, QVariant(), 1, 2, 1}, {25, 4, 2, 1, 1, 2}, {20, 3, QStringLiteral("x"), 20, 3, 1}};
+    } cases[] = {{0, 2, QVariant(), 1, 2, 1}, {25, 4, 2, 1, 1, 2}, {20, 3, QStringLiteral("x"), 20, 3, 1},
+                 {1, 1, QStringLiteral("1e12"), 1, 1, 1}, {1, 1, QStringLiteral("inf"), 1, 1, 1}, {1, 1, QStringLiteral("2.5"), 1, 1, 2}};
     for (const auto& c : cases) {
         auto& d = cursor(QStringLiteral("curdemir2"));
         d.setColumns({platform::ColumnDef::integer(QStringLiteral("rec_no")), platform::ColumnDef::numeric(QStringLiteral("uu11"), 10, 2),
