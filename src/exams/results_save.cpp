@@ -225,14 +225,12 @@ bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const Re
     // version; the others are added.
     std::unordered_map<qint64, int> byKey;
     const int freshKey = fresh.columnIndex(u"rec_no"), key = sele1.columnIndex(u"rec_no");
-    if (freshKey >= 0 && key >= 0)
-        for (int r = 0; r < fresh.rowCount(); ++r) {
-            const qint64 k = fresh.isNull(r, freshKey) ? 0 : qint64(fresh.number(r, freshKey).wholePart());
-            if (k > 0) byKey.emplace(k, r);
-        }
+    if (freshKey >= 0 && key >= 0 && !refused.empty())
+        for (int r = 0; r < fresh.rowCount(); ++r)
+            if (const qint64 k = fresh.number(r, freshKey).wholePart(); k > 0) byKey.emplace(k, r);  // null reads 0
     for (int row : refused) {
         if (row < 0 || row >= sele1.rowCount()) continue;
-        const qint64 k = key >= 0 && !sele1.isNull(row, key) ? qint64(sele1.number(row, key).wholePart()) : 0;
+        const qint64 k = key >= 0 ? sele1.number(row, key).wholePart() : 0;
         const auto it = k > 0 ? byKey.find(k) : byKey.end();
         const int r = it != byKey.end() ? it->second : fresh.appendRow();
         for (const auto& [to, from] : map) fresh.setValue(r, to, sele1.value(row, from));

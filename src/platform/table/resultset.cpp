@@ -63,6 +63,12 @@ constexpr std::uint32_t kNoText = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kNullText = kNoText - 1;
 constexpr std::size_t kMaxTextBytes = kNullText - 1;
 
+// What a blank (appended, never written) cell of a number-keeping column holds.
+constexpr std::int64_t blankNumber(ColumnType t)
+{
+    return t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0;
+}
+
 // Cell bytes: a length in 7-bit groups, then the text, each UTF-16 unit as UTF-8 on its own
 // (1 to 3 bytes; a surrogate is kept as it is, so nothing written is ever changed).
 std::size_t lengthSize(std::size_t n)
@@ -335,7 +341,7 @@ int ResultSet::appendRow()
         }
         col.null.push_back(0);
         if (t == ColumnType::Blob) col.b.emplace_back();
-        else col.n.push_back(t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0);
+        else col.n.push_back(blankNumber(t));
     }
     removed_.push_back(0);
     current_ = rows_++;
@@ -410,8 +416,7 @@ std::uint32_t ResultSet::startOf(const Column& c, std::size_t row) { return row 
 
 std::int64_t ResultSet::numberOf(const Column& c, ColumnType t, std::size_t row)
 {
-    if (row < c.stored) return c.n[row];
-    return t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0;
+    return row < c.stored ? c.n[row] : blankNumber(t);
 }
 
 const QByteArray& ResultSet::blobOf(const Column& c, std::size_t row)
@@ -457,7 +462,7 @@ ResultSet::Column& ResultSet::storeAll(int col)
         } else {
             if (c.n.capacity() < want) c.n.reserve(want);
             c.n.resize(to);
-            std::fill(c.n.begin() + from, c.n.end(), t == ColumnType::Date || t == ColumnType::DateTime ? kEmptyDate : 0);
+            std::fill(c.n.begin() + from, c.n.end(), blankNumber(t));
         }
     }
     c.stored = to;

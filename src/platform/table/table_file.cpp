@@ -15,18 +15,6 @@ namespace platform {
 
 namespace {
 
-std::optional<ColumnType> typeFromCode(const QString& c)
-{
-    if (c == u"C") return ColumnType::Text;
-    if (c == u"M") return ColumnType::Memo;
-    if (c == u"N") return ColumnType::Numeric;
-    if (c == u"I") return ColumnType::Integer;
-    if (c == u"D") return ColumnType::Date;
-    if (c == u"T") return ColumnType::DateTime;
-    if (c == u"L") return ColumnType::Logical;
-    if (c == u"B") return ColumnType::Blob;
-    return std::nullopt;
-}
 
 QVariant cellFromJson(const QJsonValue& v, ColumnType t)
 {
@@ -57,6 +45,29 @@ QVariant cellFromJson(const QJsonValue& v, ColumnType t)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::pair<ColumnType, const char*> kTypeCodes[] = {
+    {ColumnType::Text, "C"},    {ColumnType::Memo, "M"},     {ColumnType::Numeric, "N"}, {ColumnType::Integer, "I"},
+    {ColumnType::Date, "D"},    {ColumnType::DateTime, "T"}, {ColumnType::Logical, "L"}, {ColumnType::Blob, "B"},
+};
+
+}  // namespace
+
+const char* tableTypeCode(ColumnType t)
+{
+    for (const auto& [type, code] : kTypeCodes)
+        if (type == t) return code;
+    return "C";
+}
+
+std::optional<ColumnType> tableTypeFromCode(QStringView code)
+{
+    for (const auto& [type, c] : kTypeCodes)
+        if (code == QLatin1String(c)) return type;
+    return std::nullopt;
+}
 
 QString resolveTablePath(const QString& base, const QString& name)
 {
@@ -116,7 +127,7 @@ std::optional<ResultSet> loadTableFile(const QString& path, QString* error)
     QList<ColumnDef> defs;
     for (const QJsonValue& cv : doc.object().value(QStringLiteral("columns")).toArray()) {
         QJsonObject o = cv.toObject();
-        auto t = typeFromCode(o.value(QStringLiteral("type")).toString());
+        auto t = tableTypeFromCode(o.value(QStringLiteral("type")).toString());
         const QString name = o.value(QStringLiteral("name")).toString();
         if (!t || name.isEmpty()) {
             if (error) *error = QStringLiteral("tablo dosyasında geçersiz sütun: %1").arg(path);

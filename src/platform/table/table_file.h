@@ -16,6 +16,10 @@ namespace platform {
 
 inline constexpr const char* kTableExtension = ".ktb";
 
+// The one-letter code of a column type in a table file, and back.
+const char* tableTypeCode(ColumnType t);
+std::optional<ColumnType> tableTypeFromCode(QStringView code);
+
 // The file path of a table name under `base`. Each path component is matched without
 // regard to letter case against what exists; the extension is added when missing.
 // Components that do not exist keep the spelling given (separators normalised).

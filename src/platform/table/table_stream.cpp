@@ -1,5 +1,7 @@
 #include "platform/table/table_stream.h"
 
+#include "platform/table/table_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,21 +14,6 @@
 namespace platform {
 
 namespace {
-
-const char* typeCode(ColumnType t)
-{
-    switch (t) {
-    case ColumnType::Text: return "C";
-    case ColumnType::Memo: return "M";
-    case ColumnType::Numeric: return "N";
-    case ColumnType::Integer: return "I";
-    case ColumnType::Date: return "D";
-    case ColumnType::DateTime: return "T";
-    case ColumnType::Logical: return "L";
-    case ColumnType::Blob: return "B";
-    }
-    return "C";
-}
 
 // A JSON string literal in UTF-8: quote, backslash and control characters escaped, everything
 // else as it is. A lone surrogate becomes U+FFFD, as it does in Qt's own UTF-8.
@@ -146,7 +133,7 @@ TableFileWriter::TableFileWriter(const QString& path, const QList<ColumnDef>& co
     ok_ = true;
     QJsonArray cols;
     for (const ColumnDef& c : columns) {
-        QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("type"), QLatin1String(typeCode(c.type))}};
+        QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("type"), QLatin1String(tableTypeCode(c.type))}};
         if (c.width) o[QStringLiteral("width")] = c.width;
         if (c.precision) o[QStringLiteral("precision")] = c.precision;
         if (c.scale) o[QStringLiteral("scale")] = c.scale;
