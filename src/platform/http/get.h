@@ -1,6 +1,7 @@
 #pragma once
 // A synchronous HTTP GET of a whole file: waits in a local event loop until the body has
 // arrived, the server fails, the time limit runs out or the body grows past its cap.
+// Made in request.cpp, with the POST whose waiting it shares.
 
 #include "platform/http/post.h"
 

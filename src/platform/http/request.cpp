@@ -1,4 +1,7 @@
+// The HTTP requests of get.h and post.h: one exchange, waited for in a local event loop.
+
 #include "platform/http/get.h"
+#include "platform/http/post.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -6,11 +9,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <limits>
 #include <memory>
 
 namespace platform::http {
 
-Response get(const QUrl& url, int timeoutSeconds, qint64 maxBytes, const WaitCallback& waiting)
+namespace {
+
+// One request, waited for in a local event loop: `start` sends it. The body is gathered as it
+// arrives and the request aborted once the body grows past `maxBytes`, or the time runs out.
+template <class Start>
+Response exchange(const QUrl& url, Start start, int timeoutSeconds, qint64 maxBytes, const WaitCallback& waiting)
 {
     Response r;
     const QString scheme = url.scheme().toLower();
@@ -23,8 +32,7 @@ Response get(const QUrl& url, int timeoutSeconds, qint64 maxBytes, const WaitCal
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    std::unique_ptr<QNetworkReply> reply(start(manager, request));
 
     QEventLoop loop;
     bool timedOut = false, tooLarge = false;
@@ -70,15 +78,38 @@ Response get(const QUrl& url, int timeoutSeconds, qint64 maxBytes, const WaitCal
         r.error = QStringLiteral("%1 saniye içinde yanıt gelmedi").arg(limitMs / 1000);
     } else if (r.status != 0 && (r.status < 200 || r.status > 299)) {
         r.outcome = Outcome::HttpError;
+        r.body = std::move(body);
         r.error = QStringLiteral("HTTP %1").arg(r.status);
     } else if (reply->error() != QNetworkReply::NoError || r.status == 0) {
         r.outcome = Outcome::NetworkError;
+        // errorString() may quote the address; user information must not travel with it.
         r.error = reply->errorString().replace(url.toString(), url.toDisplayString(QUrl::RemoveUserInfo));
     } else {
         r.outcome = Outcome::Ok;
         r.body = std::move(body);
     }
     return r;
+}
+
+}  // namespace
+
+Response post(const QUrl& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds,
+              const WaitCallback& waiting)
+{
+    auto start = [&](QNetworkAccessManager& manager, QNetworkRequest& request) {
+        if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        return manager.post(request, body);
+    };
+    return exchange(url, start, timeoutSeconds, std::numeric_limits<qint64>::max(), waiting);
+}
+
+Response get(const QUrl& url, int timeoutSeconds, qint64 maxBytes, const WaitCallback& waiting)
+{
+    auto start = [](QNetworkAccessManager& manager, QNetworkRequest& request) {
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        return manager.get(request);
+    };
+    return exchange(url, start, timeoutSeconds, maxBytes, waiting);
 }
 
 }  // namespace platform::http
