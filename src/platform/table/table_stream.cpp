@@ -107,6 +107,22 @@ void appendDecimal(QByteArray& out, std::int64_t raw)
     out.append(buf, d - buf);
 }
 
+// A date, time or blob cell as the file keeps it: ISO dates and times, base64 bytes.
+QString cellText(const ResultSet& rs, int row, int col)
+{
+    switch (rs.column(col).type) {
+    case ColumnType::Date: {
+        const QDate d = rs.date(row, col);
+        return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    }
+    case ColumnType::DateTime: {
+        const QDateTime d = rs.dateTime(row, col);
+        return d.isValid() ? d.toString(Qt::ISODateWithMs) : QString();
+    }
+    default: return QString::fromLatin1(rs.value(row, col).toByteArray().toBase64());
+    }
+}
+
 // One column of a block of rows, read from the set in one call where its type allows.
 struct BlockColumn {
     ColumnType type = ColumnType::Text;
@@ -195,25 +211,9 @@ bool TableFileWriter::writeBlock(const ResultSet& rs, std::span<const int> rows)
                 else if (b.type == ColumnType::Integer) appendInteger(buffer_, b.numbers[i] / Decimal::kOne);
                 else buffer_ += b.numbers[i] ? "true" : "false";
                 break;
-            case ColumnType::Date:
-                if (rs.isNull(row, c)) {
-                    buffer_ += "null";
-                } else {
-                    const QDate d = rs.date(row, c);
-                    appendString(buffer_, d.isValid() ? d.toString(Qt::ISODate) : QString());
-                }
-                break;
-            case ColumnType::DateTime:
-                if (rs.isNull(row, c)) {
-                    buffer_ += "null";
-                } else {
-                    const QDateTime d = rs.dateTime(row, c);
-                    appendString(buffer_, d.isValid() ? d.toString(Qt::ISODateWithMs) : QString());
-                }
-                break;
-            case ColumnType::Blob:
+            case ColumnType::Date: case ColumnType::DateTime: case ColumnType::Blob:
                 if (rs.isNull(row, c)) buffer_ += "null";
-                else appendString(buffer_, QString::fromLatin1(rs.value(row, c).toByteArray().toBase64()));
+                else appendString(buffer_, cellText(rs, row, c));
                 break;
             }
         }
