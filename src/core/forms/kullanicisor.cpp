@@ -148,11 +148,10 @@ void Form_kullanicisor::onayla()
     if (!relogin_) {
         if (core::opensNewBranch(user) || G.subeadet == 0) {
             const int before = kurum_->currentIndex() + 1;
-            // Neither dialog has a title bar: the login steps aside so that the two never read
-            // as one form with two pairs of buttons.
-            hide();
+            // The login stays open beneath (hiding a dialog ends its exec(), and the start-up
+            // would then read the value it set before the login as a result); the new-branch
+            // dialog has a frame of its own, so the two never read as one form.
             const bool added = openForm(QStringLiteral("kullanicinew")) == QDialog::Accepted;
-            show();
             const int chosen = added ? G.subeadet : before;
             storeOpen_ = store_.load();
             if (storeOpen_) core::fillBranchGlobals(store_);

@@ -59,7 +59,7 @@ protected:
 TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
 {
     bool stillOpenAfterWrongPassword = false;
-    bool loginShownUnderNewBranch = true;
+    bool loginShownUnderNewBranch = false;
     QStringList listAfterAdding;
     platform::ui::setFormHook([&](const QString& name, QDialog* d) {
         opened_ << name;
@@ -108,7 +108,7 @@ TEST_F(FirstRunTest, AddBranchProvisionLogInReachMainForm)
     EXPECT_EQ(core::runProgram(nullptr), 0);
 
     EXPECT_EQ(opened_, (QStringList{u8("kullanicisor"), u8("kullanicinew"), u8("subekur"), u8("00_aaa")}));
-    EXPECT_FALSE(loginShownUnderNewBranch);
+    EXPECT_TRUE(loginShownUnderNewBranch);  // stays open beneath: hiding would end its run
     EXPECT_EQ(g().hata, u8("*"));
     EXPECT_EQ(listAfterAdding, QStringList{u8("ABCD0001")});
     EXPECT_TRUE(stillOpenAfterWrongPassword);
@@ -169,6 +169,83 @@ TEST_F(FirstRunTest, ClosingTheSetUpWritesNoBranchAndClosingTheLoginEndsTheRun)
     ASSERT_TRUE(store.load());
     EXPECT_TRUE(store.inUse().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(core::embeddedDatabaseFile(u8("zuvabcd_9801"))));
+}
+
+// The user acts on the login only after the new-branch dialog has closed, each step in its own
+// turn of the event loop, as a person at the keyboard does.
+TEST_F(FirstRunTest, AfterTheSetUpOrItsCancelTheLoginComesBackWithTheBranchList)
+{
+    struct Case {
+        bool cancel;
+        QStringList opened;
+        QStringList listAfter;
+        const char* hata;
+    };
+    const Case cases[] = {
+        {false, {u8("kullanicisor"), u8("kullanicinew"), u8("subekur"), u8("00_aaa")}, {u8("ABCD0001")}, "*"},
+        {true, {u8("kullanicisor"), u8("kullanicinew")}, {}, "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancel ? "Esc on Yeni Şube" : "set-up");
+        QTemporaryDir dir;
+        core::resetGlobals();
+        core::setWorkdir(dir.path());
+        testenv::layShippedFiles(dir.path());
+        opened_.clear();
+        messages_.clear();
+        bool loginBack = false;
+        QStringList listAfter;
+        platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+            opened_ << name;
+            if (name == u"kullanicisor") {
+                QTimer::singleShot(0, d, [&, d] {
+                    testenv::typeInto(d, "kullaniciAdi", u8("yeni"));
+                    testenv::pressKey(d->findChild<QLineEdit*>(u8("kullaniciAdi")), Qt::Key_Return);
+                    QTimer::singleShot(0, d, [&, d] {
+                        loginBack = d->isVisible();
+                        auto* list = d->findChild<QComboBox*>(u8("kurumAdi"));
+                        for (int i = 0; i < list->count(); ++i) listAfter << list->itemText(i);
+                        if (c.cancel) {
+                            testenv::pressKey(d, Qt::Key_Escape);
+                            return;
+                        }
+                        testenv::typeInto(d, "kullaniciAdi", u8("ADMIN"));
+                        testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                        testenv::pressKey(d->findChild<QLineEdit*>(u8("sifre")), Qt::Key_Return);
+                    });
+                });
+            } else if (name == u"kullanicinew") {
+                QTimer::singleShot(0, d, [&, d] {
+                    if (c.cancel) {
+                        testenv::pressKey(d, Qt::Key_Escape);
+                        return;
+                    }
+                    testenv::typeInto(d, "kurumKod1", u8("ABCD0001"));
+                    testenv::typeInto(d, "kurumKod2", u8("K12345"));
+                    testenv::pressKey(d->findChild<QLineEdit*>(u8("kurumKod2")), Qt::Key_Return);
+                });
+            } else if (name == u"subekur") {
+                QTimer::singleShot(0, d, [d] {
+                    testenv::typeInto(d, "adSoyad", u8("Ayşe Yılmaz"));
+                    testenv::typeInto(d, "kullanici", u8("ADMIN"));
+                    testenv::typeInto(d, "sifre", u8("GIZLI1"));
+                    testenv::typeInto(d, "sifreTekrar", u8("GIZLI1"));
+                    testenv::clickButton(d, "onayla");
+                });
+            } else if (name == u"00_aaa") {
+                return false;  // reached; not run
+            }
+            return true;
+        });
+
+        EXPECT_EQ(core::runProgram(nullptr), 0);
+        EXPECT_EQ(opened_, c.opened);
+        EXPECT_TRUE(loginBack);
+        EXPECT_EQ(listAfter, c.listAfter);
+        EXPECT_EQ(g().hata, u8(c.hata));
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+        if (g().baglanti) g().baglanti->close();
+    }
 }
 
 }  // namespace
