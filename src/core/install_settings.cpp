@@ -198,4 +198,10 @@ bool accessCodeMatches(const QString& configured, const QString& typed)
     return okConfigured && okTyped && want > 0 && want == got;
 }
 
+QString accessCodeMissing(const QString& configured, const QString& key)
+{
+    if (!configured.trimmed().isEmpty()) return {};
+    return QStringLiteral("Erişim kodu tanımlı değil: kurum.ini dosyasında [access] %1 yok").arg(key);
+}
+
 }  // namespace core

@@ -54,6 +54,10 @@ InstallSettings& installSettings();
 // are compared as numbers; an empty or zero configured code never matches, nor does a typed
 // value that is not a number.
 bool accessCodeMatches(const QString& configured, const QString& typed);
+// For a button that needs the access code `key` of kurum.ini's [access] section: the text
+// that says the file holds none, or empty when it holds one. A missing code is told, never
+// passed over in silence as a wrong one is.
+QString accessCodeMissing(const QString& configured, const QString& key);
 
 // The program's working folder (absolute). Relative names of the forms start here.
 void setWorkdir(const QString& path);

@@ -149,6 +149,7 @@ bool backupTables(Connection& c, ResultSet& kontrol, const QString& folder, QStr
             QString why;
             if (platform::saveTableFile(withBinaryAsText(rs), path, &why)) {
                 QFile::setPermissions(path, kOwnerFile);
+                setRow(kontrol, row, "kayitadet", QString::number(rs.count()).rightJustified(8));
                 setRow(kontrol, row, "aciklama", QStringLiteral("Yedekleme Yapıldı"));
             } else {
                 setRow(kontrol, row, "aciklama", QStringLiteral("Yedekleme yapılamadı: ") + why);

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/install_settings.h"
 #include "core/sms.h"
 #include "definitions/forms/date_field.h"
 #include "platform/table/resultset.h"
@@ -353,6 +354,11 @@ void Form_00_sabit::saveTitle()
 
 void Form_00_sabit::saveAccount(int i)
 {
+    const QString missing = core::accessCodeMissing(core::installSettings().constantsAccessCode, QStringLiteral("constants"));
+    if (!missing.isEmpty()) {
+        platform::ui::notice(this, missing);
+        return;
+    }
     if (!accessCodeMatches(accessCode_->text())) return;
     const QString value = i == 1 ? account_[i]->text().trimmed() : account_[i]->text();
     if (writeSetting(k_.rec10, QString::fromLatin1(kAccount[i].column), value) != WriteOutcome::Written) {

@@ -1,7 +1,10 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,10 +21,20 @@ InteractionHook& hook()
     return h;
 }
 
-class NoticeWindow : public QDialog {
+// The passing message: a frameless window over its opener that takes neither the focus nor
+// the input, so the form beneath goes on working while it stands. notice() waits until its
+// time is up or until the next key press or click anywhere in the program; that key or click
+// still reaches the widget it was meant for.
+class NoticeWindow : public QWidget {
 public:
-    NoticeWindow(QWidget* parent, const QString& text) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+    NoticeWindow(QWidget* anchor, const QString& text)
+        : QWidget(anchor, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                              Qt::WindowDoesNotAcceptFocus)
     {
+        setObjectName(QStringLiteral("notice"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
         auto* l = new QVBoxLayout(this);
         auto* label = new QLabel(text, this);
         label->setWordWrap(true);
@@ -30,14 +43,67 @@ public:
         f.setPointSizeF(f.pointSizeF() * 1.2);
         label->setFont(f);
         l->addWidget(label);
-        setStyleSheet(QStringLiteral("QDialog { background: #fffbe6; border: 1px solid #a08000; }"));
+        setAutoFillBackground(true);
+        setStyleSheet(QStringLiteral("QWidget#notice { background: #fffbe6; border: 1px solid #a08000; }"));
         setMinimumWidth(320);
+        setMaximumWidth(720);
+    }
+
+    // Runs until the time is up (0: no limit), a key is pressed or a mouse button goes down
+    // anywhere, or the window is closed.
+    void wait(int seconds)
+    {
+        adjustSize();
+        const QWidget* anchor = parentWidget();
+        const QRect area = anchor ? anchor->frameGeometry()
+                                  : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768));
+        move(area.center() - rect().center());
+        show();
+        raise();
+        if (seconds > 0) QTimer::singleShot(seconds * 1000, &loop_, &QEventLoop::quit);
+        qApp->installEventFilter(this);
+        loop_.exec();
+        qApp->removeEventFilter(this);
+        hide();
     }
 
 protected:
-    void keyPressEvent(QKeyEvent*) override { accept(); }
-    void mousePressEvent(QMouseEvent*) override { accept(); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            loop_.quit();
+            break;
+        default:
+            break;
+        }
+        return false;  // the key or click goes on to its widget
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        loop_.quit();
+        QWidget::closeEvent(e);
+    }
+
+private:
+    QEventLoop loop_;
 };
+// The window manager draws the title in the box's title bar beside its buttons and cuts what
+// does not fit ("Kayde…hatası"): the box is made wide enough for its whole title.
+constexpr int kTitleBarButtons = 160;  // icon, three buttons and the margins of a title bar
+
+void fitTitle(QMessageBox& box)
+{
+    QFont f = box.font();
+    f.setBold(true);
+    const int need = QFontMetrics(f).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 }  // namespace
 
 void setInteractionHook(InteractionHook h) { hook() = std::move(h); }
@@ -57,6 +123,7 @@ Answer ask(QWidget* parent, const QString& title, const QString& text, Buttons b
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Hayır"));
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Vazgeç"));
     if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -70,6 +137,7 @@ void inform(QWidget* parent, const QString& title, const QString& text)
     if (hook()) { hook()(Message{MessageKind::Information, title, text, Buttons::Ok, 0}); return; }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
+    fitTitle(box);
     box.exec();
 }
 
@@ -78,15 +146,16 @@ void warn(QWidget* parent, const QString& title, const QString& text)
     if (hook()) { hook()(Message{MessageKind::Warning, title, text, Buttons::Ok, 0}); return; }
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
+    fitTitle(box);
     box.exec();
 }
 
 void notice(QWidget* parent, const QString& text, int seconds)
 {
     if (hook()) { hook()(Message{MessageKind::Notice, QString(), text, Buttons::Ok, seconds}); return; }
-    NoticeWindow w(parent, text);
-    if (seconds > 0) QTimer::singleShot(seconds * 1000, &w, &QDialog::accept);
-    w.exec();
+    QWidget* anchor = parent ? parent->window() : QApplication::activeWindow();
+    NoticeWindow w(anchor, text);
+    w.wait(seconds);
 }
 
 }  // namespace platform::ui

@@ -25,7 +25,9 @@ struct Message {
 Answer ask(QWidget* parent, const QString& title, const QString& text, Buttons buttons = Buttons::YesNo);
 void inform(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& title, const QString& text);
-// The notice window: closes after `seconds`, or with 0 at the next key press or click.
+// The passing notice window over the opener's window: closes after `seconds`, or at the next
+// key press or click anywhere (with 0 only then). It never takes the input: that key or click
+// reaches the form beneath.
 void notice(QWidget* parent, const QString& text, int seconds = 0);
 
 // Test hook: when set, nothing is shown and the hook gives the answer.

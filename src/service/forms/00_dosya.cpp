@@ -255,6 +255,11 @@ void Form_00_dosya::finish(const QString& status, bool noticeWhenClean)
 void Form_00_dosya::serverView(const QString& table, const QStringList& conditions, const QString& order,
                                const QString& failure, bool showStatement)
 {
+    const QString missing = core::accessCodeMissing(core::installSettings().transferAccessCode, QStringLiteral("transfer"));
+    if (!missing.isEmpty()) {
+        platform::ui::notice(this, missing);
+        return;
+    }
     if (!core::accessCodeMatches(core::installSettings().transferAccessCode, code_->text())) return;
     if (opf::sql_oku(QString(), table, QStringLiteral("aktarim_sql"), order, conditions) < 1) {
         if (!failure.isEmpty()) platform::ui::notice(this, failure, 2);

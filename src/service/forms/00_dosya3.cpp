@@ -10,6 +10,7 @@
 #include "service/file_control.h"
 #include "service/forms/table_window.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -27,6 +28,16 @@ using core::g;
 namespace service::forms {
 
 namespace {
+
+// The two tools need both file-control codes of kurum.ini; a missing one is told.
+bool fileCodesGiven(QWidget* parent)
+{
+    const auto& s = core::installSettings();
+    QString missing = core::accessCodeMissing(s.fileAccessCode1, QStringLiteral("file1"));
+    if (missing.isEmpty()) missing = core::accessCodeMissing(s.fileAccessCode2, QStringLiteral("file2"));
+    if (!missing.isEmpty()) platform::ui::notice(parent, missing, 2);
+    return missing.isEmpty();
+}
 
 QLineEdit* codeBox(QWidget* parent, const QString& name, int digits)
 {
@@ -163,14 +174,18 @@ void Form_00_dosya3::runBackup()
     withProgress(this, QStringLiteral("Yedekleme İşlemleri"), k.count(), [&](const std::function<bool(int)>& step) {
         made = service::backupTables(*c, k, folder, &error, step);
     });
-    if (!made) platform::ui::warn(this, QStringLiteral("Yedekleme İşlemleri"), QStringLiteral("Yedekleme yapılamadı: ") + error);
     backupButton_->setEnabled(false);
     refresh();
+    // The copy lands outside the working folder: the user is told where.
+    if (!made) platform::ui::warn(this, QStringLiteral("Yedekleme İşlemleri"), QStringLiteral("Yedekleme yapılamadı: ") + error);
+    else platform::ui::inform(this, QStringLiteral("Yedekleme İşlemleri"),
+                              QStringLiteral("Yedek dosyalarının klasörü:\n") + QDir::toNativeSeparators(folder));
 }
 
 void Form_00_dosya3::dropTable()
 {
     const QString name = tableName_->text().trimmed();
+    if (!fileCodesGiven(this)) return;
     if (!service::fileCodesMatch(code1_->text(), code2_->text())) return;
     platform::Connection* c = opf::db();
     int result = -1;
@@ -185,6 +200,7 @@ void Form_00_dosya3::dropTable()
 
 void Form_00_dosya3::browse()
 {
+    if (!fileCodesGiven(this)) return;
     if (!service::fileCodesMatch(code1_->text(), code2_->text())) return;
     const QString name = tableName_->text().trimmed();
     platform::Connection* c = opf::db();

@@ -308,6 +308,11 @@ private:
     // Every button that shows a record's fee rows asks for the access code.
     void showFee(qint64 rec)
     {
+        const QString missing = core::accessCodeMissing(core::installSettings().controlAccessCode, QStringLiteral("control"));
+        if (!missing.isEmpty()) {
+            platform::ui::notice(this, missing);
+            return;
+        }
         if (!mayOpenCheckedRecord(code_->text(), core::installSettings().controlAccessCode, rec)) return;
         ResultSet& shown = platform::cursor(kShownRows);
         if (!readFeeRows(rec, shown)) {

@@ -382,6 +382,25 @@ TEST_F(DefinitionForms, ConstantsAccountBoxesOpenOnlyWithTheAccessCode)
     core::installSettings() = core::InstallSettings{};
 }
 
+TEST_F(DefinitionForms, AnAccountChangeSaysWhenKurumIniHoldsNoAccessCode)
+{
+    core::installSettings() = core::InstallSettings{};
+    const auto r10 = conn().insertRow(QStringLiteral("wwdemirbas"), {{QStringLiteral("kes_sil_ad"), 10},
+                                                                     {QStringLiteral("darum_a"), 1},
+                                                                     {QStringLiteral("uu1"), QStringLiteral("bayi1")}});
+    ASSERT_TRUE(r10);
+    definitions::forms::Form_00_sabit f;
+    auto* user = child<QLineEdit>(&f, "sms_kullanici");
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(user, &in);
+    retype(user, QStringLiteral("bayi2"));
+    QApplication::sendEvent(user, &out);
+    testenv::typeText(child<QLineEdit>(&f, "erisim_kodu"), QStringLiteral("4242"));
+    click(&f, "sms_kullanici_degistir");
+    EXPECT_EQ(lastText(), u8("Erişim kodu tanımlı değil: kurum.ini dosyasında [access] constants yok"));
+    EXPECT_EQ(value("SELECT uu1 FROM wwdemirbas WHERE rec_no = :r", *r10).toString(), QStringLiteral("bayi1"));
+}
+
 // A class and a teacher added through the screens, then the teacher list as a PDF.
 TEST_F(DefinitionForms, AddClassAndTeacherThenPrintTheTeacherList)
 {

@@ -142,12 +142,15 @@ TEST_F(ServiceForms, BackupModeWritesOnceAndDisablesItsButton)
     const QString program = QDir(workdir()).filePath(u8("program"));
     ASSERT_TRUE(QDir().mkpath(program));
     core::setWorkdir(program);
-    QStringList info;
+    ASSERT_TRUE(conn().insertRow(g().sql_demir, {{u8("kes_sil_ad"), 10}, {u8("darum_a"), 3}}));
+    QStringList info, names, counts;
     bool enabledAfter = true, checkShown = true;
     runMenu("160200", "00_dosya3", [&](QDialog* d) {
         checkShown = d->findChild<QPushButton*>(u8("olustur"))->isVisible();
         testenv::clickButton(d, "yedekle");
         info = column(d, "kontrol", 3);
+        names = column(d, "kontrol", 1);
+        counts = column(d, "kontrol", 2);
         enabledAfter = d->findChild<QPushButton*>(u8("yedekle"))->isEnabled();
     });
     EXPECT_FALSE(checkShown);
@@ -157,6 +160,12 @@ TEST_F(ServiceForms, BackupModeWritesOnceAndDisablesItsButton)
     ASSERT_EQ(seconds.size(), 1);
     EXPECT_EQ(seconds[0].size(), 2);
     EXPECT_EQ(QDir(QDir(workdir()).filePath(u8("3/") + seconds[0])).entryList(QDir::Files).size(), 30);
+    // The rows of each table copied, and where the copy went.
+    ASSERT_EQ(counts.size(), 30);
+    for (int i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], names[i].trimmed() == g().sql_demir ? u8("       1") : u8("       0")) << names[i].toStdString();
+    EXPECT_EQ(messages, QStringList{u8("Yedek dosyalarının klasörü:\n") +
+                                    QDir::toNativeSeparators(QDir(workdir()).filePath(u8("3/") + seconds[0]))});
 }
 
 TEST_F(ServiceForms, BranchMoveMovesTheChosenStudentAndStandsOnTheNext)
