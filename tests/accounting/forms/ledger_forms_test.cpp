@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <functional>
@@ -257,6 +258,26 @@ TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
     EXPECT_EQ(g().muhsabit[11].toInt(), 9);
     EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("sozlesme"))->currentIndex(), 8);
     EXPECT_FALSE(edit->isVisibleTo(&f));
+}
+
+// The "Senet" page shows the note type chosen on "Senet Ayarları" each time it comes up.
+TEST_F(LedgerForms, DocumentsNotePageShowsTheCurrentNoteType)
+{
+    g().degisken1 = QStringLiteral("sen");
+    opf::demirdenal(QStringLiteral("curdemir2"), 43);
+    g().muhsabit[12] = 1;
+    Form_muh_belge f;
+    auto* pages = f.findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    auto* shown = f.findChild<QLineEdit*>(QStringLiteral("senetturu"));
+    EXPECT_EQ(shown->text(), QStringLiteral("Senet türü - 1"));
+    pages->setCurrentIndex(3);
+    auto* type = f.findChild<QComboBox*>(QStringLiteral("tur"));
+    type->setCurrentIndex(2);
+    Q_EMIT type->activated(2);
+    EXPECT_EQ(g().muhsabit[12].toInt(), 3);
+    pages->setCurrentIndex(2);
+    EXPECT_EQ(shown->text(), QStringLiteral("Tek Senet"));
 }
 
 #include "platform/ui/layout_editor.h"
