@@ -1,7 +1,7 @@
 #include "accounting/forms/00_fatura.h"
 
 #include "accounting/account.h"
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/forms/money_model.h"
 #include "accounting/invoice.h"
 #include "core/globals.h"
@@ -59,7 +59,7 @@ Form_00_fatura::Form_00_fatura(QWidget* parent) : Form(parent)
     quantity_ = new QSpinBox(this);
     quantity_->setObjectName(QStringLiteral("adet"));
     quantity_->setRange(1, 99);
-    price_ = new accounting::AmountEdit(this, QStringLiteral("fiyat"), 2, 99999.99);
+    price_ = new platform::ui::AmountEdit(this, QStringLiteral("fiyat"), 2, 99999.99);
     price_->setValue(fromAccount() ? g().ak_pesin : platform::Decimal());
     amount_ = platform::ui::displayField(this, QStringLiteral("tutari"));
     net_ = platform::ui::displayField(this, QStringLiteral("toplam"));
@@ -144,7 +144,7 @@ Form_00_fatura::Form_00_fatura(QWidget* parent) : Form(parent)
     connect(on, &QPushButton::clicked, this, [stepDate] { stepDate(1); });
     connect(rate_, &QSpinBox::valueChanged, this, &Form_00_fatura::compute);
     connect(quantity_, &QSpinBox::valueChanged, this, &Form_00_fatura::compute);
-    connect(price_, &accounting::AmountEdit::valueChanged, this, &Form_00_fatura::compute);
+    connect(price_, &platform::ui::AmountEdit::valueChanged, this, &Form_00_fatura::compute);
     connect(byValue, &QPushButton::clicked, this, &Form_00_fatura::printByValue);
     connect(byInst, &QPushButton::clicked, this, &Form_00_fatura::printByInstalments);
     connect(setup, &QPushButton::clicked, this, &Form_00_fatura::editLayout);

@@ -9,8 +9,10 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
+}
+namespace accounting {
 class MoneyModel;
 }
 
@@ -28,7 +30,7 @@ private:
     bool numberAndPreview();
     QLineEdit *date_ = nullptr, *amount_ = nullptr, *net_ = nullptr, *vat_ = nullptr, *gross_ = nullptr, *number_ = nullptr;
     QSpinBox *rate_ = nullptr, *quantity_ = nullptr, *divisor_ = nullptr;
-    accounting::AmountEdit* price_ = nullptr;
+    platform::ui::AmountEdit* price_ = nullptr;
     QComboBox *type_ = nullptr, *product_ = nullptr;
     accounting::MoneyModel* model_ = nullptr;
     QTableView* grid_ = nullptr;

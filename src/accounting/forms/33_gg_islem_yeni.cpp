@@ -1,6 +1,6 @@
 #include "accounting/forms/33_gg_islem_yeni.h"
 
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/forms/ledger_widgets.h"
 #include "accounting/ledger.h"
 #include "core/globals.h"
@@ -71,8 +71,8 @@ Form_33_gg_islem_yeni::Form_33_gg_islem_yeni(QWidget* parent) : Form(parent)
     cari_ = new KeyCombo(this, QStringLiteral("cari"));
     banka_ = new KeyCombo(this, QStringLiteral("banka"));
     tarih_ = dateBox(this, "tarih");
-    toplam_ = new accounting::AmountEdit(this, QStringLiteral("toplam"), 2, 999999.99);
-    odenen_ = new accounting::AmountEdit(this, QStringLiteral("odenen"), 2, 999999.99);
+    toplam_ = new platform::ui::AmountEdit(this, QStringLiteral("toplam"), 2, 999999.99);
+    odenen_ = new platform::ui::AmountEdit(this, QStringLiteral("odenen"), 2, 999999.99);
     odeme_ = new QComboBox(this);
     odeme_->setObjectName(QStringLiteral("odeme"));
     odeme_->addItems(G.odeme);
@@ -118,7 +118,7 @@ Form_33_gg_islem_yeni::Form_33_gg_islem_yeni(QWidget* parent) : Form(parent)
 
     connect(ana_, &QComboBox::activated, this, &Form_33_gg_islem_yeni::chooseMain);
     connect(clearAlt, &QPushButton::clicked, this, [this] { alt_->clearChoice(); });
-    connect(toplam_, &accounting::AmountEdit::valueChanged, this,
+    connect(toplam_, &platform::ui::AmountEdit::valueChanged, this,
             [this](platform::Decimal, platform::Decimal after) { odenen_->setValue(after); });
     connect(saveButton, &QPushButton::clicked, this, [this] {
         if (save()) accept();

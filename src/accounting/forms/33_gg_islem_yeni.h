@@ -6,8 +6,10 @@
 
 class QComboBox;
 class QLineEdit;
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
+}
+namespace accounting {
 class KeyCombo;
 }
 
@@ -21,6 +23,6 @@ public:
 private:
     accounting::KeyCombo *ana_ = nullptr, *alt_ = nullptr, *cari_ = nullptr, *banka_ = nullptr;
     QLineEdit *tarih_ = nullptr, *vade_ = nullptr, *belgeno_ = nullptr, *aciklama_ = nullptr;
-    accounting::AmountEdit *toplam_ = nullptr, *odenen_ = nullptr;
+    platform::ui::AmountEdit *toplam_ = nullptr, *odenen_ = nullptr;
     QComboBox* odeme_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "accounting/forms/33_gg_taksit.h"
 
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/forms/ledger_widgets.h"
 #include "accounting/forms/money_model.h"
 #include "accounting/account.h"
@@ -61,7 +61,7 @@ Form_33_gg_taksit::Form_33_gg_taksit(QWidget* parent) : Form(parent)
     first_ = new QLineEdit(this);
     first_->setObjectName(QStringLiteral("ilktaksit"));
     first_->setInputMask(QStringLiteral("00/00/0000"));
-    amount_ = new accounting::AmountEdit(this, QStringLiteral("miktar"), 2, 999999.99);
+    amount_ = new platform::ui::AmountEdit(this, QStringLiteral("miktar"), 2, 999999.99);
     amount_->setValue({});
     bank_ = new accounting::KeyCombo(this, QStringLiteral("banka"));
     bank_->fill(platform::cursor(QStringLiteral("cur_banka")));
@@ -104,7 +104,7 @@ Form_33_gg_taksit::Form_33_gg_taksit(QWidget* parent) : Form(parent)
         setCount(n);
         refreshTotal();
     });
-    connect(amount_, &accounting::AmountEdit::valueChanged, this, [this, refreshTotal](platform::Decimal, platform::Decimal v) {
+    connect(amount_, &platform::ui::AmountEdit::valueChanged, this, [this, refreshTotal](platform::Decimal, platform::Decimal v) {
         auto& t = platform::cursor(kSet);
         if (t.rowCount() > 0) t.setValue(0, t.columnIndex(u"miktar"), QVariant::fromValue(v));
         model_->refresh();

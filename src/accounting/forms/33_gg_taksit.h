@@ -7,8 +7,10 @@
 class QLineEdit;
 class QSpinBox;
 class QTableView;
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
+}
+namespace accounting {
 class KeyCombo;
 class MoneyModel;
 }
@@ -23,7 +25,7 @@ public:
 private:
     QSpinBox* count_ = nullptr;
     QLineEdit* first_ = nullptr;
-    accounting::AmountEdit* amount_ = nullptr;
+    platform::ui::AmountEdit* amount_ = nullptr;
     accounting::KeyCombo* bank_ = nullptr;
     accounting::MoneyModel* model_ = nullptr;
     QTableView* grid_ = nullptr;

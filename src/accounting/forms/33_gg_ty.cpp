@@ -1,6 +1,6 @@
 #include "accounting/forms/33_gg_ty.h"
 
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/ledger.h"
 #include "core/globals.h"
 #include "platform/text/formats.h"
@@ -81,7 +81,7 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
         break;
     case 11: case 12:
         urun_ = text(QStringLiteral("urun"), 50);
-        toplam_ = new accounting::AmountEdit(this, QStringLiteral("toplam"), 2, 9999999.99);
+        toplam_ = new platform::ui::AmountEdit(this, QStringLiteral("toplam"), 2, 9999999.99);
         tarih_ = text(QStringLiteral("tarih"), 10);
         tarih_->setInputMask(QStringLiteral("00/00/0000"));
         form->addRow(word + QStringLiteral(" ALT BAŞLIK"), urun_);

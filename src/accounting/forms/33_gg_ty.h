@@ -6,7 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
 }
 
@@ -23,6 +23,6 @@ private:
     QString mirror_;
     QLineEdit *urun_ = nullptr, *urun2_ = nullptr, *urun4_ = nullptr, *urun5_ = nullptr, *urun6_ = nullptr,
               *aciklama_ = nullptr, *tarih_ = nullptr, *il_ = nullptr, *ilce_ = nullptr;
-    accounting::AmountEdit* toplam_ = nullptr;
+    platform::ui::AmountEdit* toplam_ = nullptr;
     QComboBox* duty_ = nullptr;
 };

@@ -211,14 +211,23 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     pages_->setCurrentIndex(first);
     if (mode == u"mak") pages_->tabBar()->hide();
     if (mode == u"sen") docs::prepareNotes(QDate::currentDate());
-    const int type = G.muhsabit[12].toInt();
-    noteShown_->setText(type == 1 ? QStringLiteral("Senet türü - 1") : type == 2 ? QStringLiteral("Senet türü - 2") : QStringLiteral("Tek Senet"));
+    // The note type can change on "Senet Ayarları": the "Senet" page shows it each time it comes up.
+    showNoteType();
+    connect(pages_, &QTabWidget::currentChanged, this, [this, p3](int) {
+        if (pages_->currentWidget() == p3) showNoteType();
+    });
     layout->addWidget(makeCloseButton(), 0, Qt::AlignRight);
     resize(760, 560);
     QWidget* firstField = mode == u"mak" ? static_cast<QWidget*>(p5->findChild<QPushButton*>(QStringLiteral("makbuz1")))
                           : mode == u"sen" ? static_cast<QWidget*>(printN)
                                            : static_cast<QWidget*>(contract_);
     firstField->setFocus();
+}
+
+void Form_muh_belge::showNoteType()
+{
+    const int type = g().muhsabit[12].toInt();
+    noteShown_->setText(type == 1 ? QStringLiteral("Senet türü - 1") : type == 2 ? QStringLiteral("Senet türü - 2") : QStringLiteral("Tek Senet"));
 }
 
 bool Form_muh_belge::write(const QStringList& columns)

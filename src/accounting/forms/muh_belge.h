@@ -27,6 +27,8 @@ public:
     void chooseNameShown(int choice);
 
 private:
+    // The "Senet" page's note type, as the settings hold it now.
+    void showNoteType();
     bool write(const QStringList& columns);
     bool preview(const QString& layout, const QString& cursor);
     QTabWidget* pages_ = nullptr;

@@ -1,7 +1,7 @@
 #include "accounting/forms/muh_odeme.h"
 
 #include "accounting/account.h"
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "core/globals.h"
 #include "core/opf.h"
 #include "platform/text/formats.h"
@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 using namespace accounting;
+using platform::ui::AmountEdit;
 
 namespace {
 
@@ -32,25 +33,6 @@ QLineEdit* shown(QWidget* parent, const QString& name, const QString& text)
     return e;
 }
 
-// The amount box: plain editable text while it has the focus, the mask otherwise.
-class MaskedAmount : public AmountEdit {
-public:
-    using AmountEdit::AmountEdit;
-    void showMasked() { setText(moneyText(value())); }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override
-    {
-        const Decimal v = value();
-        AmountEdit::focusInEvent(e);
-        setText(amountEditText(v));
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        AmountEdit::focusOutEvent(e);
-        showMasked();
-    }
-};
 
 }  // namespace
 
@@ -96,7 +78,9 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     layout->addLayout(form);
     int row = 0;
     auto line = [&](const QString& label, QWidget* w) {
-        form->addWidget(new QLabel(label, this), row, 0);
+        auto* l = new QLabel(label, this);
+        l->setBuddy(w);
+        form->addWidget(l, row, 0);
         form->addWidget(w, row++, 1);
     };
     line(QStringLiteral("Öğrenci Ad-Soy"), shown(this, QStringLiteral("ogrenci"), G.ak_oad.toString()));
@@ -106,10 +90,8 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     tarih_->setInputMask(QStringLiteral("00/00/0000"));
     tarih_->setText(stored_.tarih.isValid() ? platform::dateText(stored_.tarih) : QString());
     line(QStringLiteral("Tahsil Tarihi"), tarih_);
-    auto* amount = new MaskedAmount(this, QStringLiteral("miktar"), 2, 9999999.99, true);
-    miktar_ = amount;
+    miktar_ = new AmountEdit(this, QStringLiteral("miktar"), 2, 9999999.99, true);
     miktar_->setValue(stored_.tahsil);
-    amount->showMasked();
     line(QStringLiteral("Miktar (TL.)"), miktar_);
     connect(miktar_, &AmountEdit::valueChanged, this, [this](Decimal before, Decimal after) {
         amountChanged(figures_, before, after);
@@ -220,8 +202,8 @@ void Form_muh_odeme::showFigures()
 bool Form_muh_odeme::save()
 {
     if (!save_->isEnabled()) return false;
-    // A typed amount counts even when the box has not been left yet.
-    Q_EMIT miktar_->editingFinished();
+    // A typed amount counts even when the box has not been left yet; a refused one stops.
+    if (!miktar_->commit()) return false;
     const PaymentEntry e = entry();
     const QString check = paymentCheck(e.tarih, e.tahsil, change_);
     if (!check.isEmpty()) {
@@ -248,7 +230,7 @@ bool Form_muh_odeme::save()
 void Form_muh_odeme::sendMessage()
 {
     if (!change_) return;
-    Q_EMIT miktar_->editingFinished();
+    if (!miktar_->commit()) return;
     // A parent is never told of a payment that is not stored.
     if (changed()) {
         platform::ui::notice(this, QStringLiteral("Önce değişiklikleri kaydediniz."), 3);

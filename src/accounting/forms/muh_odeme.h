@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
 }
 
@@ -35,7 +35,7 @@ private:
     accounting::PaymentEntry stored_;
     accounting::PaymentFigures figures_;
     QLineEdit* tarih_ = nullptr;
-    accounting::AmountEdit* miktar_ = nullptr;
+    platform::ui::AmountEdit* miktar_ = nullptr;
     QComboBox* kind_ = nullptr;
     QComboBox* bank_ = nullptr;
     QLineEdit* belge_ = nullptr;

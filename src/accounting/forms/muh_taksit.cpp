@@ -1,7 +1,7 @@
 #include "accounting/forms/muh_taksit.h"
 
 #include "accounting/account.h"
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/plan_save.h"
 #include "core/globals.h"
 #include "platform/text/formats.h"
@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 using namespace accounting;
+using platform::ui::AmountEdit;
 
 namespace {
 
@@ -78,8 +79,10 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     auto* priceBox = new QGroupBox(QStringLiteral("Liste (Bürüt) Fiyatı "), this);
     auto* pl = new QGridLayout(priceBox);
     for (int k = 0; k < 9; ++k) {
-        pl->addWidget(new QLabel(QString::fromUtf16(kParts[k]), priceBox), k, 0);
+        auto* partLabel = new QLabel(QString::fromUtf16(kParts[k]), priceBox);
+        pl->addWidget(partLabel, k, 0);
         parts_[k] = new AmountEdit(priceBox, QStringLiteral("parca%1").arg(k + 1), 0, 99999);
+        partLabel->setBuddy(parts_[k]);
         pl->addWidget(parts_[k], k, 1);
         connect(parts_[k], &AmountEdit::valueChanged, this, [this, k](Decimal, Decimal v) {
             setPart(plan_, k, v.wholePart());
@@ -97,6 +100,7 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     for (int k = 0; k < 6; ++k) {
         dl->addWidget(new QCheckBox(QString::fromUtf16(kDiscounts[k]), discBox), k, 0);
         discounts_[k] = new AmountEdit(discBox, QStringLiteral("indirim%1").arg(k + 1), 1, 99999.9);
+        discounts_[k]->setCaption(QString::fromUtf16(kDiscounts[k]));
         dl->addWidget(discounts_[k], k, 1);
         rates_[k] = new QSpinBox(discBox);
         rates_[k]->setObjectName(QStringLiteral("oran%1").arg(k + 1));
@@ -118,6 +122,7 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     dl->addWidget(discountTotal_, 6, 1);
     dl->addWidget(new QCheckBox(QStringLiteral("TEŞVİK"), discBox), 7, 0);
     incentive_ = new AmountEdit(discBox, QStringLiteral("tesvik"), 2, 9999999.99);
+    incentive_->setCaption(QStringLiteral("TEŞVİK"));
     dl->addWidget(incentive_, 7, 1);
     connect(incentive_, &AmountEdit::valueChanged, this, [this](Decimal, Decimal v) {
         setIncentive(plan_, v);
@@ -135,7 +140,9 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     auto* pesinBox = new QGroupBox(QStringLiteral("Peşinat"), this);
     auto* pbl = new QGridLayout(pesinBox);
     pesin_ = new AmountEdit(pesinBox, QStringLiteral("pesinat"), 2, 99999.99);
-    pbl->addWidget(new QLabel(QStringLiteral("Peşinat"), pesinBox), 0, 0);
+    auto* pesinLabel = new QLabel(QStringLiteral("Peşinat"), pesinBox);
+    pesinLabel->setBuddy(pesin_);
+    pbl->addWidget(pesinLabel, 0, 0);
     pbl->addWidget(pesin_, 0, 1);
     pesinTarih_ = new QLineEdit(pesinBox);
     pesinTarih_->setObjectName(QStringLiteral("pesintarih"));
@@ -215,6 +222,7 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
         gridWidth += widths[c];
     }
     grid_->verticalHeader()->setVisible(false);
+    grid_->setItemDelegateForColumn(ColAmount, new platform::ui::AmountDelegate(grid_, 2, 9999999.99));
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellChanged, this, &Form_muh_taksit::cellChanged);
 
@@ -265,7 +273,7 @@ void Form_muh_taksit::showFigures()
     filling_ = true;
     for (int r = 0; r < grid_->rowCount() && r < plan_.taksit; ++r) {
         if (auto* it = grid_->item(r, ColPaid)) it->setText(moneyText(plan_.rows[r].odenen));
-        if (auto* it = grid_->item(r, ColAmount)) it->setText(plan_.rows[r].miktar.toString(2));
+        if (auto* it = grid_->item(r, ColAmount)) it->setText(platform::amountMaskText(plan_.rows[r].miktar, 2));
     }
     filling_ = false;
 }
@@ -279,7 +287,7 @@ void Form_muh_taksit::fillGrid()
         grid_->setItem(r, ColKey, item(in.ii > 0 ? QString::number(in.ii) : QString(), false, true));
         grid_->setItem(r, ColLabel, item(in.taksit, false));
         grid_->setItem(r, ColDue, item(in.vade.isValid() ? platform::dateText(in.vade) : QString(), true));
-        grid_->setItem(r, ColAmount, item(in.miktar.toString(2), true, true));
+        grid_->setItem(r, ColAmount, item(platform::amountMaskText(in.miktar, 2), true, true));
         grid_->setItem(r, ColPaid, item(moneyText(in.odenen), false, true));
         auto* kind = new QComboBox(grid_);
         kind->addItems(core::g().odeme);
@@ -321,8 +329,9 @@ void Form_muh_taksit::cellChanged(int row, int column)
         in.vade = platform::parseDateText(text.trimmed());
         break;
     case ColAmount: {
-        const Decimal v = Decimal::parse(text.trimmed()).value_or(Decimal());
-        if (kurus(v) != in.miktar) setInstalmentAmount(plan_, row, v);
+        // The delegate lets only readable amounts through; anything else keeps the amount.
+        const platform::AmountReading read = platform::readAmountText(text, {2, Decimal::fromDouble(9999999.99), false});
+        if (read.value && kurus(*read.value) != in.miktar) setInstalmentAmount(plan_, row, *read.value);
         showFigures();
         break;
     }

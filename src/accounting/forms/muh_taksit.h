@@ -19,7 +19,7 @@ class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace accounting {
+namespace platform::ui {
 class AmountEdit;
 }
 
@@ -49,11 +49,11 @@ private:
 
     accounting::Plan plan_;
     QStringList loaded_;
-    std::array<accounting::AmountEdit*, 9> parts_{};
-    std::array<accounting::AmountEdit*, 6> discounts_{};
+    std::array<platform::ui::AmountEdit*, 9> parts_{};
+    std::array<platform::ui::AmountEdit*, 6> discounts_{};
     std::array<QSpinBox*, 6> rates_{};
-    accounting::AmountEdit* incentive_ = nullptr;
-    accounting::AmountEdit* pesin_ = nullptr;
+    platform::ui::AmountEdit* incentive_ = nullptr;
+    platform::ui::AmountEdit* pesin_ = nullptr;
     QLineEdit* pesinTarih_ = nullptr;
     QLineEdit* listPrice_ = nullptr;
     QLineEdit* discountTotal_ = nullptr;

@@ -15,40 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using core::g;
 
 namespace attendance::forms {
-
-namespace {
-
-// A drop-down of the seven kinds; only those entries are accepted.
-class KindDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* box = new QComboBox(parent);
-        box->addItems(g().devamsiz);
-        box->setEditable(false);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* box = static_cast<QComboBox*>(editor);
-        const int i = box->findText(index.data(Qt::EditRole).toString().trimmed());
-        box->setCurrentIndex(i < 0 ? 0 : i);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-    }
-};
-
-}  // namespace
 
 Form_dev_ders_giris::Form_dev_ders_giris(QWidget* parent) : Form(parent)
 {
@@ -100,9 +72,12 @@ Form_dev_ders_giris::Form_dev_ders_giris(QWidget* parent) : Form(parent)
                                          h == hour_ ? 110 : 28, Qt::AlignCenter, h == hour_};
     model_ = new platform::ui::ResultSetModel(this);
     grid_ = makeGrid(this, QStringLiteral("ogrenciler"), model_, &gecici_, cols, true);
-    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The drop-down opens on a click into the current cell, a double click or a key, not
+    // because the cell became current: moving through the rows chooses nothing.
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     if (hourOk) {
-        grid_->setItemDelegateForColumn(2 + hour_, new KindDelegate(grid_));
+        grid_->setItemDelegateForColumn(2 + hour_, new platform::ui::ListDelegate(grid_, [] { return g().devamsiz; }));
         // The chosen hour's heading, its start time, stands out on the highlight colour.
         model_->setHeaderColour(2 + hour_, palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText));
     }

@@ -1,9 +1,15 @@
 #include "platform/ui/widgets.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace platform::ui {
+
+namespace {
+constexpr const char* kPicked = "kurumPicked";
+constexpr const char* kStored = "kurumStored";
+}  // namespace
 
 QPushButton* plainButton(QWidget* parent, const QString& text, const QString& name)
 {
@@ -20,6 +26,56 @@ QLineEdit* displayField(QWidget* parent, const QString& name)
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
+}
+
+int selectStored(QComboBox* box, const QVariant& data, const QString& text)
+{
+    const QString key = data.toString().trimmed();
+    const bool none = !data.isValid() || data.isNull() || key.isEmpty() || key == u"0";
+    if (none) return -1;
+    int i = box->findData(data);
+    if (i < 0) {
+        box->addItem(text, data);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+    return i;
+}
+
+ListDelegate::ListDelegate(QObject* parent, std::function<QStringList()> entries)
+    : QStyledItemDelegate(parent), entries_(std::move(entries))
+{
+}
+
+QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(false);
+    box->addItems(entries_());
+    connect(box, &QComboBox::activated, box, [box] { box->setProperty(kPicked, true); });
+    return box;
+}
+
+void ListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* box = static_cast<QComboBox*>(editor);
+    const QString stored = index.data(Qt::EditRole).toString().trimmed();
+    box->setProperty(kStored, stored);
+    int i = stored.isEmpty() ? -1 : box->findText(stored);
+    if (i < 0 && !stored.isEmpty()) {
+        box->addItem(stored);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+}
+
+void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* box = static_cast<QComboBox*>(editor);
+    if (!box->property(kPicked).toBool() || box->currentIndex() < 0) return;
+    const QString chosen = box->currentText();
+    if (chosen == box->property(kStored).toString()) return;
+    model->setData(index, chosen, Qt::EditRole);
 }
 
 }  // namespace platform::ui

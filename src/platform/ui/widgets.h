@@ -2,7 +2,12 @@
 // Small widget makers that every form uses the same way.
 
 #include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QVariant>
+#include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -14,5 +19,27 @@ namespace platform::ui {
 QPushButton* plainButton(QWidget* parent, const QString& text, const QString& name);
 // A read-only field that shows a value of the current row and takes no focus.
 QLineEdit* displayField(QWidget* parent, const QString& name);
+
+// Makes the entry of a combo whose data is `data` current. A stored value the list no longer
+// holds (a teacher who left, a hall that was removed) is added as it was stored, with `text`,
+// so that saving without choosing writes it back unchanged. An empty or zero `data` leaves
+// the combo as it is. Returns the index made current, -1 when none.
+int selectStored(QComboBox* box, const QVariant& data, const QString& text);
+
+// Edits a grid cell with a drop-down of fixed entries. The drop-down opens on the stored
+// value (a value missing from the list is shown as stored, an empty cell on no entry), and
+// the cell changes only when the user picks an entry that differs from it: opening the
+// drop-down, moving on or closing it writes nothing.
+class ListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    ListDelegate(QObject* parent, std::function<QStringList()> entries);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    std::function<QStringList()> entries_;
+};
 
 }  // namespace platform::ui

@@ -395,10 +395,7 @@ QWidget* Form_00_arapor2::homeworkPage()
             const int nc = halls.columnIndex(u"sqlc1"), rc = halls.columnIndex(u"rec_no");
             hall->addItem(nc >= 0 ? halls.text(r, nc).trimmed() : QString(), rc >= 0 ? halls.number(r, rc).wholePart() : qint64(0));
         }
-        if (entry >= 0) {
-            const int i = hall->findData(number("ks_mid"));
-            if (i >= 0) hall->setCurrentIndex(i);
-        }
+        if (entry >= 0) platform::ui::selectStored(hall, number("ks_mid"), text("ks_mekan"));
         auto* hallClear = platform::ui::plainButton(w, QStringLiteral("x"), QStringLiteral("mekanSil"));
         connect(hallClear, &QPushButton::clicked, hall, [hall] { hall->setCurrentIndex(0); });
         auto* hr = new QHBoxLayout;
@@ -465,8 +462,7 @@ QWidget* Form_00_arapor2::homeworkPage()
         fillTopics();
     };
     if (entry >= 0) {
-        const int i = teacher->findData(number("ks_hid"));
-        if (i >= 0) teacher->setCurrentIndex(i);
+        platform::ui::selectStored(teacher, number("ks_hid"), text("ks_hoca"));
         topic->setText(text("ks_konu"));
         fillLessonList(number("ks_hid"), number("ks_did"));
     } else {

@@ -1,4 +1,4 @@
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 #include "accounting/forms/muh_ana.h"
 #include "accounting/forms/muh_odeme.h"
 #include "accounting/forms/muh_taksit.h"
@@ -26,7 +26,7 @@
 #include <functional>
 #include <map>
 
-using accounting::AmountEdit;
+using platform::ui::AmountEdit;
 using accounting::Decimal;
 using core::g;
 

@@ -4,7 +4,7 @@
 #include "accounting/forms/33_gg_taksit.h"
 #include "accounting/forms/33_gg_ty.h"
 #include "accounting/forms/ggider0.h"
-#include "accounting/forms/amount_edit.h"
+#include "platform/ui/amount_edit.h"
 
 #include "core/globals.h"
 #include "core/install_settings.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <functional>
@@ -107,9 +108,9 @@ TEST_F(LedgerForms, ExpenseEntryListBookReceiptReportAndDelete)
         EXPECT_FALSE(child<QComboBox>(d, "ana")->isEnabled());  // fixed by the filter
         choose(child<QComboBox>(d, "alt"), QStringLiteral("Ocak"));
         choose(child<QComboBox>(d, "banka"), QStringLiteral("Ziraat"));
-        child<accounting::AmountEdit>(d, "toplam")->typeAndLeave(QStringLiteral("1250.50"));
-        EXPECT_EQ(child<accounting::AmountEdit>(d, "odenen")->value().toString(2), "1250.50");
-        child<accounting::AmountEdit>(d, "odenen")->typeAndLeave(QStringLiteral("1000"));
+        child<platform::ui::AmountEdit>(d, "toplam")->typeAndLeave(QStringLiteral("1250.50"));
+        EXPECT_EQ(child<platform::ui::AmountEdit>(d, "odenen")->value().toString(2), "1250.50");
+        child<platform::ui::AmountEdit>(d, "odenen")->typeAndLeave(QStringLiteral("1000"));
         child<QLineEdit>(d, "tarih")->setText(QString());
         EXPECT_FALSE(f->save());  // no date: nothing happens
         EXPECT_TRUE(messages.isEmpty());
@@ -204,7 +205,7 @@ TEST_F(LedgerForms, InstalmentScreenSavesOneBookingEach)
     Form_ggider0 entry;
     drive[QStringLiteral("33_gg_taksit")] = [&](QDialog* d) {
         auto* f = static_cast<Form_33_gg_taksit*>(d);
-        child<accounting::AmountEdit>(d, "miktar")->typeAndLeave(QStringLiteral("300"));
+        child<platform::ui::AmountEdit>(d, "miktar")->typeAndLeave(QStringLiteral("300"));
         child<QSpinBox>(d, "sayi")->setValue(3);
         EXPECT_EQ(child<QLineEdit>(d, "toplam")->text(), QStringLiteral("900.00"));
         EXPECT_FALSE(f->save());  // no first date
@@ -257,6 +258,26 @@ TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
     EXPECT_EQ(g().muhsabit[11].toInt(), 9);
     EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("sozlesme"))->currentIndex(), 8);
     EXPECT_FALSE(edit->isVisibleTo(&f));
+}
+
+// The "Senet" page shows the note type chosen on "Senet Ayarları" each time it comes up.
+TEST_F(LedgerForms, DocumentsNotePageShowsTheCurrentNoteType)
+{
+    g().degisken1 = QStringLiteral("sen");
+    opf::demirdenal(QStringLiteral("curdemir2"), 43);
+    g().muhsabit[12] = 1;
+    Form_muh_belge f;
+    auto* pages = f.findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    auto* shown = f.findChild<QLineEdit*>(QStringLiteral("senetturu"));
+    EXPECT_EQ(shown->text(), QStringLiteral("Senet türü - 1"));
+    pages->setCurrentIndex(3);
+    auto* type = f.findChild<QComboBox*>(QStringLiteral("tur"));
+    type->setCurrentIndex(2);
+    Q_EMIT type->activated(2);
+    EXPECT_EQ(g().muhsabit[12].toInt(), 3);
+    pages->setCurrentIndex(2);
+    EXPECT_EQ(shown->text(), QStringLiteral("Tek Senet"));
 }
 
 #include "platform/ui/layout_editor.h"

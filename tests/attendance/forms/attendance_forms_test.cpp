@@ -12,7 +12,10 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <map>
@@ -174,6 +177,78 @@ TEST_F(AttendanceForms, TheLessonEntryWritesTheKindChosenInTheHoursColumn)
     EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 = :k AND hoca4 = 3 AND ders4 = :l"_s,
                     {{u"o"_s, a}, {u"k"_s, u"Geç"_s}, {u"l"_s, u"FİZİK"_s}}),
               1);
+}
+
+// Clicking through the hour's cells, opening a drop-down and leaving it chooses nothing: only
+// the kind the user picks is stored, and a stored kind stays as it was.
+TEST_F(AttendanceForms, TheLessonEntryStoresOnlyWhatWasPicked)
+{
+    auto& G = g();
+    G.maxsaat = 10;
+    const qint64 a = student(u"1"_s, u"Ali Kaya"_s, u"9-A"_s);
+    const qint64 b = student(u"2"_s, u"Banu Er"_s, u"9-A"_s);
+    student(u"3"_s, u"Can Su"_s, u"9-A"_s);
+    ASSERT_GE(attendance::readStudents(true), 1);
+    G.a_sinif_a = u"9-A"_s;
+    G.a_sinif_n = 7;
+    G.a_ogretmen_n = 3;
+    G.a_ogretmen_a = u"Ayşe"_s;
+    G.a_ders_a = u"FİZİK"_s;
+    G.ak_saat2 = 4;
+    attendance::forms::Form_dev_ders_giris f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+    QTableView* grid = f.grid();
+    auto* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    auto click = [&](int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(row, 6)).center());
+        QApplication::processEvents();
+    };
+    auto editor = [&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); };
+    auto open = [&](int row) {
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(row, 6)).center());
+        QApplication::processEvents();
+    };
+    // A click makes a cell current without opening anything; opened, the drop-down stands on
+    // no entry, and moving on leaves the cell empty.
+    click(0);
+    EXPECT_FALSE(editor());
+    open(0);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->currentIndex(), -1);
+    click(1);
+    EXPECT_EQ(model->index(0, 6).data().toString(), QString());
+    // Banu: "Geç" picked with the keyboard.
+    open(1);
+    ASSERT_TRUE(editor());
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(editor()->currentText(), u"Geç"_s);
+    click(2);
+    EXPECT_EQ(model->index(1, 6).data().toString(), u"Geç"_s);
+    f.findChild<QPushButton*>(u"kaydet"_s)->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(count(u"wwdevam"_s, u"dev4 <> ''"_s, {}), 1);
+    EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 = :k"_s, {{u"o"_s, b}, {u"k"_s, u"Geç"_s}}), 1);
+    EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 <> ''"_s, {{u"o"_s, a}}), 0);
+
+    // Opened again: Banu's stored "Geç" is shown in the drop-down and stays when nothing is picked.
+    attendance::forms::Form_dev_ders_giris again;
+    again.show();
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again, 2000));
+    grid = again.grid();
+    model = grid->model();
+    click(1);
+    open(1);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->currentText(), u"Geç"_s);
+    click(0);
+    again.findChild<QPushButton*>(u"kaydet"_s)->click();
+    EXPECT_EQ(count(u"wwdevam"_s, u"ogr_id = :o AND dev4 = :k"_s, {{u"o"_s, b}, {u"k"_s, u"Geç"_s}}), 1);
+    EXPECT_EQ(count(u"wwdevam"_s, u"dev4 <> ''"_s, {}), 1);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@
 #include "students/register.h"
 #include "students/student_rows.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -347,4 +350,54 @@ TEST_F(BatchForms, ScoringAHomeworkEntryKeepsItsIdsAndTakesTodayForAnOldDate)
     EXPECT_EQ(q("ks_kid").toInt(), 9);
     EXPECT_EQ(q("ks_saat1").toString(), " 12");
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM konusoru2023")->toInt(), 1);
+}
+
+// A scored entry whose teacher and hall are no longer in the lists: walking through the page
+// and saving the score keeps them as stored.
+TEST_F(BatchForms, ScoringKeepsATeacherAndHallMissingFromTheLists)
+{
+    g().sql_konusoru = QStringLiteral("konusoru2023");
+    const qint64 ali = testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}, {"no", "7"}});
+    const auto rec = conn().insertRow("konusoru2023", {{"ks_oad", "Ali Kaya"}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
+                                                       {"ks_tar", QDateTime(QDate::currentDate(), QTime())}, {"ks_saat1", "14:00"},
+                                                       {"ks_saat2", "15:30"}, {"ks_adet", 20}, {"ks_did", 12}, {"ks_hid", 9},
+                                                       {"ks_hoca", "Ayrılan Öğretmen"}, {"ks_mid", 5}, {"ks_mekan", "Kapanan Salon"},
+                                                       {"ks_konu", "Paragraf"}, {"kessilad", 1}, {"darum_a", 1}, {"sezon", 2023}});
+    ASSERT_TRUE(rec);
+    prepareHomeworkLists();
+    ASSERT_GE(opf::sql_oku(QString(), "konusoru2023", kHomework, QString(), {}), 1);
+    platform::cursor(kHomework).goFirst();
+    g().rapor = QStringLiteral("SORU");
+    g().odev_sqlyer = *rec;
+    ASSERT_TRUE(openPicker());
+    setTickAll(platform::cursor(kPickerStudents), platform::cursor(kPickerClasses), true);
+    buildPicked(platform::cursor(kPickerStudents), platform::cursor(kPicked));
+    bool driven = false;
+    platform::ui::setFormHook([&](const QString&, QDialog* d) {
+        auto* f = qobject_cast<Form_00_arapor2*>(d);
+        if (!f) return false;
+        driven = true;
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        EXPECT_EQ(child<QComboBox>(f, "ogretmen")->currentText(), "Ayrılan Öğretmen");
+        EXPECT_EQ(child<QComboBox>(f, "mekan")->currentText(), "Kapanan Salon");
+        for (int i = 0; i < 20 && QApplication::focusWidget(); ++i) testenv::pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        child<QSpinBox>(f, "puan")->setValue(70);
+        child<QPushButton>(f, "kaydet")->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        return false;
+    });
+    platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+    ASSERT_TRUE(driven);
+    auto q = [&](const QString& col) {
+        return conn().scalar("SELECT " + col + " FROM konusoru2023 WHERE rec_no = :r", {{"r", *rec}}).value_or(QVariant());
+    };
+    EXPECT_EQ(q("ks_puan").toInt(), 70);
+    EXPECT_EQ(q("ks_hoca").toString(), "Ayrılan Öğretmen");
+    EXPECT_EQ(q("ks_hid").toInt(), 9);
+    EXPECT_EQ(q("ks_mekan").toString(), "Kapanan Salon");
+    EXPECT_EQ(q("ks_mid").toInt(), 5);
+    EXPECT_EQ(q("ks_saat1").toString(), "14:00");
+    EXPECT_EQ(q("ks_adet").toInt(), 20);
 }
