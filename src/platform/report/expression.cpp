@@ -222,6 +222,27 @@ ExpressionEngine::ExpressionEngine()
         "(function(def){ return function(o, k, v){"
         " def(o, k, {value: v, writable: true, enumerable: true, configurable: false}); }; })"
         "(Object.defineProperty)"));
+    // A date a layout turns into text ('Tarih : ' + new Date(), String(d), d.toLocaleString())
+    // reads as the program writes dates, dd/mm/yyyy and the time when there is one, not as the
+    // engine's own English text.
+    engine_->evaluate(QStringLiteral(
+        "(function(P){"
+        " var two = function(n){ return (n < 10 ? '0' : '') + n; };"
+        " var text = function(){"
+        "  if (isNaN(this.getTime())) return '';"
+        "  var s = two(this.getDate()) + '/' + two(this.getMonth() + 1) + '/' + this.getFullYear();"
+        "  if (this.getHours() || this.getMinutes() || this.getSeconds())"
+        "   s += ' ' + two(this.getHours()) + ':' + two(this.getMinutes()) + ':' + two(this.getSeconds());"
+        "  return s; };"
+        " var day = function(){"
+        "  if (isNaN(this.getTime())) return '';"
+        "  return two(this.getDate()) + '/' + two(this.getMonth() + 1) + '/' + this.getFullYear(); };"
+        " var fix = function(name, fn){ Object.defineProperty(P, name,"
+        "  {value: fn, writable: false, enumerable: false, configurable: false}); };"
+        " fix('toString', text); fix('toLocaleString', text);"
+        " fix('toDateString', day); fix('toLocaleDateString', day);"
+        "})(Date.prototype)"));
+    if (engine_->hasError()) engine_->catchError();
     QJSValue bridge = engine_->newQObject(bridge_.get());
     // The engine must not take the bridge over: it lives as long as this object.
     QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);

@@ -48,11 +48,13 @@ struct Item {
     int font = -1;    // document font = metrics index
     int acc = -1;     // accumulator of a total field
     int plainColumn = -1;
+    int object = -1;  // index in Layout::objects()
     QColor color, fill;
 };
 
 struct Band {
     BandKind kind = BandKind::Detail;
+    int index = 0;            // among the layout's bands
     double start = 0;
     double height = 0;
     int when = -1;
@@ -80,6 +82,12 @@ struct Line {
     QString text;
     double x = 0;         // offset in the item
     double width = 0;
+};
+
+// A band laid out at y = 0: its drawing and, when the run logs them, where its objects went.
+struct Laid {
+    std::vector<Op> ops;
+    std::vector<Placement> placed;
 };
 
 struct Picture {
@@ -175,6 +183,7 @@ struct Renderer::Run {
             if (o.type == ObjectType::Band) {
                 Band b;
                 b.kind = BandKind(o.code);
+                b.index = int(bands.size());
                 b.start = stack;
                 b.height = qMax(0.0, o.height);
                 b.newPage = o.newPage;
@@ -192,7 +201,9 @@ struct Renderer::Run {
         }
         // Now the expressions (every name is known).
         size_t bandIndex = 0, varIndex = 0;
+        int objectIndex = -1;
         for (const Object& o : objects) {
+            ++objectIndex;
             switch (o.type) {
             case ObjectType::Band: {
                 Band& b = bands[bandIndex++];
@@ -219,6 +230,7 @@ struct Renderer::Run {
                 if (!owner) break;
                 Item it;
                 it.o = o;
+                it.object = objectIndex;
                 it.rel = qMax(0.0, o.vpos - owner->start);
                 it.when = compile(o.printWhen);
                 if (o.type == ObjectType::Field || o.type == ObjectType::Picture) it.expr = compile(o.expr);
@@ -290,7 +302,7 @@ struct Renderer::Run {
         for (Band& b : bands) {
             b.pageBound = reads(re, b.when);
             for (const Item& it : b.items) {
-                if (it.o.type == ObjectType::Field && it.o.stretch) b.grows = true;
+                if ((it.o.type == ObjectType::Field || it.o.type == ObjectType::Label) && it.o.stretch) b.grows = true;
                 if (it.o.floating && it.rel + it.o.height > b.height + kEps) b.grows = true;
                 if (reads(re, it.expr) || reads(re, it.when) ||
                     (it.acc >= 0 && accs[size_t(it.acc)].reset == kResetPage))
@@ -509,9 +521,12 @@ struct Renderer::Run {
     std::vector<Pending> pending;
 
     // Lays a band out at y = 0; returns its height.
-    double layoutBand(const Band& b, std::vector<Op>& ops)
+    double layoutBand(const Band& b, Laid& out)
     {
+        std::vector<Op>& ops = out.ops;
         ops.clear();
+        out.placed.clear();
+        const bool logging = r.placements_ != nullptr;
         pending.resize(b.items.size());
         double height = b.height;
         // Values and stretch.
@@ -526,6 +541,11 @@ struct Renderer::Run {
             if (!p.visible) continue;
             if (it.o.type == ObjectType::Label) {
                 breakText(it.o.expr, it, false, p.lines);
+                // A wrapping label grows its band as a wrapping field does.
+                if (it.o.stretch && !p.lines.empty()) {
+                    const double need = double(p.lines.size()) * metrics[size_t(it.font)].lineHeight;
+                    p.growth = qMax(0.0, need - it.o.height);
+                }
             } else if (it.o.type == ObjectType::Field) {
                 QString text;
                 bool number = false;
@@ -582,6 +602,7 @@ struct Renderer::Run {
             const Item& it = *p.item;
             const double x = left + it.o.hpos;
             const double yy = it.rel + shiftOf(it);
+            const size_t firstOp = ops.size();
             switch (it.o.type) {
             case ObjectType::Label: case ObjectType::Field: {
                 const Metrics& m = metrics[size_t(it.font)];
@@ -648,6 +669,38 @@ struct Renderer::Run {
             }
             default: break;
             }
+            if (logging) {
+                Placement pl;
+                pl.band = b.index;
+                pl.bandKind = b.kind;
+                pl.object = it.object;
+                pl.type = it.o.type;
+                const bool grown = (it.o.type == ObjectType::Line || it.o.type == ObjectType::Box) && it.o.stretch;
+                pl.frame = QRectF(x, yy, it.o.width, it.o.height + p.growth + (grown ? bandGrowth : 0));
+                if (it.o.type == ObjectType::Label || it.o.type == ObjectType::Field) {
+                    const Metrics& m = metrics[size_t(it.font)];
+                    double ly = yy;
+                    for (const Line& l : p.lines) {
+                        if (!l.text.isEmpty()) {
+                            pl.painted |= QRectF(x + l.x, ly, l.width, m.lineHeight);
+                            pl.lines << l.text;
+                        }
+                        ly += m.lineHeight;
+                    }
+                    if (pl.lines.isEmpty()) continue;
+                } else if (ops.size() > firstOp) {
+                    const Op& op = ops[firstOp];
+                    if (op.kind == Op::Line) {
+                        const double half = op.penWidth / 2;
+                        pl.painted = QRectF(op.pos, op.end).normalized().adjusted(-half, -half, half, half);
+                    } else {
+                        pl.painted = op.rect;
+                    }
+                } else {
+                    continue;
+                }
+                out.placed.push_back(std::move(pl));
+            }
         }
         return height;
     }
@@ -674,8 +727,20 @@ struct Renderer::Run {
         return pic;
     }
 
-    void commit(std::vector<Op>& ops, double at, double dx = 0)
+    void commit(Laid& laid, double at, double dx = 0)
     {
+        std::vector<Op>& ops = laid.ops;
+        if (r.placements_) {
+            for (Placement& pl : laid.placed) {
+                pl.page = pageNo - 1;
+                pl.bandPrint = bandPrints;
+                pl.frame.translate(dx, at);
+                pl.painted.translate(dx, at);
+                r.placements_->push_back(std::move(pl));
+            }
+            ++bandPrints;
+        }
+        laid.placed.clear();
         for (Op& op : ops) {
             op.pos += QPointF(dx, at);
             op.end += QPointF(dx, at);
@@ -705,7 +770,8 @@ struct Renderer::Run {
         y = top;
     }
 
-    std::vector<Op> scratch;
+    Laid scratch;
+    int bandPrints = 0;
 
     // Places a band at the page's current position without a fit check.
     void place(const Band* b)
@@ -749,10 +815,10 @@ struct Renderer::Run {
         double h = layoutBand(*b, scratch);
         if (acrossCol == 0) {
             if (y + h > footerTop + kEps && pageHasBody) {
-                std::vector<Op> held;
-                held.swap(scratch);
+                Laid held;
+                std::swap(held, scratch);
                 newPage();
-                scratch.swap(held);
+                std::swap(scratch, held);
             }
             acrossTop = y;
             acrossHeight = 0;
@@ -828,10 +894,10 @@ struct Renderer::Run {
                 h = layoutBand(*b, scratch);
             } else {
                 // Laid out once; the page footer and header in between must not take its ops.
-                std::vector<Op> held;
-                held.swap(scratch);
+                Laid held;
+                std::swap(held, scratch);
                 moveToNewPage();
-                scratch.swap(held);
+                std::swap(scratch, held);
             }
         }
         commit(scratch, y);
@@ -962,6 +1028,7 @@ bool Renderer::produce(const PageOutput& output, bool* streamed, QString* error)
     bool live = false;
     QString message;
     try {
+        if (placements_) placements_->clear();
         Run run(*this);
         if (timeLimit_ > 0) run.js.setTimeLimit(timeLimit_);
         run.compileLayout();

@@ -25,15 +25,32 @@
 #include "platform/report/layout.h"
 #include "platform/table/resultset.h"
 
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
 
 namespace platform::report {
+
+// Where one object of the layout was painted, as the run placed it (layout units, page
+// coordinates from the paper's corner). Layout checks read these instead of pixels.
+struct Placement {
+    int page = 0;            // from 0
+    int band = -1;           // the band's place among the layout's bands, in record order
+    BandKind bandKind = BandKind::Detail;
+    int bandPrint = 0;       // counts the bands laid out in the run: one print of a band
+    int object = -1;         // index into Layout::objects()
+    ObjectType type = ObjectType::Label;
+    QRectF frame;            // the object's frame where it stands (grown with its band or text)
+    QRectF painted;          // text: the box of its painted lines; line, box, picture: as drawn
+    QStringList lines;       // text: the lines painted, after wrapping
+};
 
 class Renderer {
 public:
@@ -61,6 +78,9 @@ public:
     void setProgress(Progress progress);
     // Longest one expression may run, in milliseconds (ExpressionEngine::kDefaultTimeLimitMs).
     void setTimeLimit(int ms);
+    // Where each object lands is appended to `log` (cleared when a run starts) as pages are
+    // laid out; nullptr stops it.
+    void setPlacementLog(std::vector<Placement>* log) { placements_ = log; }
 
     // Lays the report out into document() (its spool). False with a Turkish message on an
     // expression error, a time-out or a cancel.
@@ -101,6 +121,7 @@ private:
     QString title_;
     Progress progress_;
     int timeLimit_ = -1;   // the engine's own limit
+    std::vector<Placement>* placements_ = nullptr;
     Document doc_;
     int pageCount_ = 0;
     bool ran_ = false;

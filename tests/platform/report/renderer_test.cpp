@@ -732,3 +732,75 @@ TEST_F(ReportRenderer, DetailRowsAcrossThePageInColumns)
     EXPECT_TRUE(pages[2].contains("Öğrenci 29"));
     EXPECT_FALSE(pages[0].contains("Öğrenci 29"));
 }
+
+namespace {
+
+// A date turned into text by the layout's own expression prints as the program's dates do.
+TEST_F(ReportRenderer, DatesTurnedIntoTextPrintAsTheProgramsDates)
+{
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    l.append(Object::band(BandKind::Title, 3 * in));
+    const char* exprs[] = {
+        "'Tarih : ' + new Date(2026, 11, 27)",
+        "String(new Date(2026, 0, 5, 14, 7, 9))",
+        "new Date(2026, 11, 27).toLocaleString() + '|' + new Date(2026, 11, 27).toDateString()",
+        "`${new Date(2026, 1, 3)}`",
+        "'[' + new Date(NaN) + ']'",
+    };
+    double y = 0;
+    for (const char* e : exprs) {
+        l.append(Object::field(QString::fromUtf8(e), 0, y, 6 * in, 0.25 * in));
+        y += 0.3 * in;
+    }
+    Renderer r(l);
+    QString error;
+    ASSERT_TRUE(r.run(&error)) << error.toStdString();
+    EXPECT_EQ(r.document().pageText(0).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Tarih : 27/12/2026"), QStringLiteral("05/01/2026 14:07:09"),
+                           QStringLiteral("27/12/2026|27/12/2026"), QStringLiteral("03/02/2026"),
+                           QStringLiteral("[]")}));
+}
+
+// The run tells where each object landed; a wrapping label grows its band like a wrapping
+// field, so the line under it moves down with it and the next row starts below.
+TEST_F(ReportRenderer, PlacementsGiveEachObjectsPaintedBoxAndAWrappingLabelGrowsItsBand)
+{
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    Object label = Object::label(QStringLiteral("Düzenlendiği yer ve tarih bilgisi burada yazılıdır"), 0, 0, 1 * in,
+                                 0.2 * in);
+    label.stretch = true;
+    l.append(label);
+    l.append(Object::field(QStringLiteral("isim"), 2 * in, 0, 3 * in, 0.2 * in));
+    Object rule = Object::line(0, 0.25 * in, 6 * in, 0);
+    rule.floating = true;
+    l.append(rule);
+    ResultSet rows = students();
+    Renderer r(l);
+    r.setDataSource(rows);
+    std::vector<Placement> placed;
+    r.setPlacementLog(&placed);
+    QString error;
+    ASSERT_TRUE(r.run(&error)) << error.toStdString();
+    ASSERT_EQ(placed.size(), 4u * 3u);   // four rows: label, name, rule
+    const Placement& first = placed[0];
+    EXPECT_EQ(first.object, 2);   // after the layout record and the band
+    EXPECT_EQ(first.type, ObjectType::Label);
+    EXPECT_EQ(first.bandKind, BandKind::Detail);
+    EXPECT_GE(first.lines.size(), 3);
+    EXPECT_NEAR(first.painted.left(), 0.5 * in, 1);
+    EXPECT_LE(first.painted.width(), 1 * in + 1);
+    EXPECT_NEAR(first.frame.height(), first.painted.height(), 1);
+    const Placement& name = placed[1];
+    EXPECT_EQ(name.lines, QStringList{QStringLiteral("Ayşe Yılmaz")});
+    const Placement& line = placed[2];
+    EXPECT_EQ(line.type, ObjectType::Line);
+    EXPECT_GE(line.painted.top(), first.painted.bottom());
+    // The second row starts under the grown first one.
+    EXPECT_EQ(placed[3].bandPrint, first.bandPrint + 1);
+    EXPECT_GE(placed[3].painted.top(), line.painted.center().y());
+}
+
+}  // namespace
