@@ -279,6 +279,13 @@ bool rapor0_oku()
     return true;
 }
 
+QString seviyeBasligi()
+{
+    const int level = g().ak_sinif.toInt();
+    const QString type = g().r_sinavlar.value(g().ak_sinav.toInt() - 1);
+    return level > 0 ? u"%1. Sınıflar   "_s.arg(level) + type : type;
+}
+
 void sinsindegisti(int type, int level)
 {
     ResultSet& t = cur(u"cur_tsinav"_s);
