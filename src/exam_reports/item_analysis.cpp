@@ -1,6 +1,7 @@
 #include "exam_reports/item_analysis.h"
 
 #include "core/globals.h"
+#include "exams/question_index.h"
 #include "exams/topic_cursors.h"
 #include "platform/sheet/excel_writer.h"
 #include "platform/table/decimal.h"
@@ -36,13 +37,7 @@ qint64 whole(const ResultSet& rs, int row, int col)
 }
 
 // A capital A to E (a small letter counts as its capital); 0 for anything else.
-int letter(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'A' && u <= u'E') return u - u'A' + 1;
-    if (u >= u'a' && u <= u'e') return u - u'a' + 1;
-    return 0;
-}
+int letter(QChar c) { return sinav::choiceOf(c); }
 
 QList<ColumnDef> analysisColumns()
 {

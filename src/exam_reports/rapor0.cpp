@@ -214,11 +214,11 @@ QList<ColumnDef> sele1_3Columns()
     }
     for (int p = 1; p <= 6; ++p) c << ColumnDef::numeric(u"puan"_s + QString::number(p) + u'0', 8, 3);
     for (int p = 1; p <= 6; ++p)
-        c << ColumnDef::numeric(u"sira"_s + QString::number(p) + u'0', 5)
-          << ColumnDef::numeric(u"sira"_s + QString::number(p) + u'3', 5);
-    c << ColumnDef::numeric(u"kat_3"_s, 5) << ColumnDef::numeric(u"kat_5"_s, 5)
+        c << ColumnDef::numeric(u"sira"_s + QString::number(p) + u'0', 10)
+          << ColumnDef::numeric(u"sira"_s + QString::number(p) + u'3', 10);
+    c << ColumnDef::numeric(u"kat_3"_s, 10) << ColumnDef::numeric(u"kat_5"_s, 10)
       << ColumnDef::text(u"kimlikno"_s, 11) << ColumnDef::text(u"telefon"_s, 11)
-      << ColumnDef::numeric(u"ogr_id"_s, 5) << ColumnDef::numeric(u"sinav_id"_s, 5) << ColumnDef::logical(u"i"_s);
+      << ColumnDef::numeric(u"ogr_id"_s, 10) << ColumnDef::numeric(u"sinav_id"_s, 5) << ColumnDef::logical(u"i"_s);
     return c;
 }
 
@@ -277,6 +277,13 @@ bool rapor0_oku()
         return false;
     }
     return true;
+}
+
+QString seviyeBasligi()
+{
+    const int level = g().ak_sinif.toInt();
+    const QString type = g().r_sinavlar.value(g().ak_sinav.toInt() - 1);
+    return level > 0 ? u"%1. Sınıflar   "_s.arg(level) + type : type;
 }
 
 void sinsindegisti(int type, int level)

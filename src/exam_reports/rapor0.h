@@ -22,6 +22,10 @@ QString mergedTablePath();
 // Resets the flags of the preparation (dgs_sinav, dgs_secim 1, sinav_adet 0).
 bool rapor0_oku();
 
+// The report forms' subtitle: "12. Sınıflar   T Y T" for ak_sinif 12 and ak_sinav 6; with no
+// level chosen only the type's name.
+QString seviyeBasligi();
+
 // Filters cur_tsinav to the exams of `type` and `level`, first row current.
 void sinsindegisti(int type, int level);
 // Ticks (or clears) every exam row the filter shows; dgs_secim := 1.

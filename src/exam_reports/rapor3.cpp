@@ -227,7 +227,7 @@ void konuOgrenci(const Range& range, const QString& sinif, int order)
     const QString want = sinif.trimmed();
     if (!want.isEmpty())
         for (int r = 0; r < out.rowCount(); ++r)
-            if (!out.isRemoved(r) && !text(out, r, u"sinif").trimmed().startsWith(want)) out.removeRow(r);
+            if (!out.isRemoved(r) && text(out, r, u"sinif").trimmed() != want) out.removeRow(r);
     if (order == 1) out.defineOrder(u"o"_s, {u"basari"_s}, true);
     else out.defineOrder(u"o"_s, {u"isim"_s});
     out.setOrder(u"o"_s);

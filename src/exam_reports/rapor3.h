@@ -19,8 +19,8 @@ struct Range {
     int option = 2;  // 1 only the rows inside, 2 the rows outside marked
 };
 
-// Topic by students (sil4) of aktiftest / aktifkonu; `sinif` non-empty keeps that class
-// (prefix of the trimmed class); order 1 success, 2 name, 3 number.
+// Topic by students (sil4) of aktiftest / aktifkonu; `sinif` non-empty keeps that class only
+// (the trimmed class equal to it: 9A keeps no 9AB); order 1 success, 2 name, 3 number.
 void konuOgrenci(const Range& range, const QString& sinif, int order);
 // Topic by classes (sil5).
 void konuSinif(const Range& range, int order);

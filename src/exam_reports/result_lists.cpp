@@ -4,6 +4,7 @@
 #include "core/text_routines.h"
 #include "exams/model.h"
 #include "exams/scoring.h"
+#include "exams/workbench.h"
 #include "platform/text/codepage.h"
 
 #include <QSaveFile>
@@ -110,14 +111,17 @@ void buildList(const ListChoice& choice)
     const int topCol = int(cols.size()) - 1;
     const QString okul = choice.okul.trimmed(), bolum = choice.bolum.trimmed(), sinif = choice.sinif.trimmed();
     const int okulCol = sele1.columnIndex(u"okul"), bolumCol = sele1.columnIndex(u"bolum"), sinifCol = sele1.columnIndex(u"sinif");
-    auto passes = [&](int row, int col, const QString& want) {
+    const QString okulKey = sinav::groupKey(okul), bolumKey = sinav::groupKey(bolum), sinifKey = sinav::groupKey(sinif);
+    auto passes = [&](int row, int col, const QString& want, const QString& key) {
         if (want == kAll) return true;
-        return col >= 0 && !sele1.isNull(row, col) && sele1.text(row, col).trimmed() == want;
+        return col >= 0 && !sele1.isNull(row, col) && sinav::groupKey(sele1.text(row, col)) == key;
     };
     const int tests = maxTests();
     for (int row = 0; row < sele1.rowCount(); ++row) {
         if (sele1.isRemoved(row)) continue;
-        if (!passes(row, okulCol, okul) || !passes(row, bolumCol, bolum) || !passes(row, sinifCol, sinif)) continue;
+        if (!passes(row, okulCol, okul, okulKey) || !passes(row, bolumCol, bolum, bolumKey) ||
+            !passes(row, sinifCol, sinif, sinifKey))
+            continue;
         const int r = list.appendRow();
         for (int c = 0; c < sele1.columnCount(); ++c)
             if (!sele1.isNull(row, c)) list.setValue(r, c, sele1.value(row, c));

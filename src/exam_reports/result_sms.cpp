@@ -149,7 +149,7 @@ void buildSmsBatch(const SmsOptions& o)
     ResultSet& sill = platform::cursor(QStringLiteral("sill"));
     sill.setColumns({ColumnDef::text(QStringLiteral("adisoyadi"), 25), ColumnDef::text(QStringLiteral("kendi_gsm"), 20),
                      ColumnDef::text(QStringLiteral("sms"), 250), ColumnDef::text(QStringLiteral("sms2"), 250),
-                     ColumnDef::numeric(QStringLiteral("ogr_id"), 5)});
+                     ColumnDef::numeric(QStringLiteral("ogr_id"), 10)});
     for (int pos = 0; pos < sele1.count(); ++pos) {
         const int row = sele1.rowAt(pos);
         const int r = sill.appendRow();

@@ -17,6 +17,14 @@ QString textOf(const platform::ResultSet& rs, int row, const QString& column)
 
 }  // namespace
 
+int choiceOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'E') return u - u'A' + 1;
+    if (u >= u'a' && u <= u'e') return u - u'a' + 1;
+    return 0;
+}
+
 bool isQuestionKey(QChar c)
 {
     const char16_t u = c.unicode();

@@ -26,6 +26,11 @@ QuestionIndex buildIndex(const platform::ResultSet& exam, int row, int maxtest, 
 // The key characters that make a slot a real question ("ABCDE.abcde1234567890").
 bool isQuestionKey(QChar c);
 
+// A mark read as one of the five choices, the way scoring reads answers and keys: 1 to 5 for
+// A to E in either case, 0 for anything else (a blank, a full stop, a digit, another letter).
+// Every report that counts answers against a key reads both through this.
+int choiceOf(QChar c);
+
 // Rebuilds brutsoru, dizina, r_ssgercek and ak_soru from the current row of cur_sinav, or of
 // cur_tsinav when sinavgelyer is "rapor", with the model in force.
 void sorusayilari();

@@ -547,14 +547,14 @@ private:
         QHash<i64, int> ix;
         const auto& no = studentColumn(sc_.no);
         for (size_t s = 0; s < no.size(); ++s) {
-            const i64 v = leadingNumber(no[s]);
+            const i64 v = numericValue(no[s]);
             if (!ix.contains(v)) ix.insert(v, int(s));
         }
         const ResultSet::TextRun numbers = readRun(rs_, rows_, col_.ogno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
-            const i64 v = leadingNumber(numbers[size_t(i)]);
-            if (v <= 1) continue;
+            const i64 v = numericValue(numbers[size_t(i)]);
+            if (v <= Decimal::kOne) continue;
             auto it = ix.constFind(v);
             if (it != ix.constEnd()) takeOver(i, it.value());
         }
@@ -867,8 +867,12 @@ private:
         std::vector<std::size_t> keyAt(size_t(n_) + 1, 0);
         std::vector<std::uint64_t> heads(static_cast<size_t>(n_));
         std::vector<std::uint8_t> simple(static_cast<size_t>(n_));
+        // Names compare without their padding: a name from the reader keeps its field's
+        // blanks, a matched one the register's text without them.
+        std::vector<QStringView> name(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) name[size_t(i)] = isim_[size_t(i)].trimmed();
         for (int i = 0; i < n_; ++i) {
-            simple[size_t(i)] = orderKey(isim_[size_t(i)], key);
+            simple[size_t(i)] = orderKey(name[size_t(i)], key);
             heads[size_t(i)] = keyHead(key);
             keyAt[size_t(i)] = keyBytes.size();
             keyBytes += key;
@@ -885,7 +889,7 @@ private:
                 if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
                 return keyOf(a) < keyOf(b);
             }
-            return col.compare(isim_[size_t(a)], isim_[size_t(b)]) < 0;
+            return col.compare(name[size_t(a)], name[size_t(b)]) < 0;
         });
         std::vector<int> sira(static_cast<size_t>(n_));
         for (int k = 0; k < n_; ++k) sira[size_t(order[size_t(k)])] = k + 1;
@@ -1048,6 +1052,28 @@ i64 leadingNumber(QStringView text)
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         if (v > (INT64_MAX - 9) / 10) break;
         v = v * 10 + (text[i].unicode() - u'0');
+    }
+    return negative ? -v : v;
+}
+
+i64 numericValue(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    i64 v = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (v > (INT64_MAX / Decimal::kOne - 9) / 10) break;
+        v = v * 10 + (text[i].unicode() - u'0');
+    }
+    v *= Decimal::kOne;
+    if (i < text.size() && text[i] == u'.') {
+        i64 unit = Decimal::kOne;
+        for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && unit > 1; ++i) {
+            unit /= 10;
+            v += unit * (text[i].unicode() - u'0');
+        }
     }
     return negative ? -v : v;
 }

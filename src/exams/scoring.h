@@ -70,6 +70,10 @@ std::array<std::int64_t, 7> puanhesap(int type, const PointInput& in);
 
 // The leading number of a text, after leading blanks ("0042" 42, "12A" 12, "A12" 0).
 std::int64_t leadingNumber(QStringView text);
+// The numeric value of a text in ten-thousandths: its leading number with the decimals after
+// a point ("42.5" 425000, "0042" 420000, "12A" 120000, "A12" 0); digits past the fourth
+// decimal are dropped.
+std::int64_t numericValue(QStringView text);
 // Text equality key: Turkish upper case (i/İ, ı/I), nothing else changed.
 QString caseKey(QStringView text);
 

@@ -56,14 +56,16 @@ QList<Column> resultColumns(int tests, int answerWidth)
     }
     for (int p = 1; p <= 6; ++p)
         for (int k = 0; k <= 5; ++k) c << numeric(numbered(u"puan"_s, p, QString::number(k)), 8, 3);
+    // Ranks, group sizes and the student reference are whole numbers without a width of
+    // their own: an exam of 100,000 sheets and a student rec_no past 99,999 both fit.
     for (int p = 1; p <= 6; ++p)
-        for (int k = 0; k <= 5; ++k) c << numeric(numbered(u"sira"_s, p, QString::number(k)), 6, 0);
-    for (int k = 0; k <= 5; ++k) c << numeric(numbered(u"kat_"_s, k), 5, 0);
+        for (int k = 0; k <= 5; ++k) c << integer(numbered(u"sira"_s, p, QString::number(k)));
+    for (int k = 0; k <= 5; ++k) c << integer(numbered(u"kat_"_s, k));
     c << varchar(u"gelokul2"_s, 30) << varchar(u"resimyer"_s, 30) << varchar(u"kolej"_s, 20)
       << varchar(u"cinsiyet"_s, 5) << numeric(u"oobp"_s, 7, 3) << numeric(u"renk"_s, 1, 0)
       << varchar(u"telefon"_s, 11) << varchar(u"telefon2"_s, 11) << varchar(u"ililce"_s, 6)
       << numeric(u"iii"_s, 1, 0) << numeric(u"ak_sinif_"_s, 2, 0) << numeric(u"ak_sinav_"_s, 2, 0)
-      << numeric(u"sinav_id"_s, 4, 0) << numeric(u"ogr_id"_s, 5, 0) << varchar(u"id16"_s, 16)
+      << numeric(u"sinav_id"_s, 4, 0) << integer(u"ogr_id"_s) << varchar(u"id16"_s, 16)
       << numeric(u"sezon"_s, 4, 0) << numeric(u"darum_a"_s, 5, 0) << numeric(u"darum_b"_s, 3, 0);
     return c;
 }

@@ -36,8 +36,6 @@ qint64 cellNumber(const ResultSet& rs, int row, int col)
     return rs.number(row, col).rounded(0).wholePart();
 }
 
-bool upperKey(QStringView k) { return k.size() == 1 && k[0] >= u'A' && k[0] <= u'E'; }
-
 }  // namespace
 
 QString topicReadNotice() { return QStringLiteral("Soru konuları okunamadı; karnede konu satırları yer almayacak."); }
@@ -197,11 +195,12 @@ QString karnekonu2()
         const QString key = cellText(k, r, b);
         int w0 = 0, w1 = 0, w2 = 0;
         k.setValue(r, 4, QString());
-        if (upperKey(key)) {
+        if (const int kl = key.size() == 1 ? choiceOf(key[0]) : 0) {
             const QChar wo = r < answers.size() ? answers[r] : QChar(u' ');
             k.setValue(r, 4, QString(wo));
-            if (wo == key[0]) w1 = 1;
-            else if (wo >= u'A' && wo <= u'E') w2 = 1;
+            const int al = choiceOf(wo);
+            if (al == kl) w1 = 1;
+            else if (al) w2 = 1;
             else w0 = 1;
         }
         k.setValue(r, 5, w0);

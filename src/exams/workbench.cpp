@@ -4,6 +4,7 @@
 #include "core/opf.h"
 #include "exams/exam_tables.h"
 #include "exams/results_save.h"
+#include "exams/scoring.h"
 #include "platform/db/schema.h"
 #include "platform/text/turkish.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 const QString kAll = u"Tümü"_s;
 
+// The distinct values of a column, one a group, each as first seen (trimmed).
 QStringList distinctSorted(const ResultSet& rs, const char16_t* column)
 {
     QStringList values;
@@ -35,8 +37,8 @@ QStringList distinctSorted(const ResultSet& rs, const char16_t* column)
         for (int r = 0; r < rs.rowCount(); ++r) {
             if (rs.isRemoved(r)) continue;
             const QString v = rs.text(r, c).trimmed();
-            if (!seen.contains(v)) {
-                seen.insert(v);
+            if (!seen.contains(groupKey(v))) {
+                seen.insert(groupKey(v));
                 values << v;
             }
         }
@@ -65,6 +67,8 @@ void setText(ResultSet& rs, int row, const char16_t* name, const QString& v)
 }
 
 }  // namespace
+
+QString groupKey(QStringView value) { return caseKey(value.trimmed()); }
 
 void okulsinifadet(const ResultSet& sele1)
 {
@@ -101,14 +105,14 @@ ResultSet::RowPredicate choiceFilter()
         QString column, value;
     };
     std::vector<Cond> conds;
-    if (G.hangiokul != kAll) conds.push_back({u"okul"_s, G.hangiokul});
-    if (G.hangibolum != kAll) conds.push_back({u"bolum"_s, G.hangibolum});
-    if (G.hangisinif != kAll) conds.push_back({u"sinif"_s, G.hangisinif});
+    if (G.hangiokul != kAll) conds.push_back({u"okul"_s, groupKey(G.hangiokul)});
+    if (G.hangibolum != kAll) conds.push_back({u"bolum"_s, groupKey(G.hangibolum)});
+    if (G.hangisinif != kAll) conds.push_back({u"sinif"_s, groupKey(G.hangisinif)});
     if (conds.empty()) return {};
     return [conds](const ResultSet& rs, int row) {
         for (const Cond& c : conds) {
             const int ci = rs.columnIndex(c.column);
-            if (ci < 0 || rs.text(row, ci).trimmed() != c.value) return false;
+            if (ci < 0 || groupKey(rs.text(row, ci)) != c.value) return false;
         }
         return true;
     };
@@ -270,15 +274,20 @@ void classGraph(const ResultSet& sele1, ResultSet& sill)
                      ColumnDef::numeric(u"basari"_s, 8, 2), ColumnDef::text(u"kategori"_s, 5)});
     const int sinif = col(sele1, u"sinif");
     struct Group {
+        QString name;          // the class as first seen, trimmed
         std::int64_t sum = 0;  // raw Decimal units
         int count = 0;
     };
     auto pass = [&](const QString& column, const QString& caption, const QString& kategori) {
         const int c = sele1.columnIndex(column);
+        // One class however the sheet or the register wrote it: "9A   " from a reader field
+        // and "9A" from the student row are one class, as scoring groups them.
         std::map<QString, Group> groups;
         for (int r = 0; r < sele1.rowCount(); ++r) {
             if (sele1.isRemoved(r)) continue;
-            Group& grp = groups[sinif >= 0 ? sele1.text(r, sinif) : QString()];
+            const QString cls = sinif >= 0 ? sele1.text(r, sinif).trimmed() : QString();
+            Group& grp = groups[groupKey(cls)];
+            if (grp.count == 0) grp.name = cls;
             if (c >= 0) grp.sum += sele1.number(r, c).raw();
             ++grp.count;
         }
@@ -288,8 +297,8 @@ void classGraph(const ResultSet& sele1, ResultSet& sill)
             int count;
         };
         std::vector<Line> lines;
-        for (const auto& [name, grp] : groups)
-            lines.push_back({name, divRound(grp.sum, std::int64_t(grp.count) * (Decimal::kOne / 100)), grp.count});
+        for (const auto& [key, grp] : groups)
+            lines.push_back({grp.name, divRound(grp.sum, std::int64_t(grp.count) * (Decimal::kOne / 100)), grp.count});
         std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.avg100 > b.avg100; });
         const std::int64_t best = lines.empty() ? 0 : lines.front().avg100;
         for (const Line& l : lines) {

@@ -13,8 +13,12 @@
 
 namespace sinav {
 
+// The key by which school, department and class values are one group, as scoring groups
+// them: trimmed, letter case folded ("MRK", "mrk " and "Mrk" are one school).
+QString groupKey(QStringView value);
+
 // okulsinifadet: l_okul, l_bolum, l_sinif from all rows ("Tümü" first, then the distinct
-// trimmed values in ascending order); the choices back to "Tümü", the conditions to ".t.".
+// trimmed values in ascending order, one a group as first seen); the choices back to "Tümü", the conditions to ".t.".
 void okulsinifadet(const platform::ResultSet& sele1);
 // A choice in list 1 (okul), 2 (bolum) or 3 (sinif): the globals of that list take it.
 void chooseFilter(int list, const QString& value);

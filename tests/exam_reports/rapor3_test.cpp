@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(TopicSuccess, ByStudentsRangeOrdersAndClassPrefix)
+TEST_F(TopicSuccess, ByStudentsRangeOrdersAndClass)
 {
     struct Case {
         sinav::Range range;
@@ -84,7 +84,9 @@ TEST_F(TopicSuccess, ByStudentsRangeOrdersAndClassPrefix)
         {{0, 100, 2}, {}, 1, u"ALİ=75/0,ABDURRAHMAN KEREMOĞLU YIL=50/0,VELİ=40/0"},
         {{40, 60, 2}, {}, 1, u"ALİ=75/1,ABDURRAHMAN KEREMOĞLU YIL=50/0,VELİ=40/0"},
         {{40, 60, 1}, {}, 2, u"ABDURRAHMAN KEREMOĞLU YIL=50/0,VELİ=40/0"},
-        {{0, 100, 2}, u"9A"_s, 3, u"VELİ=40/0,ALİ=75/0"},  // 9AB begins with 9A; numbers 3 before 12
+        {{0, 100, 2}, {}, 3, u"VELİ=40/0,ALİ=75/0,ABDURRAHMAN KEREMOĞLU YIL=50/0"},  // numbers 3, 12, 100
+        {{0, 100, 2}, u"9A"_s, 3, u"ALİ=75/0"},  // 9AB is another class, though it begins with 9A
+        {{0, 100, 2}, u"9AB"_s, 3, u"VELİ=40/0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.expected).toStdString());
@@ -209,7 +211,8 @@ TEST_F(TopicRows, EverySheetOfTheTickedExamsCountedByItsBookletsTopics)
     for (int r : rows.view())
         got << txt(rows, r, u"isim") + u':' + txt(rows, r, u"konu") + u'/' + dec(rows, r, u"dogru") + u'/' +
                    dec(rows, r, u"yanlis") + u'/' + dec(rows, r, u"bos");
-    EXPECT_EQ(got.join(u','), u"ALİ:Konu X/1/0/2,ALİ:Konu Y/1/0/1,AYŞE:Konu X/3/0/0,AYŞE:Konu Y/2/0/0"_s);
+    // ALİ's lower-case b is right against the key B, as scoring counts it.
+    EXPECT_EQ(got.join(u','), u"ALİ:Konu X/2/0/1,ALİ:Konu Y/1/0/1,AYŞE:Konu X/3/0/0,AYŞE:Konu Y/2/0/0"_s);
     EXPECT_EQ(txt(rows, 0, u"wsinav"), u"05.04.2023   TYT DENEME"_s);
     EXPECT_EQ(txt(rows, 0, u"no"), u"7"_s);
     EXPECT_EQ(cur(u"tumkonu1"_s).count(), 2);

@@ -312,6 +312,8 @@ TEST_F(Lists, SortsFiltersAndTheGlobalsOfTheListLayouts)
         {{QStringLiteral("Tümü"), QStringLiteral("Tümü"), QStringLiteral("12-A"), 0}, {"Ali Can", "Çağla Er"}, "isim", "ASC"},
         {{QStringLiteral("Tümü"), QStringLiteral("Tümü"), QStringLiteral("Tümü"), 1}, {"Ayşe Öz", "Ali Can", "Çağla Er"}, "ogno", "ASC"},
         {{QStringLiteral("M"), QStringLiteral("Tümü"), QStringLiteral("Tümü"), points}, {"Ali Can", "Ayşe Öz"}, "puan10", "desc"},
+        // The choosers ignore case as the scoring groups do.
+        {{QStringLiteral("m "), QStringLiteral("say"), QStringLiteral("12-a"), 0}, {"Ali Can"}, "isim", "ASC"},
         // Equal total nets keep the name order.
         {{QStringLiteral("Tümü"), QStringLiteral("Tümü"), QStringLiteral("Tümü"), totalNet}, {"Ali Can", "Çağla Er", "Ayşe Öz"}, "topnet", "desc"},
     };

@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "core/opf.h"
 #include "exams/exam_tables.h"
+#include "platform/db/dialect.h"
+#include "platform/db/schema.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,29 @@ TEST_P(ExamDeletion, DeletedExamsAndResultRowsDropOutOfTheirQueries)
     EXPECT_EQ(scalar(countResults, {{"sinav_id", e2}}), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sinav_id = :s").arg(results), {{"s", -e2}}), 1);
     EXPECT_LT(sinav::deleteResults(conn(), -e2), 1);
+}
+
+TEST_P(ExamDeletion, ResultRowsOfLargeExamsAndLateStudentsAreStored)
+{
+    // A student rec_no past 99,999 and an exam of 100,000 sheets or more: the reference, the
+    // ranks and the group sizes are whole numbers of any size in both sets of tables.
+    auto& G = core::g();
+    for (int type : {2, 8}) {
+        sinav::selectTables(type);
+        const QString results = G.sql_sele1.toString();
+        const qint64 row = insert(results, {{"isim", "S"}, {"sinav_id", 1}, {"ogr_id", 123456}, {"sira10", 150000},
+                                            {"sira63", 150000}, {"kat_1", 150000}, {"kat_5", 150000}, {"darum_a", 1},
+                                            {"sezon", 2023}});
+        ASSERT_GT(row, 0) << results.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ogr_id + sira10 + kat_5 FROM %1 WHERE rec_no = :r").arg(results), {{"r", row}}),
+                  423456);
+    }
+    const platform::schema::Table* t = platform::schema::find(G.sql_sele1.toString());
+    ASSERT_TRUE(t);
+    const platform::Dialect ms(platform::DialectKind::SqlServer);
+    const QString ddl = ms.createTable(*t, G.sql_sele1.toString());
+    for (const char* c : {"[ogr_id] int", "[sira10] int", "[sira65] int", "[kat_0] int", "[kat_5] int"})
+        EXPECT_TRUE(ddl.contains(QString::fromLatin1(c))) << c;
 }
 
 KURUM_BOTH_DRIVERS(ExamDeletion);

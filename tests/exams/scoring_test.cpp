@@ -140,6 +140,11 @@ TEST(ScoringText, LeadingNumberAndCaseKey)
     EXPECT_EQ(sinav::leadingNumber(u"A12"), 0);
     EXPECT_EQ(sinav::leadingNumber(u"   7"), 7);
     EXPECT_EQ(sinav::leadingNumber(u""), 0);
+    // The numeric value of a student number reads its decimals.
+    struct Case { const char16_t* text; std::int64_t value; };
+    for (const Case& c : {Case{u"42.5", 425000}, Case{u"0042", 420000}, Case{u"12A", 120000}, Case{u" 7.25x", 72500},
+                          Case{u"A12", 0}, Case{u"-3.5", -35000}, Case{u"1.123456", 11234}})
+        EXPECT_EQ(sinav::numericValue(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
     EXPECT_EQ(sinav::caseKey(u"ayşe ılgın"), QStringLiteral("AYŞE ILGIN"));
     EXPECT_EQ(sinav::caseKey(u"istanbul"), QStringLiteral("İSTANBUL"));
 }
@@ -223,6 +228,7 @@ TEST_F(ScoringRun, MatchingByNumberAndIdentity)
 {
     setType(32, {"A"});
     const QStringList st{"rec_no", "no", "adisoyadi", "ogkimno"};
+    addRow(students, st, {"5", "42.5", "KIRK BUÇUK", "42424242425"});  // 42.5 is not 42
     addRow(students, st, {"1", "1", "BİR", "11111111111"});
     addRow(students, st, {"42", "42", "KIRK İKİ", "42424242424"});
     const QStringList sh{"isim", "ogno", "kimlikno", "ogr_id"};
@@ -242,6 +248,21 @@ TEST_F(ScoringRun, MatchingByNumberAndIdentity)
     run(sinav::ByIdentity);
     EXPECT_EQ(column("ogr_id"), QStringLiteral("1 0 7 0"));
     EXPECT_EQ(at(2, "isim"), QStringLiteral("S3"));
+}
+
+TEST_F(ScoringRun, EqualNamesKeepFileOrderWhateverTheirPadding)
+{
+    // The first sheet's name comes from the reader with its field's blanks, the second takes
+    // the register's text when it is matched by its identity number.
+    setType(32, {"A"});
+    addRow(students, {"rec_no", "no", "adisoyadi", "ogkimno"}, {"7", "7", "BATUHAN ASLAN", "11111111111"});
+    const QStringList sh{"isim", "kimlikno", "ogr_id"};
+    addRow(sele1, sh, {"BATUHAN ASLAN            ", "", "0"});
+    addRow(sele1, sh, {"BATUHAN ASLAN            ", "11111111111", "0"});
+    addRow(sele1, sh, {"AYŞE  ", "", "0"});
+    run(sinav::ByIdentity);
+    EXPECT_EQ(column("ogr_id"), QStringLiteral("0 7 0"));
+    EXPECT_EQ(column("sira"), QStringLiteral("2 3 1"));
 }
 
 TEST_F(ScoringRun, BookletGuessAndCounting)

@@ -89,7 +89,7 @@ TEST_F(Topics, LgsBookletsCAndDJoinTheTwoPartsOfAAndB)
     EXPECT_TRUE(cell("gecici1", first5, "wkonuc").isEmpty());
 }
 
-TEST_F(Topics, AStudentsCountsGoByTheBookletTopicAndUpperCaseLetters)
+TEST_F(Topics, AStudentsCountsGoByTheBookletTopicAndLettersOfEitherCase)
 {
     exam(2, {"test1a", "test1b"}, {"ABCDE B", "EDCBA B"});
     for (int q : {1, 2, 3}) topic(1, q, 6 - q, QStringLiteral("Konu X"), QStringLiteral("X1"));
@@ -100,7 +100,7 @@ TEST_F(Topics, AStudentsCountsGoByTheBookletTopicAndUpperCaseLetters)
     sinav::karnekonuyap();
     ResultSet& s1 = platform::cursor("sinav1");
     examtest::makeResultSet(s1);
-    examtest::addRow(s1, {"ca", "testcev1"}, {"A", "AbX EA"});
+    examtest::addRow(s1, {"ca", "testcev1"}, {"A", "AbXaEA"});
     examtest::addRow(s1, {"ca", "testcev1"}, {"b", "EDCBA"});
     s1.setCurrent(0);
     EXPECT_EQ(sinav::karnekonu2(), QStringLiteral(" "));
@@ -112,8 +112,10 @@ TEST_F(Topics, AStudentsCountsGoByTheBookletTopicAndUpperCaseLetters)
                                                   cell("gecici2", r, "bos"));
     };
     EXPECT_EQ(counts(0), QStringLiteral("İptal/0/0/0"));
-    EXPECT_EQ(counts(1), QStringLiteral("Konu X/1/0/2"));  // a lower-case b and an X count as empty
-    EXPECT_EQ(counts(2), QStringLiteral("Konu Y/1/0/1"));
+    // A lower-case letter reads as its capital, as scoring reads it: b against B is right, a
+    // against D wrong; an X is no choice and counts as empty.
+    EXPECT_EQ(counts(1), QStringLiteral("Konu X/2/0/1"));
+    EXPECT_EQ(counts(2), QStringLiteral("Konu Y/1/1/0"));
     EXPECT_EQ(g2.current(), 0);
     // The next student, booklet lower-case b: the B keys and B topics.
     s1.setCurrent(1);

@@ -68,6 +68,26 @@ TEST_F(Workbench, FilterListsChoicesAndNumbering)
     EXPECT_EQ(g().hkosul3s, QStringLiteral("9A"));
 }
 
+TEST_F(Workbench, FilterListsAndChoicesIgnoreCaseAsScoringGroups)
+{
+    // "mrk" counts in MRK's average: the lists offer one MRK and choosing it shows both.
+    rows({{"ALİ", "MRK", "9a"}, {"VELİ", "mrk ", "9A"}, {"İPEK", "Şube", "9A  "}, {"CAN", "ŞUBE", "9B"}});
+    sinav::okulsinifadet(rs());
+    EXPECT_EQ(g().l_okul.join(u','), QStringLiteral("Tümü,MRK,Şube"));
+    EXPECT_EQ(g().l_sinif.join(u','), QStringLiteral("Tümü,9a,9B"));
+    sinav::chooseFilter(1, QStringLiteral("MRK"));
+    sinav::applyChoices(rs());
+    EXPECT_EQ(shown(), QStringLiteral("ALİ,VELİ"));
+    sinav::chooseFilter(1, QStringLiteral("Tümü"));
+    sinav::chooseFilter(3, QStringLiteral("9a"));
+    sinav::applyChoices(rs());
+    EXPECT_EQ(shown(), QStringLiteral("ALİ,İPEK,VELİ"));
+    sinav::chooseFilter(3, QStringLiteral("Tümü"));
+    sinav::chooseFilter(1, QStringLiteral("şube"));
+    sinav::applyChoices(rs());
+    EXPECT_EQ(shown(), QStringLiteral("CAN,İPEK"));
+}
+
 TEST_F(Workbench, TypeAheadKeySequences)
 {
     rows({{"AHMET"}, {"AYŞE"}, {"BURAK"}, {"ŞULE"}});
@@ -151,7 +171,8 @@ TEST_F(Workbench, ClassGraphAndItsPrint)
     const QStringList c{"isim", "sinif", "testnet1", "testnet2", "puan10"};
     addRow(rs(), c, {"A", "9A", "10", "0", "300"});
     addRow(rs(), c, {"B", "9A", "20", "0", "200"});
-    addRow(rs(), c, {"C", "9B", "5", "0", "100"});
+    addRow(rs(), c, {"C", "9B   ", "5", "0", "100"});  // a padded reader field and a register's class: one class
+    addRow(rs(), c, {"D", "9b", "5", "0", "100"});
     g().hangisinif = QStringLiteral("9B");  // the graph uses every row
     sinav::applyChoices(rs());
     ResultSet& sill = platform::cursor(QStringLiteral("sill"));
@@ -164,10 +185,11 @@ TEST_F(Workbench, ClassGraphAndItsPrint)
     }
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("9A|Türkçe|2|15.00|50.00|Net"));
-    EXPECT_EQ(lines[1], QStringLiteral("9B|Türkçe|1|5.00|17.00|Net"));
+    EXPECT_EQ(lines[1], QStringLiteral("9B|Türkçe|2|5.00|17.00|Net"));
     EXPECT_EQ(lines[2], QStringLiteral("9A|Sosyal Bil-1|2|0.00|1.00|Net")) << "a best of 0 gives 1";
     EXPECT_EQ(lines[8], QStringLiteral("9A|TYT Puanı|2|250.00|50.00|Puan"));
-    EXPECT_EQ(lines[9], QStringLiteral("9B|TYT Puanı|1|100.00|20.00|Puan"));
+    EXPECT_EQ(lines[9], QStringLiteral("9B|TYT Puanı|2|100.00|20.00|Puan"));
+    EXPECT_EQ(lines.size(), 2 * (g().maxtest.toInt() + g().maxpuan.toInt()));
 
     g().degisken1 = QStringLiteral("01/03/2023  DENEME 1  TYT");
     g().ak_kurum = QStringLiteral("DENEME KURSU");

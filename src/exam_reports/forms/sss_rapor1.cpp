@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/install_settings.h"
+#include "exam_reports/rapor0.h"
 #include "exam_reports/rapor1.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
@@ -75,11 +76,9 @@ Form_sss_rapor1::Form_sss_rapor1(QWidget* parent) : Form(parent)
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
-    const int level = G.ak_sinif.toInt();
-    QString subtitle;
-    if (level > 0) subtitle = (level == 12 ? u"12.SINIF veya MEZUN"_s : u"%1.SINIF"_s.arg(level)) + u". Sınıflar   "_s;
-    subtitle += G.r_sinavlar.value(G.ak_sinav.toInt() - 1);
-    layout->addWidget(new QLabel(subtitle, this));
+    auto* subtitle = new QLabel(seviyeBasligi(), this);
+    subtitle->setObjectName(u"altbaslik"_s);
+    layout->addWidget(subtitle);
 
     auto* classRow = new QFormLayout;
     class_ = new QComboBox(this);

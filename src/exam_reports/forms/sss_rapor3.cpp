@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/install_settings.h"
+#include "exam_reports/rapor0.h"
 #include "exam_reports/rapor3.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
@@ -62,7 +63,6 @@ int option(const QComboBox* c) { return c->currentIndex() + 1; }
 
 Form_sss_rapor3::Form_sss_rapor3(QWidget* parent) : Form(parent)
 {
-    auto& G = g();
     setObjectName(u"sss_rapor3"_s);
     setWindowTitle(u"Konu - Öğrenci - Sınıf Raporları"_s);
     QStringList notices;
@@ -76,11 +76,9 @@ Form_sss_rapor3::Form_sss_rapor3(QWidget* parent) : Form(parent)
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
-    const int level = G.ak_sinif.toInt();
-    QString subtitle;
-    if (level > 0) subtitle = (level == 12 ? u"12.SINIF veya MEZUN"_s : u"%1.SINIF"_s.arg(level)) + u". Sınıflar   "_s;
-    subtitle += G.r_sinavlar.value(G.ak_sinav.toInt() - 1);
-    layout->addWidget(new QLabel(subtitle, this));
+    auto* subtitle = new QLabel(seviyeBasligi(), this);
+    subtitle->setObjectName(u"altbaslik"_s);
+    layout->addWidget(subtitle);
 
     auto* options = new QHBoxLayout;
     auto* rangeBox = new QGroupBox(u"Başarı seviye aralığı"_s, this);
@@ -122,6 +120,18 @@ Form_sss_rapor3::Form_sss_rapor3(QWidget* parent) : Form(parent)
     layout->addLayout(options);
     connect(class_, &QComboBox::currentTextChanged, this, [this](const QString& s) { sinifSec(s); });
     connect(allClasses, &QPushButton::clicked, this, [this] { class_->setCurrentIndex(0); });
+
+    // The ticked exams the topic rows were counted from.
+    examModel_ = new ui::ResultSetModel(this);
+    ResultSet& exams = cur(u"cur_sinav"_s);
+    examModel_->setResultSet(&exams, exams.hasColumn(u"tarih") ? QList<ui::GridColumn>{{u"tarih"_s, u"Tarih"_s, 90},
+                                                                                       {u"sinavadi"_s, u"Sınav Adı"_s, 200},
+                                                                                       {u"aciklama"_s, u"Açıklama"_s, 200},
+                                                                                       {u"katilim"_s, u"Sınav Id"_s, 60}}
+                                                               : QList<ui::GridColumn>{});
+    exams_ = grid(this, u"sinavlar"_s, examModel_);
+    exams_->setMaximumHeight(120);
+    layout->addWidget(exams_);
 
     auto* lists = new QGridLayout;
     topicModel_ = new ui::ResultSetModel(this);

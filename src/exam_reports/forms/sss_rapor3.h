@@ -28,9 +28,11 @@ private:
     void takeTopic();
     void output(const QString& layout, const QString& source, const QString& title);
 
+    QTableView* exams_ = nullptr;
     QTableView* topics_ = nullptr;
     QTableView* students_ = nullptr;
     QTableView* classes_ = nullptr;
+    platform::ui::ResultSetModel* examModel_ = nullptr;
     platform::ui::ResultSetModel* topicModel_ = nullptr;
     platform::ui::ResultSetModel* studentModel_ = nullptr;
     platform::ui::ResultSetModel* classModel_ = nullptr;

@@ -52,8 +52,10 @@ Form_sss_hesap::Form_sss_hesap(QWidget* parent) : Form(parent)
                                u"Okul ortalamaları"_s,     G.ifadeb + u" ortalamaları"_s, u"sınıf ortalamaları"_s,
                                u"Sıralamalar"_s,           u"Son düzenlemeler"_s};
     for (int i = 0; i < captions.size(); ++i) {
-        Line l{new QLabel(captions[i], this), new QLabel(this), new QLabel(this), new QLabel(this)};
+        Line l{new QLabel(captions[i], this), new QLabel(this), new QLabel(this), new QLabel(this), false};
         l.status->setObjectName(u"durum"_s + QString::number(i + 1));
+        l.current->setObjectName(u"sayi"_s + QString::number(i + 1));
+        l.total->setObjectName(u"toplam"_s + QString::number(i + 1));
         int c = 0;
         for (QLabel* box : {l.caption, l.current, l.total, l.status}) {
             box->setMinimumWidth(c == 0 ? 200 : c == 3 ? 120 : 70);
@@ -102,19 +104,25 @@ void Form_sss_hesap::progress(int step, int current, int total, bool done)
     if (step < 1 || step > lines_.size()) return;
     const auto& G = g();
     Line& l = lines_[step - 1];
+    // The counts of the step, its last report included: matching by identity or number that
+    // finds nobody reports only at its end, and its total still shows.
+    if (total > 0 || current > 0) {
+        l.current->setText(QString::number(current));
+        l.total->setText(QString::number(total));
+    }
+    if (step == sinav::StepMatch && total > 0)
+        // The total of the nets is the number of rows as well.
+        lines_[sinav::StepNets - 1].total->setText(QString::number(total));
     if (done) {
         for (QLabel* box : {l.caption, l.current, l.total, l.status}) paint(box, G.renkbeyaz);
         l.status->setText(u"tamamlandı ..."_s);
+        l.running = false;
     } else {
-        if (current == 0 && total == 0)
+        // Red while the step runs, whatever its first report says (a step with a known total
+        // begins with it); painted once, not at every tick.
+        if (!l.running)
             for (QLabel* box : {l.caption, l.current, l.total, l.status}) paint(box, G.renkkirmizi);
-        if (total > 0 || current > 0) {
-            l.current->setText(QString::number(current));
-            l.total->setText(QString::number(total));
-        }
-        if (step == sinav::StepMatch && total > 0)
-            // The total of the nets is the number of rows as well.
-            lines_[sinav::StepNets - 1].total->setText(QString::number(total));
+        l.running = true;
         if (step >= sinav::StepSchools && step <= sinav::StepRanks && (current > 0 || total > 0))
             status_->setText(QString::number(current) + u" / "_s + QString::number(total));
     }

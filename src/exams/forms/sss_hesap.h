@@ -31,6 +31,7 @@ private:
 
     struct Line {
         QLabel *caption, *current, *total, *status;
+        bool running;
     };
     QList<Line> lines_;
     QLabel* status_ = nullptr;

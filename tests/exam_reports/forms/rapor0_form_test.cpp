@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QLabel>
 #include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
             merged = platform::cursor(u"cur_sele1_3"_s).count();
             exams = g().sinav_adet;
             QTimer::singleShot(0, d, [d] {
+                EXPECT_EQ(d->findChild<QLabel*>(u"altbaslik"_s)->text(), u"7. Sınıflar   "_s + g().r_sinavlar.value(0));
                 // Type-ahead in the level list, then the chosen student is hidden there.
                 auto* left = d->findChild<QTableView*>(u"ogrenciler"_s);
                 testenv::typeText(left, u"ay"_s);
@@ -173,6 +175,12 @@ TEST_F(HubForm, ATopicsStudentsGoToAnExcelSheet)
         }
         if (name == u"sss_rapor3") {
             QTimer::singleShot(0, d, [d] {
+                // The level and type as the subtitle, and the exams the topics were counted from.
+                EXPECT_EQ(d->findChild<QLabel*>(u"altbaslik"_s)->text(), u"7. Sınıflar   "_s + g().r_sinavlar.value(0));
+                QAbstractItemModel* exams = d->findChild<QTableView*>(u"sinavlar"_s)->model();
+                ASSERT_EQ(exams->rowCount(), 1);
+                EXPECT_EQ(exams->data(exams->index(0, 1)).toString().trimmed(), u"TEST"_s);
+                EXPECT_EQ(exams->headerData(3, Qt::Horizontal).toString(), u"Sınav Id"_s);
                 d->findChild<QComboBox*>(u"cikti"_s)->setCurrentIndex(1);
                 testenv::clickButton(d, "ogrenciler");
                 testenv::clickButton(d, "kapat");

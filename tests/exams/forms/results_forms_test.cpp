@@ -9,6 +9,7 @@
 #include "exams/exam_sets.h"
 #include "exams/forms/sss_birlestir.h"
 #include "exams/forms/sss_hesap.h"
+#include "exams/scoring.h"
 #include "exams/forms/sss_manuald2.h"
 #include "exams/forms/sss_optik.h"
 #include "exams/forms/sss_sqlkaydet.h"
@@ -260,6 +261,40 @@ TEST_F(ResultsForms, ScoringFormClosesAtTheEleventhTick)
     EXPECT_EQ(g().kalansure, -1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(rs().text(0, rs().columnIndex(u"skayit")).trimmed(), QStringLiteral("1"));
+}
+
+TEST_F(ResultsForms, ScoringFormPaintsEachRunningStepAndStepOnesTotalWhenNobodyMatched)
+{
+    // Matching by identity number finds nobody: step 1 still shows 0 of its 2 rows.
+    addRow(rs(), {"isim", "testcev1"}, {u8("KİMSE"), QString(50, u'A')});
+    addRow(rs(), {"isim", "testcev1"}, {u8("HİÇ KİMSE"), QString(50, u'B')});
+    g().havuz = sinav::ByIdentity;
+    Form_sss_hesap::setTickInterval(1000);
+    Form_sss_hesap f;
+    // Every colour a step's status box takes, as the user sees it change.
+    struct Watch : QObject {
+        std::map<QString, QStringList> seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::StyleChange) seen[o->objectName()] << static_cast<QWidget*>(o)->styleSheet();
+            return false;
+        }
+    } watch;
+    for (int step = 1; step <= 8; ++step) child<QLabel>(&f, ("durum" + QByteArray::number(step)).constData())->installEventFilter(&watch);
+    f.show();
+    QElapsedTimer t;
+    t.start();
+    while (!f.finished() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(f.finished());
+    for (int step = 1; step <= 8; ++step) {
+        const QStringList& seen = watch.seen[QStringLiteral("durum%1").arg(step)];
+        EXPECT_TRUE(seen.filter(g().renkkirmizi).size() == 1) << step << ": " << seen.join(u'|').toStdString();
+        EXPECT_TRUE(!seen.isEmpty() && seen.last().contains(g().renkbeyaz)) << step;
+        EXPECT_EQ(f.stepStatus(step), u8("tamamlandı ..."));
+    }
+    EXPECT_EQ(child<QLabel>(&f, "sayi1")->text() + u'/' + child<QLabel>(&f, "toplam1")->text(), QStringLiteral("0/2"));
+    EXPECT_EQ(child<QLabel>(&f, "toplam2")->text(), QStringLiteral("2"));
+    g().havuz = 0;
 }
 
 TEST_F(ResultsForms, LayoutListAndNameDialog)
