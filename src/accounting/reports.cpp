@@ -368,6 +368,10 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     }
     for (size_t i = 0; i < m; ++i)
         if (paidRaw[i] != 0) pools[size_t(poolOf[i])].left += Decimal::fromRaw(paidRaw[i]);
+    // Negative payments (refunds) lower what covers the debts, never below nothing: a debt is
+    // never more overdue than it is large.
+    for (Pool& p : pools)
+        if (p.left < Decimal()) p.left = Decimal();
     std::vector<char> hasPaid(pools.size(), 0);
     for (size_t i = 0; i < m; ++i)
         if (paidRaw[i] != 0) hasPaid[size_t(poolOf[i])] = 1;
