@@ -143,6 +143,14 @@ TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
     };
     rapor.detail(0, 1, QStringLiteral("GENEL BORÇ LİSTESİ"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("muh_rapor2")});
+    // "SMS" only where the list holds what it sends: instalments (3) and overdue (4).
+    for (const auto& [kind, shown] : {std::pair{2, false}, std::pair{3, true}, std::pair{4, true}}) {
+        drive[QStringLiteral("muh_rapor2")] = [&, shown = shown](QDialog* d) {
+            EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("sms"))->isVisibleTo(d), shown);
+        };
+        rapor.detail(0, kind, QStringLiteral("LİSTE"));
+    }
+    EXPECT_EQ(opened.size(), 4);
 }
 
 #include "accounting/forms/00_fatura.h"
