@@ -122,6 +122,36 @@ TEST_F(ReportForms, MenuGeneralReportsOverdueToPrinterAndSms)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+#include <QCheckBox>
+
+// "Dormitory floor as class": ticked on the reports screen, stored for the institution, and
+// the lists then show the floor in the class column.
+TEST_F(ReportForms, FloorAsClassIsOfferedAndStored)
+{
+    const qint64 a = student("Ali Çelik", "10-A");
+    conn().exec(QStringLiteral("UPDATE wwogrenciler SET yurtkat = 'KAT 3' WHERE rec_no = :r"), {{QStringLiteral("r"), a}});
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/01/2020")}}, a);
+    QStringList classes;
+    drive[QStringLiteral("muh_rapor1")] = [&](QDialog*) {
+        const auto& m = platform::cursor(QStringLiteral("muh0"));
+        classes << m.text(0, m.columnIndex(u"sinif")).trimmed();
+    };
+    {
+        Form_muh_rapor0 f;
+        auto* floor = f.findChild<QCheckBox*>(QStringLiteral("yurtkat"));
+        ASSERT_TRUE(floor);
+        EXPECT_FALSE(floor->isChecked());
+        click(&f, "genel");
+        floor->click();
+        click(&f, "genel");
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT uu14 FROM wwdemirbas WHERE kes_sil_ad = 43"))->toInt(), 1);
+    Form_muh_rapor0 again;
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("yurtkat"))->isChecked());
+    EXPECT_EQ(classes, QStringList({QStringLiteral("10-A"), QStringLiteral("KAT 3")}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
 {
     const qint64 a = student("Ali Çelik", "10-A");
