@@ -166,7 +166,7 @@ bool fillByValue(const QDate& date, int product, int quantity, Decimal unitPrice
     return true;
 }
 
-bool fillByInstalments(const QDate& date, int product, int divisor, int rate)
+bool fillByInstalments(const QDate& date, int product, int divisor, int rate, int group)
 {
     auto& G = core::g();
     if (opf::sql_oku(QString(), G.sql_muh, QStringLiteral("bilgiler"), QStringLiteral("rec_no"),
@@ -176,21 +176,35 @@ bool fillByInstalments(const QDate& date, int product, int divisor, int rate)
         return false;
     }
     const ResultSet& b = platform::cursor(QStringLiteral("bilgiler"));
-    // The last fee calculation of each student (rows by rec_no).
-    QHash<qint64, int> last;
+    const size_t part = size_t(std::clamp(product, 1, 7) - 1);
+    auto calcOf = [&](int r) {
+        return decodeFeeCalc(b.value(r, b.columnIndex(u"aciklama")), b.value(r, b.columnIndex(u"rez4")),
+                             b.value(r, b.columnIndex(u"rez5")));
+    };
+    // Each student's calculation (rows by rec_no, the last one counts): of the group invoiced,
+    // or else the last one pricing the product, before the last one of any group.
+    struct Found {
+        int any = -1, pricing = -1;
+    };
+    QHash<qint64, Found> found;
     const int ogr = b.columnIndex(u"rec_ogr");
-    for (int r = 0; r < b.rowCount(); ++r)
-        if (ogr >= 0 && !b.isNull(r, ogr)) last.insert(b.number(r, ogr).rounded(0).raw() / Decimal::kOne, r);
+    const int uid = b.columnIndex(u"ucret_id");
+    for (int r = 0; r < b.rowCount(); ++r) {
+        if (ogr < 0 || b.isNull(r, ogr)) continue;
+        if (group > 0 && (uid < 0 || groupNumber(b.value(r, uid)) != group)) continue;
+        Found& f = found[b.number(r, ogr).rounded(0).raw() / Decimal::kOne];
+        f.any = r;
+        if (calcOf(r).parts[part] != 0) f.pricing = r;
+    }
     ResultSet& m = platform::cursor(kSet);
     const int id = m.columnIndex(u"ogr_id");
     const int d = std::clamp(divisor, 1, 24);
     for (int r = 0; r < m.rowCount(); ++r) {
         if (m.isRemoved(r) || m.isNull(r, id)) continue;
-        const auto it = last.constFind(m.number(r, id).rounded(0).raw() / Decimal::kOne);
-        if (it == last.constEnd()) continue;
-        const FeeCalc c = decodeFeeCalc(b.value(*it, b.columnIndex(u"aciklama")), b.value(*it, b.columnIndex(u"rez4")),
-                                        b.value(*it, b.columnIndex(u"rez5")));
-        const Decimal amount = kurus(Decimal::fromInt(c.parts[size_t(std::clamp(product, 1, 7) - 1)]) / Decimal::fromInt(d));
+        const auto it = found.constFind(m.number(r, id).rounded(0).raw() / Decimal::kOne);
+        if (it == found.constEnd()) continue;
+        const FeeCalc c = calcOf(it->pricing >= 0 ? it->pricing : it->any);
+        const Decimal amount = kurus(Decimal::fromInt(c.parts[part]) / Decimal::fromInt(d));
         Line l;
         l.gross = amount;
         l.net = netOf(amount, rate);
@@ -249,23 +263,88 @@ bool tryClaim(qint64 seen, qint64 end)
            c->rowsAffected() == 1;
 }
 
-std::optional<qint64> claimNumbers(std::optional<qint64> typed)
+namespace {
+
+bool numbered(const ResultSet& m, int row)
+{
+    const int c = m.columnIndex(u"toplam");
+    return c >= 0 && !m.isNull(row, c) && !m.number(row, c).isZero();
+}
+
+}  // namespace
+
+qint64 rowsToNumber()
+{
+    const ResultSet& m = platform::cursor(kSet);
+    qint64 n = 0;
+    for (int p = 0; p < m.count(); ++p) n += numbered(m, m.rowAt(p)) ? 1 : 0;
+    return n;
+}
+
+std::optional<Claim> claimNumbers(std::optional<qint64> typed, QString* why)
 {
     platform::Connection* c = opf::db();
     ResultSet& m = platform::cursor(kSet);
-    const qint64 count = m.count();
-    if (!c || count == 0) return std::nullopt;
+    if (!c) return std::nullopt;
+    const int col = m.columnIndex(u"faturano");
+    for (int p = 0; p < m.count(); ++p) m.setValue(m.rowAt(p), col, QVariant());
+    const qint64 count = rowsToNumber();
     for (int attempt = 0; attempt < 10; ++attempt) {
         const auto s = readSetting();
         if (!s) return std::nullopt;
-        const qint64 first = typed && *typed > 0 ? *typed : s->next;
-        const qint64 end = std::max(s->next, first + count);
+        Claim claim;
+        claim.count = count;
+        claim.before = claim.after = s->next;
+        claim.first = typed && *typed > 0 ? *typed : s->next;
+        if (count == 0) return claim;
+        const qint64 end = std::max(s->next, claim.first + count);
+        if (end > kLastNumber) {
+            if (why)
+                *why = QStringLiteral("Fatura numaraları %1 ile sınırlıdır: bu faturalar için numara kalmadı. Yeni fatura serisine "
+                                      "geçmek için KURUM SABİTLERİ ekranının FATURA NO bölümünde \"Sıradaki Fatura No\" değerini "
+                                      "1 yapıp kaydedin.")
+                           .arg(kLastNumber);
+            return std::nullopt;
+        }
         if (!tryClaim(s->next, end)) continue;
-        const int col = m.columnIndex(u"faturano");
-        for (int p = 0; p < m.count(); ++p) m.setValue(m.rowAt(p), col, first + p);
-        return first;
+        claim.after = end;
+        qint64 n = claim.first;
+        for (int p = 0; p < m.count(); ++p)
+            if (numbered(m, m.rowAt(p))) m.setValue(m.rowAt(p), col, n++);
+        return claim;
     }
     return std::nullopt;
+}
+
+bool releaseNumbers(const Claim& claim)
+{
+    ResultSet& m = platform::cursor(kSet);
+    const int col = m.columnIndex(u"faturano");
+    for (int p = 0; p < m.count(); ++p) m.setValue(m.rowAt(p), col, QVariant());
+    if (claim.after == claim.before) return true;
+    return tryClaim(claim.after, claim.before);
+}
+
+QString reuseQuestion(qint64 first, qint64 count, qint64 next)
+{
+    if (count <= 0 || first >= next) return {};
+    const qint64 last = std::min(first + count, next) - 1;
+    const QString range = last > first ? QStringLiteral("%1 - %2").arg(first).arg(last) : QString::number(first);
+    return QStringLiteral("Fatura No %1 daha önce verilmiş faturalarda kullanıldı (Sıradaki Fatura No: %2). Bu numaralar "
+                          "yeniden verilsin mi?")
+        .arg(range)
+        .arg(next);
+}
+
+QString seriesEndNotice(qint64 next)
+{
+    if (next < kWarnFrom) return {};
+    return QStringLiteral("Sıradaki Fatura No %1: fatura numaraları %2 ile sınırlıdır, %3 numara kaldı. Yeni fatura serisine "
+                          "geçmek için KURUM SABİTLERİ ekranının FATURA NO bölümünde \"Sıradaki Fatura No\" değerini 1 yapıp "
+                          "kaydedin.")
+        .arg(next)
+        .arg(kLastNumber)
+        .arg(std::max<qint64>(0, kLastNumber - next));
 }
 
 }  // namespace accounting::invoice

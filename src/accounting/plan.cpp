@@ -12,6 +12,16 @@ QString kind(const ResultSet& rs, int row) { return textAt(rs, row, u"islem").tr
 
 qint64 key(const ResultSet& rs, int row) { return amountAt(rs, row, u"rec_no").wholePart(); }
 
+__extension__ typedef __int128 Exact;
+
+// a / b rounded half away from zero (b > 0).
+Exact roundedDiv(Exact a, Exact b)
+{
+    const Exact q = a / b, r = a % b;
+    if (2 * (r < 0 ? -r : r) >= b) return a < 0 ? q - 1 : q + 1;
+    return q;
+}
+
 QVariant cell(const ResultSet& rs, int row, QStringView column)
 {
     const int c = rs.columnIndex(column);
@@ -132,14 +142,22 @@ void recalculate(Plan& p)
     Decimal list;
     for (qint64 part : c.parts) list += Decimal::fromInt(part);
     c.listPrice = list;
-    Decimal rest = list, total;
+    // Each rate applies to what is left unrounded: six rates of whole percents need twelve
+    // places beyond the four of an amount, so the cascade is carried at sixteen places and
+    // exact. Amounts are rounded only where they are shown or stored, the net fee once.
+    const Exact up = Exact(1000000000000);  // 10^12: four places to sixteen
+    Exact rest = Exact(list.raw()) * up, total = 0;
     for (int k = 0; k < 6; ++k) {
-        if (c.rate[k] > 0) c.discount[k] = rest * Decimal::fromInt(c.rate[k]) / Decimal::fromInt(100);
-        rest -= c.discount[k];
-        total += c.discount[k];
+        Exact d = Exact(c.discount[k].raw()) * up;
+        if (c.rate[k] > 0) {
+            d = rest * c.rate[k] / 100;
+            c.discount[k] = Decimal::fromRaw(std::int64_t(roundedDiv(d, up)));
+        }
+        rest -= d;
+        total += d;
     }
-    c.discountTotal = total;
-    c.net = kurus(rest - c.incentive);
+    c.discountTotal = Decimal::fromRaw(std::int64_t(roundedDiv(total, up)));
+    c.net = Decimal::fromRaw(std::int64_t(roundedDiv(rest - Exact(c.incentive.raw()) * up, up * 100)) * 100);
     if (p.automatic) shareOut(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/opf.h"
+#include "platform/db/connection.h"
 #include "platform/text/formats.h"
 #include "platform/text/turkish.h"
 
@@ -368,6 +369,10 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     }
     for (size_t i = 0; i < m; ++i)
         if (paidRaw[i] != 0) pools[size_t(poolOf[i])].left += Decimal::fromRaw(paidRaw[i]);
+    // Negative payments (refunds) lower what covers the debts, never below nothing: a debt is
+    // never more overdue than it is large.
+    for (Pool& p : pools)
+        if (p.left < Decimal()) p.left = Decimal();
     std::vector<char> hasPaid(pools.size(), 0);
     for (size_t i = 0; i < m; ++i)
         if (paidRaw[i] != 0) hasPaid[size_t(poolOf[i])] = 1;
@@ -633,6 +638,40 @@ void studentsWithoutAccount(const ResultSet& cur, const ResultSet& ogr0, ResultS
     out.goFirst();
 }
 
+bool floorAsClassSetting()
+{
+    platform::Connection* c = opf::db();
+    if (!c) return false;
+    const auto v = c->scalar(QStringLiteral("SELECT uu14 FROM ") + core::g().sql_demir +
+                                 QStringLiteral(" WHERE darum_a = :kurum AND kes_sil_ad = 43 ORDER BY rec_no"),
+                             {{QStringLiteral("kurum"), core::g().ak_kurum_a}});
+    return v && !v->isNull() && Decimal::fromVariant(*v) == Decimal::fromInt(1);
+}
+
+bool storeFloorAsClass(bool on)
+{
+    auto& G = core::g();
+    const QString cursorName = QStringLiteral("curdemir43");
+    opf::demirdenal(cursorName, 43);
+    ResultSet& d = platform::cursor(cursorName);
+    const int key = d.columnIndex(u"rec_no");
+    platform::Connection* c = opf::db();
+    if (G.hata != u"0" || !c || key < 0 || d.rowCount() == 0) {
+        if (G.hata == u"0") G.hata = QStringLiteral("SQL bağlantı hatası (103)");
+        platform::CursorRegistry::instance().close(cursorName);
+        return false;
+    }
+    const QVariant rec = d.value(0, key);
+    platform::CursorRegistry::instance().close(cursorName);
+    if (c->exec(QStringLiteral("UPDATE ") + G.sql_demir + QStringLiteral(" SET uu14 = :on WHERE rec_no = :rec"),
+                {{QStringLiteral("on"), on ? 1 : 0}, {QStringLiteral("rec"), rec}}) != 1 ||
+        c->rowsAffected() != 1) {
+        G.hata = c->lastError().isEmpty() ? QStringLiteral("SQL bağlantı hatası (103)") : c->lastError();
+        return false;
+    }
+    return true;
+}
+
 bool loadAccountReport(int group, int table, const QDate& today)
 {
     auto& G = core::g();
@@ -692,7 +731,7 @@ bool loadAccountReport(int group, int table, const QDate& today)
     ResultSet& cur = platform::cursor(QStringLiteral("cur_muhasebe"));
     prepareAccountRows(cur);
     ResultSet& muh0 = platform::cursor(QStringLiteral("muh0"));
-    buildMuh0(cur, ogr0, today, muh0);
+    buildMuh0(cur, ogr0, today, muh0, floorAsClassSetting());
     if (table == 2) buildDailyTable(muh0, platform::cursor(QStringLiteral("gunluktablo")));
     else if (table == 3) buildMonthlyTable(muh0, platform::cursor(QStringLiteral("ayliktablo")));
     else buildGeneralTable(muh0, G.ucretgrup, platform::cursor(QStringLiteral("geneltablo")));

@@ -49,9 +49,16 @@ DetailTitles buildDetail(int table, const platform::ResultSet& tableSet, int row
 // The students of ogr0 with no counting row in cur, by name (all columns of ogr0).
 void studentsWithoutAccount(const platform::ResultSet& cur, const platform::ResultSet& ogr0, platform::ResultSet& out);
 
+// The institution's setting "dormitory floor as class" of the account reports: `uu14` of the
+// account settings row (kind 43), 1 = on; off when the row or the value is missing.
+bool floorAsClassSetting();
+// Stores the setting, making the settings row when it is missing. False with the message in
+// g().hata when the database refused it.
+bool storeFloorAsClass(bool on);
+
 // The report form's load: account rows of the season into cur_muhasebe, the students of
 // `group` into ogr0, muh0, and the table `table` (1..3) into geneltablo, gunluktablo or
-// ayliktablo. False on a failed read: the reader's message in g().hata, nothing built.
+// ayliktablo, the class column by the setting above. False on a failed read: the reader's message in g().hata, nothing built.
 bool loadAccountReport(int group, int table, const QDate& today);
 
 }  // namespace accounting

@@ -104,8 +104,8 @@ bool titleUsable(const QString& title) { return title.trimmed().size() > 2; }
 
 bool accessCodeMatches(const QString& typed)
 {
-    const QString configured = core::installSettings().constantsAccessCode.trimmed();
-    return !configured.isEmpty() && typed.trimmed() == configured;
+    // The one rule of every access code: a positive number, compared as a number.
+    return core::accessCodeMatches(core::installSettings().constantsAccessCode, typed);
 }
 
 QDate singleDateMarker() { return QDate(2080, 11, 11); }

@@ -4,6 +4,7 @@
 #include "core/install_settings.h"
 #include "core/opf.h"
 #include "platform/db/schema.h"
+#include "service/file_control.h"
 #include "platform/table/resultset.h"
 
 #include <set>
@@ -40,6 +41,10 @@ bool loadBranchMove()
     if (opf::sql_oku(fields, G.sql_ogrenci, QString::fromLatin1(kCurOgrenci), QStringLiteral("adisoyadi"),
                      {G.ak_kosul_a_s, G.ak_kosul_o}) < 1)
         return false;
+    // Raw rows of every branch and season: the portal passwords are not shown, as in every
+    // raw-row view.
+    hidePasswords(platform::cursor(QString::fromLatin1(kCurOgrenci0)), G.sql_ogrenci);
+    hidePasswords(platform::cursor(QString::fromLatin1(kCurOgrenci)), G.sql_ogrenci);
     const ResultSet& all = platform::cursor(QString::fromLatin1(kCurOgrenci0));
     std::set<qint64> branches;
     const int col = all.columnIndex(u"darum_a");

@@ -1,4 +1,6 @@
 #include "students/register_prints.h"
+
+#include "core/install_settings.h"
 #include "students/cells.h"
 
 #include "core/attendance_kinds.h"
@@ -255,7 +257,7 @@ bool readFeeRows(qint64 recNo, ResultSet& out)
 
 bool mayOpenCheckedRecord(const QString& typedCode, const QString& configuredCode, qint64 recNo)
 {
-    return recNo > 0 && !configuredCode.isEmpty() && typedCode == configuredCode;
+    return recNo > 0 && core::accessCodeMatches(configuredCode, typedCode);
 }
 
 // ---- list prints, documents, export --------------------------------------------------

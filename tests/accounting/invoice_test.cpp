@@ -105,12 +105,12 @@ TEST_F(Invoice, PrintsByValueAndByInstalmentsNumberedAndReadBack)
     EXPECT_FALSE(proposedNumber());
     const qint64 rec = settings(QVariant());
     EXPECT_EQ(*proposedNumber(), 1);
-    EXPECT_EQ(*claimNumbers(std::nullopt), 1);
+    EXPECT_EQ(claimNumbers(std::nullopt)->first, 1);
     EXPECT_EQ(col("faturano"), "1.00 2.00 3.00");
     EXPECT_EQ(*proposedNumber(), 4);
-    EXPECT_EQ(*claimNumbers(qint64(100)), 100);
+    EXPECT_EQ(claimNumbers(qint64(100))->first, 100);
     EXPECT_EQ(*proposedNumber(), 103);
-    EXPECT_EQ(*claimNumbers(qint64(50)), 50);
+    EXPECT_EQ(claimNumbers(qint64(50))->first, 50);
     EXPECT_EQ(*proposedNumber(), 103);
     Q_UNUSED(rec);
 
@@ -144,12 +144,53 @@ TEST_F(Invoice, TwoStationsClaimNumbersAtOnce)
     settings(10);
     picked({{7, "Ali"}, {8, "Banu"}});
     makeRows(false);
+    ASSERT_TRUE(fillByValue(QDate(2023, 10, 5), 1, 1, dec("100"), 8));
     // Station A reads 10; station B claims 10 and 11 before A writes; A's checked claim of
     // 10 fails, and A's next claim takes the numbers after B's.
     const qint64 seenByA = *proposedNumber();
-    EXPECT_EQ(*claimNumbers(std::nullopt), 10);  // B
+    EXPECT_EQ(claimNumbers(std::nullopt)->first, 10);  // B
     EXPECT_FALSE(tryClaim(seenByA, seenByA + 2));
-    EXPECT_EQ(*claimNumbers(std::nullopt), 12);  // A
+    EXPECT_EQ(claimNumbers(std::nullopt)->first, 12);  // A
     EXPECT_EQ(col("faturano"), "12.00 13.00");
     EXPECT_EQ(*proposedNumber(), 14);
+}
+
+// Numbers given back only while nobody claimed after; rows of amount 0 take none; the series
+// stops before the setting's five digits run out, and says so ahead.
+TEST_F(Invoice, NumbersGoBackAndTheSeriesEnds)
+{
+    settings(20);
+    picked({{7, "Ali"}, {8, "Banu"}, {9, "Cem"}});
+    makeRows(false);
+    ASSERT_TRUE(fillByValue(QDate(2023, 10, 5), 1, 1, dec("100"), 8));
+    cursor(QStringLiteral("maden2")).setValue(1, cursor(QStringLiteral("maden2")).columnIndex(u"toplam"), QVariant::fromValue(Decimal()));
+    const auto a = claimNumbers(std::nullopt);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(col("faturano"), "20.00 0.00 21.00");  // Banu's row of 0 has none (NULL)
+    EXPECT_TRUE(cursor(QStringLiteral("maden2")).isNull(1, cursor(QStringLiteral("maden2")).columnIndex(u"faturano")));
+    EXPECT_TRUE(releaseNumbers(*a));
+    EXPECT_EQ(*proposedNumber(), 20);
+    // Another station claimed after: the first one's numbers stay given.
+    const auto b = claimNumbers(std::nullopt);
+    const auto c = claimNumbers(std::nullopt);
+    EXPECT_EQ(c->first, 22);
+    EXPECT_FALSE(releaseNumbers(*b));
+    EXPECT_EQ(*proposedNumber(), 24);
+    EXPECT_TRUE(releaseNumbers(*c));
+    EXPECT_EQ(*proposedNumber(), 22);
+
+    EXPECT_EQ(reuseQuestion(22, 2, 22), QString());
+    EXPECT_TRUE(reuseQuestion(20, 2, 22).contains(QStringLiteral("Fatura No 20 - 21 daha önce")));
+    EXPECT_TRUE(reuseQuestion(21, 5, 22).contains(QStringLiteral("Fatura No 21 daha önce")));
+
+    EXPECT_EQ(seriesEndNotice(98999), QString());
+    EXPECT_TRUE(seriesEndNotice(99000).contains(QStringLiteral("999 numara kaldı")));
+    conn().exec(QStringLiteral("UPDATE ") + core::g().sql_demir + QStringLiteral(" SET uu18 = 99998"));
+    QString why;
+    EXPECT_FALSE(claimNumbers(std::nullopt, &why));  // 99998 and 99999: the setting cannot go to 100000
+    EXPECT_TRUE(why.contains(QStringLiteral("\"Sıradaki Fatura No\" değerini 1 yapıp kaydedin"))) << why.toStdString();
+    EXPECT_EQ(*proposedNumber(), 99998);
+    conn().exec(QStringLiteral("UPDATE ") + core::g().sql_demir + QStringLiteral(" SET uu18 = 99997"));
+    EXPECT_EQ(claimNumbers(std::nullopt)->first, 99997);
+    EXPECT_EQ(*proposedNumber(), 99999);
 }

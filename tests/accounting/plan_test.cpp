@@ -93,6 +93,48 @@ TEST(Plan, DiscountCascade)
     EXPECT_TRUE(saveCheck(p, 2023).isEmpty());
 }
 
+// The net fee of a cascade of rates is the list price times every (100 - rate) / 100, less
+// the incentive, rounded to the kuruş once: compared with that integer product for random
+// cascades, among them the one that used to come out a kuruş high.
+TEST(Plan, CascadeNetFeeIsExact)
+{
+    auto exactNet = [](qint64 list, const int (&rate)[6], qint64 incentiveKurus) {
+        qint64 v = list;  // in 10^-12 units once all six factors are in
+        for (int r : rate) v *= 100 - r;
+        v -= incentiveKurus * 10000000000LL;
+        const qint64 q = v / 10000000000LL, rem = v % 10000000000LL;  // to kuruş, half away from zero
+        const qint64 k = 2 * (rem < 0 ? -rem : rem) >= 10000000000LL ? q + (v < 0 ? -1 : 1) : q;
+        return Decimal::fromRaw(k * 100);
+    };
+    struct Case {
+        qint64 part;
+        int rate[6];
+        qint64 incentiveKurus;
+    };
+    QList<Case> cases{{9945, {20, 10, 37, 52, 0, 0}, 0}, {99999, {99, 99, 99, 99, 99, 99}, 0}, {1, {50, 0, 0, 0, 0, 0}, 0}};
+    QRandomGenerator rnd(230);
+    for (int i = 0; i < 3000; ++i) {
+        Case c{qint64(rnd.bounded(100000)), {}, qint64(rnd.bounded(2) ? 0 : rnd.bounded(100000))};
+        for (int& r : c.rate) r = rnd.bounded(3) ? rnd.bounded(101) : 0;
+        cases << c;
+    }
+    for (const Case& c : cases) {
+        Plan p = planOf("0", 0);
+        setPart(p, 0, c.part);
+        for (int k = 0; k < 6; ++k) setDiscountRate(p, k, c.rate[k]);
+        setIncentive(p, Decimal::fromRaw(c.incentiveKurus * 100));
+        ASSERT_EQ(p.calc.net, exactNet(c.part, c.rate, c.incentiveKurus))
+            << c.part << " " << c.rate[0] << "/" << c.rate[1] << "/" << c.rate[2] << "/" << c.rate[3] << "/" << c.rate[4] << "/"
+            << c.rate[5] << " - " << c.incentiveKurus;
+    }
+    Plan p = planOf("0", 0);
+    setPart(p, 0, 9945);
+    for (int k = 0; k < 4; ++k) setDiscountRate(p, k, QList<int>{20, 10, 37, 52}[k]);
+    EXPECT_EQ(p.calc.net, dec("2165.30"));
+    EXPECT_EQ(p.calc.discount[3], dec("2345.747"));  // 2345.74704 shown to four places
+    EXPECT_EQ(p.calc.discountTotal, dec("7779.695"));
+}
+
 TEST(Plan, MonthSteps)
 {
     struct {
@@ -229,6 +271,26 @@ TEST(Plan, MoneyInvariant)
         setPesin(p, Decimal::fromRaw(rnd.bounded(300000) * 100));  // a share-out in both modes
 
         ASSERT_EQ(kurus(p.calc.net), p.calc.net);
+        // The net fee against the cascade in whole units of 10^-16 lira, where six whole
+        // percents of four-place amounts divide exactly; rounded to the kuruş once.
+        {
+            __extension__ typedef __int128 Big;
+            const Big unit = Big(1000000000000);  // 10^-4 to 10^-16
+            Big rest = 0;
+            for (qint64 part : p.calc.parts) rest += Big(part) * 10000 * unit;
+            for (int k = 0; k < 6; ++k) {
+                Big d = Big(p.calc.discount[k].raw()) * unit;
+                if (p.calc.rate[k] > 0) {
+                    ASSERT_EQ(int(rest * p.calc.rate[k] % 100), 0) << run;
+                    d = rest * p.calc.rate[k] / 100;
+                }
+                rest -= d;
+            }
+            rest -= Big(p.calc.incentive.raw()) * unit;
+            const Big kurusUnit = unit * 100, q = rest / kurusUnit, r = rest % kurusUnit;
+            const Big k = 2 * (r < 0 ? -r : r) >= kurusUnit ? q + (rest < 0 ? -1 : 1) : q;
+            ASSERT_EQ(p.calc.net.raw(), std::int64_t(k * 100)) << run;
+        }
         if (p.taksit > 0) {
             Decimal sum = p.pesin, shares;
             for (int i = 0; i < p.taksit; ++i) {

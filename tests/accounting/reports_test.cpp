@@ -88,6 +88,22 @@ TEST_F(Reports, OldestFirstAllocationAndOverdue)
     EXPECT_EQ(debts(), "40:0:0 1000:1000:0 100:100:0 300:300:0 200:100:100 500:250:250 700:0:0 500:0:0");
 }
 
+// A refund larger than the payments leaves nothing covering the debt: overdue is the debt
+// itself, never more.
+TEST_F(Reports, NegativePaymentsNeverRaiseTheOverdue)
+{
+    const qint64 a = student("Ali");
+    debt(a, "TAXIT", "1", 1000, "01/10/2023");
+    pay(a, "1", 500, "01/10/2023");
+    pay(a, "1", -600, "02/10/2023");
+    const qint64 b = student("Banu");
+    debt(b, "TAXIT", "1", 1000, "01/10/2023");
+    pay(b, "1", 500, "01/10/2023");
+    pay(b, "1", -200, "02/10/2023");
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    EXPECT_EQ(debts(), "1000:0:1000 1000:300:700");
+}
+
 TEST_F(Reports, TablesAndDetailShapes)
 {
     auto& G = core::g();

@@ -86,10 +86,15 @@ TEST(ConstantsAccessCode, OnlyTheConfiguredCodeOpensTheAccount)
     core::installSettings() = core::InstallSettings{};
     EXPECT_FALSE(accessCodeMatches(QString()));  // nothing configured: nothing opens
     EXPECT_FALSE(accessCodeMatches(QStringLiteral("1234")));
-    core::installSettings().constantsAccessCode = QStringLiteral("K0d-42");
-    EXPECT_TRUE(accessCodeMatches(QStringLiteral("K0d-42")));
-    EXPECT_TRUE(accessCodeMatches(QStringLiteral(" K0d-42 ")));
-    EXPECT_FALSE(accessCodeMatches(QStringLiteral("k0d-42")));
+    core::installSettings().constantsAccessCode = QStringLiteral("4242");
+    EXPECT_TRUE(accessCodeMatches(QStringLiteral("4242")));
+    EXPECT_TRUE(accessCodeMatches(QStringLiteral(" 4242 ")));
+    EXPECT_FALSE(accessCodeMatches(QStringLiteral("4243")));
     EXPECT_FALSE(accessCodeMatches(QString()));
+    // A code that is not a positive number is no code, here as on the service screens.
+    for (const char* none : {"0", "-5", "abc", "K0d-42"}) {
+        core::installSettings().constantsAccessCode = QString::fromLatin1(none);
+        EXPECT_FALSE(accessCodeMatches(QString::fromLatin1(none))) << none;
+    }
     core::installSettings() = core::InstallSettings{};
 }

@@ -120,9 +120,11 @@ TEST_P(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
-    // Teachers: short names skipped, a wrong code does nothing.
-    DbfWriter t({{u8("ADISOYADI"), 'C', 30}, {u8("OGRTEL1"), 'C', 15}, {u8("BRANS"), 'C', 20}});
-    t.row({u8("ALİ"), QString(), QString()}).row({u8("AYLA"), u8("555"), u8("MATEMATİK")});
+    // Teachers: short names skipped, a wrong code does nothing; an unused date-time field and
+    // the null-flags field of a newer table take nothing away.
+    DbfWriter t({{u8("ADISOYADI"), 'C', 30}, {u8("OGRTEL1"), 'C', 15}, {u8("BRANS"), 'C', 20}, {u8("KAYITTAR"), 'T', 8},
+                 {u8("_NullFlags"), '0', 1}});
+    t.row({u8("ALİ"), QString(), QString()}).row({u8("AYLA"), u8("555"), u8("MATEMATİK"), u8("20230901080000")});
     ASSERT_TRUE(t.save(folder_, u8("ogretmen")));
     EXPECT_EQ(run.teachers(u8("0")), QString());
     EXPECT_EQ(run.teachers(kCode), u8("0"));

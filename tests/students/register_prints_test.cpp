@@ -233,7 +233,9 @@ TEST_P(Prints, SameNameCheckShowsFiveLinesAndTheCodeGuardsTheRecordButton)
         bool opens;
     };
     const QList<Case> cases{{"", "4321", 5, false}, {"1234", "4321", 5, false}, {"4321", "4321", 5, true},
-                            {"", "", 5, false},     {"4321", "4321", 0, false}};
+                            {"", "", 5, false},     {"4321", "4321", 0, false}, {"0042", "42", 5, true},
+                            // not a positive number: no code, as everywhere
+                            {"0", "0", 5, false}, {"-5", "-5", 5, false}, {"abc", "abc", 5, false}};
     for (const Case& c : cases)
         EXPECT_EQ(mayOpenCheckedRecord(c.typed, c.configured, c.rec), c.opens) << c.typed.toStdString() << "/" << c.configured.toStdString();
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Writes small old-version table files (.dbf with a .fpt or .dbt memo companion) for the
 // tests of the old-table reader and the transfers. Values are given as the file holds them:
-// texts (code page 1254), numbers as text, dates as yyyyMMdd, logicals as one letter.
+// texts (code page 1254, or 857 with that mark), numbers as text, dates as yyyyMMdd,
+// logicals as one letter; the binary kinds from text too: T as yyyyMMddHHmmss (empty = day
+// 0), I, Y and B as a number. A field of kind '0' is the null-flags system field (zeros).
 
 #include "platform/text/codepage.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace testing_support {
 
@@ -21,6 +27,7 @@ struct DbfField {
     char kind = 'C';
     int length = 10;
     int decimals = 0;
+    unsigned char flags = 0;  // byte 18 of the field: 0x01 system field
 };
 
 struct DbfRow {
@@ -35,6 +42,12 @@ public:
     {
         memoBlockSize_ = layout_ == MemoLayout::Fpt ? 64 : 512;
         memo_ = QByteArray(qsizetype(memoBlockSize_), '\0');
+    }
+    // The code-page mark of header byte 29 (0 = none); 0x6B writes the texts in page 857.
+    DbfWriter& codePage(unsigned char mark)
+    {
+        mark_ = mark;
+        return *this;
     }
     DbfWriter& row(const QStringList& values, bool deleted = false)
     {
@@ -53,13 +66,15 @@ public:
         appendLe16(t, std::uint32_t(headerLength));
         appendLe16(t, std::uint32_t(recordLength));
         t.append(QByteArray(20, '\0'));
+        t[29] = char(mark_);
         for (const auto& f : fields_) {
             QByteArray name = f.name.toLatin1().left(10);
             name.append(QByteArray(11 - name.size(), '\0'));
             t.append(name).append(f.kind);
             t.append(QByteArray(4, '\0'));
             t.append(char(f.length & 0xFF)).append(char(f.kind == 'C' ? (f.length >> 8) : f.decimals));
-            t.append(QByteArray(14, '\0'));
+            t.append(char(f.kind == '0' ? (f.flags | 0x01) : f.flags));
+            t.append(QByteArray(13, '\0'));
         }
         t.append('\x0D');
         memo_.truncate(qsizetype(memoBlockSize_));
@@ -69,12 +84,38 @@ public:
                 const auto& f = fields_[i];
                 const QString v = i < r.values.size() ? r.values[i] : QString();
                 if (f.kind == 'M') {
-                    const std::uint32_t block = v.isEmpty() ? 0 : addMemo(platform::encode1254(v));
+                    const std::uint32_t block = v.isEmpty() ? 0 : addMemo(encode(v));
                     if (f.length == 4) appendLe32(t, block);
                     else t.append(block ? QByteArray::number(block).rightJustified(f.length, ' ') : QByteArray(f.length, ' '));
                     continue;
                 }
-                QByteArray b = platform::encode1254(v).left(f.length);
+                if (f.kind == '0') {
+                    t.append(QByteArray(f.length, '\0'));
+                    continue;
+                }
+                if (f.kind == 'I') {
+                    appendLe32(t, std::uint32_t(std::int32_t(v.toInt())));
+                    continue;
+                }
+                if (f.kind == 'Y') {
+                    const auto raw = std::int64_t(std::llround(v.toDouble() * 10000));
+                    appendLe64(t, std::uint64_t(raw));
+                    continue;
+                }
+                if (f.kind == 'B') {
+                    const double d = v.toDouble();
+                    std::uint64_t bits = 0;
+                    std::memcpy(&bits, &d, sizeof bits);
+                    appendLe64(t, bits);
+                    continue;
+                }
+                if (f.kind == 'T') {
+                    const QDateTime when = QDateTime::fromString(v, QStringLiteral("yyyyMMddHHmmss"));
+                    appendLe32(t, when.isValid() ? std::uint32_t(when.date().toJulianDay()) : 0);
+                    appendLe32(t, when.isValid() ? std::uint32_t(when.time().msecsSinceStartOfDay()) : 0);
+                    continue;
+                }
+                QByteArray b = encode(v).left(f.length);
                 if (f.kind == 'N' || f.kind == 'F') b = b.rightJustified(f.length, ' ');
                 else b = b.leftJustified(f.length, ' ');
                 t.append(b);
@@ -112,6 +153,16 @@ private:
     static void appendLe32(QByteArray& b, std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+    }
+    static void appendLe64(QByteArray& b, std::uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+    }
+    QByteArray encode(const QString& v) const
+    {
+        if (mark_ != 0x6B) return platform::encode1254(v);
+        QStringEncoder e("IBM857");
+        return e.encode(v);
     }
     static void appendLe16(QByteArray& b, std::uint32_t v)
     {
@@ -167,6 +218,7 @@ private:
     QList<DbfField> fields_;
     QList<DbfRow> rows_;
     MemoLayout layout_;
+    unsigned char mark_ = 0;
     int memoBlockSize_ = 64;
     QByteArray memo_;
 };

@@ -1,6 +1,7 @@
 #include "accounting/forms/00_fatura.h"
 
 #include "accounting/account.h"
+#include "accounting/fee_rows.h"
 #include "platform/ui/amount_edit.h"
 #include "accounting/forms/money_model.h"
 #include "accounting/invoice.h"
@@ -54,7 +55,7 @@ Form_00_fatura::Form_00_fatura(QWidget* parent) : Form(parent)
     auto* on = platform::ui::plainButton(this, QStringLiteral(">"), QStringLiteral("ileri"));
     rate_ = new QSpinBox(this);
     rate_->setObjectName(QStringLiteral("kdv"));
-    rate_->setRange(0, 18);
+    rate_->setRange(0, 20);
     rate_->setValue(8);
     quantity_ = new QSpinBox(this);
     quantity_->setObjectName(QStringLiteral("adet"));
@@ -68,10 +69,7 @@ Form_00_fatura::Form_00_fatura(QWidget* parent) : Form(parent)
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("faturano"));
     number_->setValidator(nullptr);
-    if (const auto n = inv::proposedNumber()) {
-        proposed_ = *n;
-        number_->setText(QString::number(*n));
-    }
+    showProposal();
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("tur"));
     type_->addItems(inv::layoutTypes());
@@ -168,33 +166,58 @@ void Form_00_fatura::compute()
     vat_->setText(accounting::moneyText(l.vat));
 }
 
+void Form_00_fatura::showProposal()
+{
+    if (const auto n = inv::proposedNumber()) {
+        proposed_ = *n;
+        number_->setText(QString::number(*n));
+    }
+}
+
 bool Form_00_fatura::numberAndPreview()
 {
     bool ok = false;
     const qint64 typed = number_->text().trimmed().toLongLong(&ok);
     // A number the user typed (other than the proposal) starts the range.
     const std::optional<qint64> start = ok && typed > 0 && typed != proposed_ ? std::optional<qint64>(typed) : std::nullopt;
-    const auto first = inv::claimNumbers(start);
-    if (!first) {
-        platform::ui::warn(this, QStringLiteral("Fatura No"), QStringLiteral("Fatura numarası alınamadı"));
-        return false;
-    }
-    if (const auto n = inv::proposedNumber()) {
-        proposed_ = *n;
-        number_->setText(QString::number(*n));
-    }
-    model_->refresh();
     QString error;
     auto layout = platform::report::Layout::open(core::workdir(), inv::kLayout, &error);
     if (!layout) {
         platform::ui::warn(this, QStringLiteral("Rapor"), error);
         return false;
     }
+    if (start) {
+        const auto next = inv::proposedNumber();
+        const QString question = next ? inv::reuseQuestion(*start, inv::rowsToNumber(), *next) : QString();
+        if (!question.isEmpty() &&
+            platform::ui::ask(this, QStringLiteral("Fatura No"), question) != platform::ui::Answer::Yes)
+            return false;
+    }
+    QString why;
+    const auto claim = inv::claimNumbers(start, &why);
+    if (!claim) {
+        platform::ui::warn(this, QStringLiteral("Fatura No"), why.isEmpty() ? QStringLiteral("Fatura numarası alınamadı") : why);
+        return false;
+    }
+    showProposal();
+    model_->refresh();
+    if (claim->count > 0) {
+        const QString end = inv::seriesEndNotice(claim->after);
+        if (!end.isEmpty()) platform::ui::warn(this, QStringLiteral("Fatura No"), end);
+    }
     platform::report::Renderer r(std::move(*layout));
     r.setDataSource(QStringLiteral("maden2"));
     r.setBasePath(core::workdir());
     r.setTitle(windowTitle());
-    return platform::ui::previewReport(this, r, windowTitle()) || true;
+    bool delivered = false;
+    platform::ui::previewReport(this, r, windowTitle(), &delivered);
+    if (!delivered) {
+        // Nothing printed or saved: the numbers go back unless another station claimed after.
+        inv::releaseNumbers(*claim);
+        showProposal();
+        model_->refresh();
+    }
+    return true;
 }
 
 bool Form_00_fatura::printByValue()
@@ -209,8 +232,10 @@ bool Form_00_fatura::printByValue()
 
 bool Form_00_fatura::printByInstalments()
 {
+    // From the fee account the invoice is for the group chosen there.
+    const int group = fromAccount() ? accounting::groupNumber(g().ak_uid) : 0;
     if (!inv::fillByInstalments(platform::parseDateText(date_->text()), product_->currentIndex() + 1, divisor_->value(),
-                                rate_->value())) {
+                                rate_->value(), group)) {
         platform::ui::notice(this, QStringLiteral("hata"), 3);
         return false;
     }

@@ -28,6 +28,7 @@ public:
 
 private:
     bool numberAndPreview();
+    void showProposal();
     QLineEdit *date_ = nullptr, *amount_ = nullptr, *net_ = nullptr, *vat_ = nullptr, *gross_ = nullptr, *number_ = nullptr;
     QSpinBox *rate_ = nullptr, *quantity_ = nullptr, *divisor_ = nullptr;
     platform::ui::AmountEdit* price_ = nullptr;

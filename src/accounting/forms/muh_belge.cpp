@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -133,6 +134,22 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     noteShown_ = platform::ui::displayField(p3, QStringLiteral("senetturu"));
     auto* printN = platform::ui::plainButton(p3, QStringLiteral("Senet Yazdır"), QStringLiteral("senetyaz"));
     l3->addWidget(noteShown_);
+    // The range of instalments of notes of types 1 and 2.
+    noteRange_ = new QGroupBox(p3);
+    noteRange_->setObjectName(QStringLiteral("taksitaralik"));
+    auto* rl = new QFormLayout(noteRange_);
+    QSpinBox** range[2] = {&firstNote_, &lastNote_};
+    const char* rangeNames[2] = {"ilktaksit", "sontaksit"};
+    const QString rangeCaptions[2] = {QStringLiteral("İlk taksit"), QStringLiteral("Son taksit")};
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QSpinBox(noteRange_);
+        box->setObjectName(QString::fromLatin1(rangeNames[i]));
+        box->setRange(1, 24);
+        box->setValue(1);
+        rl->addRow(rangeCaptions[i], box);
+        *range[i] = box;
+    }
+    l3->addWidget(noteRange_, 0, Qt::AlignLeft);
     l3->addWidget(printN, 0, Qt::AlignLeft);
     l3->addStretch(1);
     pages_->addTab(p3, QStringLiteral("Senet"));
@@ -212,9 +229,9 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     if (mode == u"mak") pages_->tabBar()->hide();
     if (mode == u"sen") docs::prepareNotes(QDate::currentDate());
     // The note type can change on "Senet Ayarları": the "Senet" page shows it each time it comes up.
-    showNoteType();
+    showNotePage();
     connect(pages_, &QTabWidget::currentChanged, this, [this, p3](int) {
-        if (pages_->currentWidget() == p3) showNoteType();
+        if (pages_->currentWidget() == p3) showNotePage();
     });
     layout->addWidget(makeCloseButton(), 0, Qt::AlignRight);
     resize(760, 560);
@@ -222,12 +239,6 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
                           : mode == u"sen" ? static_cast<QWidget*>(printN)
                                            : static_cast<QWidget*>(contract_);
     firstField->setFocus();
-}
-
-void Form_muh_belge::showNoteType()
-{
-    const int type = g().muhsabit[12].toInt();
-    noteShown_->setText(type == 1 ? QStringLiteral("Senet türü - 1") : type == 2 ? QStringLiteral("Senet türü - 2") : QStringLiteral("Tek Senet"));
 }
 
 bool Form_muh_belge::write(const QStringList& columns)
@@ -384,4 +395,11 @@ void Form_sozlesme::save()
         return;
     }
     accept();
+}
+
+void Form_muh_belge::showNotePage()
+{
+    const int type = g().muhsabit[12].toInt();
+    noteShown_->setText(type == 1 ? QStringLiteral("Senet türü - 1") : type == 2 ? QStringLiteral("Senet türü - 2") : QStringLiteral("Tek Senet"));
+    noteRange_->setVisible(type == 1 || type == 2);
 }

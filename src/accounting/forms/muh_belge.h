@@ -6,6 +6,8 @@
 #include "platform/ui/form.h"
 
 class QComboBox;
+class QGroupBox;
+class QSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,11 +29,12 @@ public:
     void chooseNameShown(int choice);
 
 private:
-    // The "Senet" page's note type, as the settings hold it now.
-    void showNoteType();
     bool write(const QStringList& columns);
     bool preview(const QString& layout, const QString& cursor);
+    void showNotePage();  // note type and, for types 1 and 2, the instalment range
     QTabWidget* pages_ = nullptr;
+    QGroupBox* noteRange_ = nullptr;
+    QSpinBox *firstNote_ = nullptr, *lastNote_ = nullptr;
     QComboBox *contract_ = nullptr, *noteType_ = nullptr, *nameShown_ = nullptr;
     QPushButton* editText_ = nullptr;
     QLineEdit *payee_ = nullptr, *court_ = nullptr, *place_ = nullptr, *noteShown_ = nullptr;

@@ -1,9 +1,13 @@
 #include "accounting/forms/muh_rapor0.h"
 
+#include "accounting/reports.h"
 #include "core/globals.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +66,18 @@ Form_muh_rapor0::Form_muh_rapor0(QWidget* parent) : Form(parent)
     G.a_kessilad = 0;
     G.a_kessilada = QStringLiteral("Tüm Öğrenciler");
     layout->addWidget(box);
+
+    // The institution's choice of showing the dormitory floor in the class column.
+    auto* floor = new QCheckBox(QStringLiteral("Sınıf yerine yurt katı gösterilsin"), this);
+    floor->setObjectName(QStringLiteral("yurtkat"));
+    floor->setChecked(accounting::floorAsClassSetting());
+    connect(floor, &QCheckBox::toggled, this, [this, floor](bool on) {
+        if (accounting::storeFloorAsClass(on)) return;
+        platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), core::g().hata);
+        const QSignalBlocker block(floor);
+        floor->setChecked(!on);
+    });
+    layout->addWidget(floor);
 
     auto* buttons = new QHBoxLayout;
     const struct {

@@ -140,7 +140,8 @@ Form_muh_rapor2::Form_muh_rapor2(QWidget* parent) : Form(parent)
     auto* printButton = platform::ui::plainButton(this, QStringLiteral("Yazıcı"), QStringLiteral("yazici"));
     auto* excel = platform::ui::plainButton(this, QStringLiteral("Excel"), QStringLiteral("excel"));
     auto* smsButton = platform::ui::plainButton(this, QStringLiteral("SMS"), QStringLiteral("sms"));
-    smsButton->setVisible(kind_ != 1);
+    // Only the instalment and overdue lists carry what the SMS list sends.
+    smsButton->setVisible(kind_ == 3 || kind_ == 4);
     bottom->addWidget(classLabel);
     bottom->addWidget(classes_);
     bottom->addWidget(all);

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 
 namespace platform {
@@ -139,22 +142,34 @@ std::optional<ResultSet> parseDbf(const QByteArray& table, const QByteArray& mem
         fd.length = std::uint8_t(f[16]);
         fd.decimals = std::uint8_t(f[17]);
         if (fd.kind == 'C') fd.length |= int(std::uint8_t(f[17])) << 8, fd.decimals = 0;  // wide texts
-        if (fd.name.isEmpty() || names.contains(fd.name))
-            return fail(error, QStringLiteral("Alan adı geçersiz ya da iki kez var: ") + fd.name), std::nullopt;
         if (fd.length < 1) return fail(error, QStringLiteral("Alan uzunluğu geçersiz: ") + fd.name), std::nullopt;
-        switch (fd.kind) {
-        case 'C': case 'N': case 'F': case 'D': case 'L': case 'M': break;
-        default:
-            return fail(error, QStringLiteral("Bilinmeyen alan türü %1: %2").arg(QChar::fromLatin1(fd.kind)).arg(fd.name)),
-                   std::nullopt;
-        }
-        if (fd.kind == 'D' && fd.length != 8) return fail(error, QStringLiteral("Tarih alanı 8 karakter değil: ") + fd.name), std::nullopt;
-        if (fd.kind == 'M' && fd.length != 4 && fd.length != 10)
-            return fail(error, QStringLiteral("Not alanının uzunluğu geçersiz: ") + fd.name), std::nullopt;
-        if ((fd.kind == 'N' || fd.kind == 'F') && (fd.length > 20 || fd.decimals >= fd.length))
-            return fail(error, QStringLiteral("Sayı alanının uzunluğu geçersiz: ") + fd.name), std::nullopt;
         fd.offset = offset;
         offset += fd.length;
+        // The null-flags field of newer tables is the system's own (flag 0x01): its bytes
+        // are stepped over, it is no column.
+        if (fd.kind == '0' || (std::uint8_t(f[18]) & 0x01)) continue;
+        // The kinds of a fixed width must have it. A kind the reader does not read (pictures,
+        // binary blocks) is stepped over by its declared width like the system field: the
+        // record still lays out, and the table is not lost over a field nothing uses.
+        int width = 0;
+        switch (fd.kind) {
+        case 'C': case 'N': case 'F': case 'L': break;
+        case 'D': case 'T': case 'Y': case 'B': width = 8; break;
+        case 'I': width = 4; break;
+        case 'M': width = fd.length == 10 ? 10 : 4; break;
+        default: continue;
+        }
+        if (width > 0 && fd.length != width)
+            return fail(error, QStringLiteral("%1 türündeki alanın uzunluğu %2 değil (%3): %4")
+                                   .arg(QChar::fromLatin1(fd.kind))
+                                   .arg(width)
+                                   .arg(fd.length)
+                                   .arg(fd.name)),
+                   std::nullopt;
+        if ((fd.kind == 'N' || fd.kind == 'F') && (fd.length > 20 || fd.decimals >= fd.length))
+            return fail(error, QStringLiteral("Sayı alanının uzunluğu geçersiz: ") + fd.name), std::nullopt;
+        if (fd.name.isEmpty() || names.contains(fd.name))
+            return fail(error, QStringLiteral("Alan adı geçersiz ya da iki kez var: ") + fd.name), std::nullopt;
         names.insert(fd.name);
         fields.append(fd);
     }
@@ -167,12 +182,30 @@ std::optional<ResultSet> parseDbf(const QByteArray& table, const QByteArray& mem
                                .arg((size - headerLength) / recordLength)),
                std::nullopt;
 
+    // Texts by the table's code-page mark: none (the old version's own tables) and 0xCA are
+    // 1254, 0x6B the Turkish DOS page 857; any other page is not guessed at.
+    const std::uint8_t mark = std::uint8_t(d[29]);
+    std::optional<QStringDecoder> dos;
+    if (mark == 0x6B) {
+        dos.emplace("IBM857");
+        if (!dos->isValid()) return fail(error, QStringLiteral("857 kod sayfası okunamıyor")), std::nullopt;
+    } else if (mark != 0x00 && mark != 0xCA) {
+        return fail(error, QStringLiteral("Tablonun kod sayfası tanınmıyor (işaret 0x%1)")
+                               .arg(QString::number(mark, 16).toUpper().rightJustified(2, u'0'))),
+               std::nullopt;
+    }
+    auto decode = [&dos](QByteArrayView bytes) { return dos ? dos->decode(bytes) : decode1254(bytes); };
+
     QList<ColumnDef> defs;
     for (const Field& f : fields) {
         switch (f.kind) {
         case 'C': defs << ColumnDef::text(f.name, f.length); break;
         case 'N': case 'F': defs << ColumnDef::numeric(f.name, f.length, std::min(f.decimals, Decimal::kScale)); break;
+        case 'I': defs << ColumnDef::numeric(f.name, 11); break;
+        case 'Y': defs << ColumnDef::numeric(f.name, 19, Decimal::kScale); break;
+        case 'B': defs << ColumnDef::numeric(f.name, 20, std::min(f.decimals, Decimal::kScale)); break;
         case 'D': defs << ColumnDef::date(f.name); break;
+        case 'T': defs << ColumnDef::dateTime(f.name); break;
         case 'L': defs << ColumnDef::logical(f.name); break;
         default: defs << ColumnDef::memo(f.name); break;
         }
@@ -186,7 +219,31 @@ std::optional<ResultSet> parseDbf(const QByteArray& table, const QByteArray& mem
             const Field& f = fields[c];
             const QByteArrayView raw(rec + 1 + f.offset, f.length);
             switch (f.kind) {
-            case 'C': rs.setValue(row, c, decode1254(trimmedRight(raw))); break;
+            case 'C': rs.setValue(row, c, decode(trimmedRight(raw))); break;
+            case 'I': rs.setValue(row, c, QVariant::fromValue(Decimal::fromInt(std::int32_t(le32(raw.data()))))); break;
+            case 'Y': {
+                // Currency: a signed count of ten-thousandths, the scale of Decimal.
+                const std::uint64_t v = std::uint64_t(le32(raw.data())) | std::uint64_t(le32(raw.data() + 4)) << 32;
+                rs.setValue(row, c, QVariant::fromValue(Decimal::fromRaw(std::int64_t(v))));
+                break;
+            }
+            case 'B': {
+                const std::uint64_t bits = std::uint64_t(le32(raw.data())) | std::uint64_t(le32(raw.data() + 4)) << 32;
+                double v = 0;
+                std::memcpy(&v, &bits, sizeof v);
+                if (std::isfinite(v)) rs.setValue(row, c, QVariant::fromValue(Decimal::fromDouble(v).rounded(std::min(f.decimals, Decimal::kScale))));
+                else rs.setNull(row, c);
+                break;
+            }
+            case 'T': {
+                // Julian day number and milliseconds after midnight; day 0 is an empty value.
+                const std::uint32_t day = le32(raw.data()), ms = le32(raw.data() + 4);
+                const QDate date = day == 0 ? QDate() : QDate::fromJulianDay(qint64(day));
+                const QTime time = QTime::fromMSecsSinceStartOfDay(int(std::min<std::uint32_t>(ms, 86399999)));
+                if (date.isValid()) rs.setValue(row, c, QDateTime(date, time));
+                else rs.setNull(row, c);
+                break;
+            }
             case 'N':
             case 'F': {
                 const QByteArrayView t = trimmed(raw);
@@ -226,7 +283,7 @@ std::optional<ResultSet> parseDbf(const QByteArray& table, const QByteArray& mem
                 if (memo.isEmpty()) return fail(error, QStringLiteral("Not dosyası bulunamadı")), std::nullopt;
                 const auto text = memoText(memo, memoIsFpt, block, error);
                 if (!text) return std::nullopt;
-                rs.setValue(row, c, decode1254(trimmedRight(*text)));
+                rs.setValue(row, c, decode(trimmedRight(*text)));
                 break;
             }
             }

@@ -4,8 +4,12 @@
 // count, length and block number is checked against the bytes there are, and a file that
 // does not hold together is refused with a message.
 //
-// Field kinds: C (text), N and F (numbers), D (dates), L (logical), M (memo). Texts are code
-// page 1254, trailing blanks removed. Rows marked deleted are kept as removed rows of the
+// Field kinds: C (text), N and F (numbers), I (4-byte integer), Y (currency), B (double),
+// D (dates), T (date-times), L (logical), M (memo); the null-flags system field and kinds
+// not read (pictures, binary blocks) are stepped over by their width; a fixed-width kind of
+// another width refuses the table naming the field. Texts follow the code-page mark of the header (byte 29): none or 0xCA code page
+// 1254, 0x6B the Turkish DOS page 857; another mark refuses the table with its value.
+// Trailing blanks are removed. Rows marked deleted are kept as removed rows of the
 // result set (ResultSet::isRemoved). Column names come out in lower case, so a field written
 // "OGNO" or "ogno" is found either way.
 

@@ -205,7 +205,12 @@ void ReportPreview::render()
     pageView_->resize(pm.deviceIndependentSize().toSize());
 }
 
-bool ReportPreview::print() { return printUnderProgress(this, doc_); }
+bool ReportPreview::print()
+{
+    const bool ok = printUnderProgress(this, doc_);
+    delivered_ = delivered_ || ok;
+    return ok;
+}
 
 bool ReportPreview::saveAsPdf()
 {
@@ -216,6 +221,7 @@ bool ReportPreview::saveAsPdf()
         warn(this, QStringLiteral("Kaydetme hatası"), error);
         return false;
     }
+    delivered_ = true;
     return true;
 }
 
@@ -252,16 +258,17 @@ bool layOut(QWidget* parent, report::Renderer& renderer, QString* error)
     return ok;
 }
 
-bool previewReport(QWidget* parent, report::Renderer& renderer, const QString& title)
+bool previewReport(QWidget* parent, report::Renderer& renderer, const QString& title, bool* delivered)
 {
+    if (delivered) *delivered = false;
     QString error;
     if (!layOut(parent, renderer, &error)) {
         if (error != kCancelled) warn(parent, QStringLiteral("Rapor"), error);
         return false;
     }
     ReportPreview preview(renderer.document(), parent, title);
-    if (previewHook() && !previewHook()(&preview)) return true;
-    preview.exec();
+    if (!previewHook() || previewHook()(&preview)) preview.exec();
+    if (delivered) *delivered = preview.delivered();
     return true;
 }
 

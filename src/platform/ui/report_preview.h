@@ -43,6 +43,8 @@ public:
     // Prints every page on the printer of the run; false when it failed (message shown).
     bool print();
     bool saveAsPdf();
+    // True once the pages were printed or saved from this preview.
+    bool delivered() const { return delivered_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -65,13 +67,15 @@ private:
     QPushButton* prev_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* last_ = nullptr;
+    bool delivered_ = false;
 };
 
 // Lays the report out under a progress window; false with a Turkish message on failure or
 // cancel (nothing shown).
 bool layOut(QWidget* parent, report::Renderer& renderer, QString* error = nullptr);
-// Lays out and previews; false when the report failed (message shown).
-bool previewReport(QWidget* parent, report::Renderer& renderer, const QString& title = {});
+// Lays out and previews; false when the report failed (message shown). `delivered` tells
+// whether the user printed or saved the pages before closing the preview.
+bool previewReport(QWidget* parent, report::Renderer& renderer, const QString& title = {}, bool* delivered = nullptr);
 // Lays out and prints on the printer of the run; false when it failed (message shown).
 bool printReport(QWidget* parent, report::Renderer& renderer);
 

@@ -260,24 +260,32 @@ TEST_F(LedgerForms, DocumentsContractChoiceAndARefusedSetting)
     EXPECT_FALSE(edit->isVisibleTo(&f));
 }
 
-// The "Senet" page shows the note type chosen on "Senet Ayarları" each time it comes up.
-TEST_F(LedgerForms, DocumentsNotePageShowsTheCurrentNoteType)
+#include <QSpinBox>
+#include <QTabWidget>
+
+// The note page shows the note type in force and, for types 1 and 2, the instalment range;
+// a type chosen on the settings page shows when the note page comes back.
+TEST_F(LedgerForms, NotePageRangeFollowsTheNoteType)
 {
     g().degisken1 = QStringLiteral("sen");
     opf::demirdenal(QStringLiteral("curdemir2"), 43);
-    g().muhsabit[12] = 1;
+    conn().exec(QStringLiteral("UPDATE wwdemirbas SET uu12 = 2 WHERE kes_sil_ad = 43"));
+    opf::demirdenal(QStringLiteral("curdemir2"), 43);
     Form_muh_belge f;
+    auto* range = f.findChild<QWidget*>(QStringLiteral("taksitaralik"));
+    ASSERT_TRUE(range);
+    EXPECT_TRUE(range->isVisibleTo(&f));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("senetturu"))->text(), QStringLiteral("Senet türü - 2"));
+    for (const char* name : {"ilktaksit", "sontaksit"}) EXPECT_EQ(f.findChild<QSpinBox*>(QString::fromLatin1(name))->value(), 1);
     auto* pages = f.findChild<QTabWidget*>();
-    ASSERT_TRUE(pages);
-    auto* shown = f.findChild<QLineEdit*>(QStringLiteral("senetturu"));
-    EXPECT_EQ(shown->text(), QStringLiteral("Senet türü - 1"));
     pages->setCurrentIndex(3);
     auto* type = f.findChild<QComboBox*>(QStringLiteral("tur"));
     type->setCurrentIndex(2);
     Q_EMIT type->activated(2);
     EXPECT_EQ(g().muhsabit[12].toInt(), 3);
     pages->setCurrentIndex(2);
-    EXPECT_EQ(shown->text(), QStringLiteral("Tek Senet"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("senetturu"))->text(), QStringLiteral("Tek Senet"));
+    EXPECT_FALSE(range->isVisibleTo(&f));
 }
 
 #include "platform/ui/layout_editor.h"

@@ -122,6 +122,36 @@ TEST_F(ReportForms, MenuGeneralReportsOverdueToPrinterAndSms)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+#include <QCheckBox>
+
+// "Dormitory floor as class": ticked on the reports screen, stored for the institution, and
+// the lists then show the floor in the class column.
+TEST_F(ReportForms, FloorAsClassIsOfferedAndStored)
+{
+    const qint64 a = student("Ali Çelik", "10-A");
+    conn().exec(QStringLiteral("UPDATE wwogrenciler SET yurtkat = 'KAT 3' WHERE rec_no = :r"), {{QStringLiteral("r"), a}});
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/01/2020")}}, a);
+    QStringList classes;
+    drive[QStringLiteral("muh_rapor1")] = [&](QDialog*) {
+        const auto& m = platform::cursor(QStringLiteral("muh0"));
+        classes << m.text(0, m.columnIndex(u"sinif")).trimmed();
+    };
+    {
+        Form_muh_rapor0 f;
+        auto* floor = f.findChild<QCheckBox*>(QStringLiteral("yurtkat"));
+        ASSERT_TRUE(floor);
+        EXPECT_FALSE(floor->isChecked());
+        click(&f, "genel");
+        floor->click();
+        click(&f, "genel");
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT uu14 FROM wwdemirbas WHERE kes_sil_ad = 43"))->toInt(), 1);
+    Form_muh_rapor0 again;
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("yurtkat"))->isChecked());
+    EXPECT_EQ(classes, QStringList({QStringLiteral("10-A"), QStringLiteral("KAT 3")}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
 {
     const qint64 a = student("Ali Çelik", "10-A");
@@ -143,10 +173,25 @@ TEST_F(ReportForms, StudentsListHasNoSmsAndAClassKeepsTotals)
     };
     rapor.detail(0, 1, QStringLiteral("GENEL BORÇ LİSTESİ"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("muh_rapor2")});
+    // "SMS" only where the list holds what it sends: instalments (3) and overdue (4).
+    for (const auto& [kind, shown] : {std::pair{2, false}, std::pair{3, true}, std::pair{4, true}}) {
+        drive[QStringLiteral("muh_rapor2")] = [&, shown = shown](QDialog* d) {
+            EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("sms"))->isVisibleTo(d), shown);
+        };
+        rapor.detail(0, kind, QStringLiteral("LİSTE"));
+    }
+    EXPECT_EQ(opened.size(), 4);
 }
 
 #include "accounting/forms/00_fatura.h"
+#include "accounting/fee_rows.h"
 #include "core/install_settings.h"
+#include "platform/ui/save_dialog.h"
+#include "support/typing.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QSpinBox>
 
 TEST_F(ReportForms, InvoiceFromTheFeeAccountLine)
 {
@@ -157,20 +202,87 @@ TEST_F(ReportForms, InvoiceFromTheFeeAccountLine)
     G.ak_oad = QStringLiteral("Ayşe Çınar");
     G.ak_vad = QStringLiteral("Fatma Çınar");
     G.ak_oid = 7;
+    G.ak_uid = QStringLiteral("3");
     ASSERT_TRUE(conn().insertRow(G.sql_demir, {{QStringLiteral("kes_sil_ad"), 37}, {QStringLiteral("darum_a"), 1},
                                                {QStringLiteral("uu18"), 41}}));
+    auto uu18 = [&] {
+        platform::ResultSet rs;
+        conn().query(QStringLiteral("SELECT uu18 FROM ") + G.sql_demir + QStringLiteral(" WHERE kes_sil_ad = 37"), {}, rs);
+        return rs.number(0, 0).toString(0);
+    };
+    // Tuition priced in group 1, transport planned later in group 3: the invoice of group 3
+    // takes group 3's calculation, not the student's last one of any group.
+    accounting::FeeCalc tuition, transport;
+    tuition.parts = {15000, 0, 0, 0, 0, 0, 0, 0, 0};
+    transport.parts = {0, 0, 2400, 0, 0, 0, 0, 0, 0};
+    for (const auto& [uid, c] : {std::pair{"1", tuition}, std::pair{"3", transport}}) {
+        const auto e = accounting::encodeFeeCalc(c);
+        testrows::addFeeRow(conn(), "BILGI", uid, {{"aciklama", e->aciklama}, {"rez4", e->rez4}, {"rez5", e->rez5}});
+    }
+
+    // A preview that is saved keeps its number; the proposal moves on.
+    const QString pdf = workdir() + QStringLiteral("/fatura.pdf");
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest&) { return pdf; });
+    bool save = true;
+    platform::ui::setPreviewHook([&](platform::ui::ReportPreview* p) {
+        ++previews;
+        if (save) p->saveAsPdf();
+        return false;
+    });
     Form_00_fatura f;
+    auto* vat = f.findChild<QSpinBox*>(QStringLiteral("kdv"));
+    EXPECT_EQ(vat->value(), 8);
+    EXPECT_EQ(vat->maximum(), 20);
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("toplam"))->text(), QStringLiteral("1,000.00"));
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("kdvtutar"))->text(), QStringLiteral("80.00"));
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("geneltoplam"))->text(), QStringLiteral("1,080.00"));
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("41"));
-    EXPECT_TRUE(f.printByValue());
+    testenv::clickButton(&f, "degere");
     EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(QFile::exists(pdf));
     const auto& m = platform::cursor(QStringLiteral("maden2"));
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.text(0, m.columnIndex(u"borclu")), QStringLiteral("Fatma Çınar"));
     EXPECT_EQ(m.number(0, m.columnIndex(u"faturano")).toString(0), "41");
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("42"));
+    EXPECT_EQ(uu18(), "42");
+
+    // By instalments, product "SERVİS", divisor 10: 2400 / 10 from group 3. Closed without
+    // printing or saving: number 42 goes back.
+    save = false;
+    f.findChild<QComboBox*>(QStringLiteral("urun"))->setCurrentIndex(2);
+    testenv::clickButton(&f, "taksite");
+    EXPECT_EQ(m.number(0, m.columnIndex(u"toplam")).toString(2), "240.00");
+    EXPECT_TRUE(m.isNull(0, m.columnIndex(u"faturano")));
+    EXPECT_EQ(uu18(), "42");
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("faturano"))->text(), QStringLiteral("42"));
+
+    // "EĞİTİM" of group 3 is 0: the row takes no number and nothing is claimed.
+    save = true;
+    f.findChild<QComboBox*>(QStringLiteral("urun"))->setCurrentIndex(0);
+    testenv::clickButton(&f, "taksite");
+    EXPECT_EQ(m.number(0, m.columnIndex(u"toplam")).toString(2), "0.00");
+    EXPECT_TRUE(m.isNull(0, m.columnIndex(u"faturano")));
+    EXPECT_EQ(uu18(), "42");
+
+    // A typed number an earlier invoice holds: asked first; "Hayır" claims nothing.
+    platform::ui::Answer answer = platform::ui::Answer::No;
+    platform::ui::setInteractionHook([&](const platform::ui::Message& msg) {
+        messages << msg.title + u'|' + msg.text;
+        return msg.kind == platform::ui::MessageKind::Question ? answer : platform::ui::Answer::Ok;
+    });
+    messages.clear();
+    testenv::typeInto(&f, "faturano", QStringLiteral("41"));
+    testenv::clickButton(&f, "degere");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Fatura No 41 daha önce verilmiş"))) << messages[0].toStdString();
+    EXPECT_EQ(previews, 3);
+    answer = platform::ui::Answer::Yes;
+    testenv::clickButton(&f, "degere");
+    EXPECT_EQ(previews, 4);
+    EXPECT_EQ(m.number(0, m.columnIndex(u"faturano")).toString(0), "41");
+    EXPECT_EQ(uu18(), "42");  // only moves forward
+    platform::ui::setSaveDialogHook({});
 }
 
 #include "platform/sheet/excel_reader.h"

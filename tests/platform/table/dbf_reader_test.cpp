@@ -99,7 +99,8 @@ TEST(DbfReader, RefusesBrokenFilesWithAMessage)
         {"header length beyond file", patched(8, {0xFF, 0xFF}), memo},
         {"record length lies", patched(10, {0x05, 0x00}), memo},
         {"field length zero", patched(lastField + 16, {0}), memo},
-        {"unknown kind", patched(lastField + 11, {'X'}), memo},
+        {"date-time of ten bytes", patched(lastField + 11, {'T'}), memo},
+        {"date of nine bytes", patched(32 + 32 * 3 + 16, {9}), memo},
         {"no terminator", patched(32 + 32 * 6, {'A'}), memo},
         {"bad deletion flag", patched(32 + 32 * 6 + 1, {'#'}), memo},
         {"memo missing", good, QByteArray()},
@@ -111,6 +112,68 @@ TEST(DbfReader, RefusesBrokenFilesWithAMessage)
         EXPECT_FALSE(parseDbf(c.table, c.memo, true, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
+}
+
+// The fixed-width kinds of newer tables are read, the null-flags field and a picture field
+// are stepped over; before, one of them refused the whole table.
+TEST(DbfReader, ReadsNewerKindsAndStepsOverTheSystemField)
+{
+    DbfWriter w({{QStringLiteral("ADI"), 'C', 12},
+                 {QStringLiteral("KAYITTAR"), 'T', 8},
+                 {QStringLiteral("SIRA"), 'I', 4},
+                 {QStringLiteral("UCRET"), 'Y', 8},
+                 {QStringLiteral("ORAN"), 'B', 8, 2},
+                 {QStringLiteral("RESIM"), 'G', 4},
+                 {QStringLiteral("_NullFlags"), '0', 1}});
+    w.row({QStringLiteral("Ali Veli"), QStringLiteral("20230915143005"), QStringLiteral("-42"), QStringLiteral("1250.7525"),
+           QStringLiteral("12.345"), QString(), QString()})
+        .row({QStringLiteral("Ayşe"), QString(), QStringLiteral("2147483647"), QStringLiteral("-0.5"), QStringLiteral("0"), QString(),
+              QString()});
+    QString error;
+    auto rs = parseDbf(w.table(), {}, true, &error);
+    ASSERT_TRUE(rs) << error.toStdString();
+    EXPECT_EQ(rs->columnCount(), 5);  // no column for the picture and the null flags
+    EXPECT_LT(rs->columnIndex(u"_nullflags"), 0);
+    const int at = rs->columnIndex(u"kayittar"), n = rs->columnIndex(u"sira"), fee = rs->columnIndex(u"ucret"),
+              rate = rs->columnIndex(u"oran");
+    EXPECT_EQ(rs->text(0, rs->columnIndex(u"adi")), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(rs->value(0, at).toDateTime(), QDateTime(QDate(2023, 9, 15), QTime(14, 30, 5)));
+    EXPECT_TRUE(rs->isNull(1, at));
+    EXPECT_EQ(rs->number(0, n), platform::Decimal::fromInt(-42));
+    EXPECT_EQ(rs->number(1, n), platform::Decimal::fromInt(2147483647));
+    EXPECT_EQ(rs->number(0, fee), platform::Decimal::parse(u"1250.7525"));
+    EXPECT_EQ(rs->number(1, fee), platform::Decimal::parse(u"-0.5"));
+    EXPECT_EQ(rs->number(0, rate), platform::Decimal::parse(u"12.35"));
+    EXPECT_EQ(rs->text(1, rs->columnIndex(u"adi")), QStringLiteral("Ayşe"));
+
+    // A fixed-width kind of another width cannot be laid out: refused, the field named.
+    DbfWriter bad({{QStringLiteral("ADI"), 'C', 12}, {QStringLiteral("KAYITTAR"), 'T', 10}});
+    bad.row({QStringLiteral("Ali"), QString()});
+    EXPECT_FALSE(parseDbf(bad.table(), {}, true, &error));
+    EXPECT_EQ(error, QStringLiteral("T türündeki alanın uzunluğu 8 değil (10): kayittar"));
+}
+
+// Texts by the header's code-page mark: none and 0xCA are 1254, 0x6B the DOS page 857; an
+// unknown mark is refused with its value, the file named.
+TEST(DbfReader, DecodesByTheCodePageMark)
+{
+    const QString name = QStringLiteral("Şükrü IŞIK ığdır");
+    for (unsigned char mark : {0x00, 0xCA, 0x6B}) {
+        DbfWriter w({{QStringLiteral("ADI"), 'C', 20}, {QStringLiteral("NOT"), 'M', 4}});
+        w.codePage(mark).row({name, QStringLiteral("görüşme çağrı")});
+        const QByteArray t = w.table();
+        auto rs = parseDbf(t, w.memo(), true);
+        ASSERT_TRUE(rs) << int(mark);
+        EXPECT_EQ(rs->text(0, 0), name) << int(mark);
+        EXPECT_EQ(rs->text(0, 1), QStringLiteral("görüşme çağrı")) << int(mark);
+    }
+    DbfWriter w({{QStringLiteral("ADI"), 'C', 20}});
+    w.codePage(0x03).row({QStringLiteral("Ali")});
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.save(dir.path(), QStringLiteral("OGRETMEN")));
+    QString error;
+    EXPECT_FALSE(readDbf(dir.filePath(QStringLiteral("ogretmen")), &error));
+    EXPECT_EQ(error, QStringLiteral("OGRETMEN.dbf: Tablonun kod sayfası tanınmıyor (işaret 0x03)"));
 }
 
 TEST(DbfReader, MissingFileNamesThePath)

@@ -174,9 +174,16 @@ TEST_F(ServiceForms, BranchMoveMovesTheChosenStudentAndStandsOnTheNext)
     QList<qint64> ids;
     for (const char* name : {"AYLİN", "BURAK"})
         ids << *conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8(name)}, {u8("sezon"), 2023}, {u8("darum_a"), 1}, {u8("kes_sil_ad"), 0}});
-    conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8("CEREN")}, {u8("sezon"), 2023}, {u8("darum_a"), 2}, {u8("kes_sil_ad"), 0}});
+    conn().insertRow(g().sql_ogrenci, {{u8("adisoyadi"), u8("CEREN")}, {u8("sezon"), 2022}, {u8("darum_a"), 2}, {u8("kes_sil_ad"), 0}});
+    conn().exec(u8("UPDATE wwogrenciler SET sbh_aks = '4711'"));
     QString nameAfter, idAfter, firstName;
+    QStringList passwordsShown;
     runMenu("160900", "subedegis", [&](QDialog* d) {
+        // Every branch's and season's rows, the portal password column blank.
+        auto* model = d->findChild<QTableView*>(u8("tumogrenciler"))->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().compare(u8("sbh_aks"), Qt::CaseInsensitive) == 0)
+                for (int r = 0; r < model->rowCount(); ++r) passwordsShown << model->index(r, c).data().toString();
         firstName = d->findChild<QLineEdit*>(u8("ogrenciadi"))->text();
         d->findChild<QLineEdit*>(u8("yenisube"))->setText(u8("2"));
         testenv::clickButton(d, "subedegistir");  // wrong code
@@ -191,6 +198,8 @@ TEST_F(ServiceForms, BranchMoveMovesTheChosenStudentAndStandsOnTheNext)
     EXPECT_EQ(idAfter, QString::number(ids[1]));
     EXPECT_EQ(conn().scalar(u8("SELECT darum_a FROM wwogrenciler WHERE rec_no = :r"), {{u8("r"), ids[0]}})->toInt(), 2);
     EXPECT_EQ(conn().scalar(u8("SELECT darum_a FROM wwogrenciler WHERE rec_no = :r"), {{u8("r"), ids[1]}})->toInt(), 1);
+    EXPECT_EQ(passwordsShown, QStringList(3, QString()));
+    EXPECT_EQ(conn().scalar(u8("SELECT COUNT(*) FROM wwogrenciler WHERE sbh_aks = '4711'"))->toInt(), 3);  // stored ones kept
 }
 
 TEST_F(ServiceForms, AccountsRepairRunsBothPassesAroundTheKeyWait)
