@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/opf.h"
 #include "platform/db/connection.h"
+#include "platform/file/file_writer.h"
 #include "platform/text/formats.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ void prepareLayout(const QString& workdir)
     dir.mkpath(QStringLiteral("fatura"));
     const QString target = dir.filePath(QStringLiteral("fatura/fatura3.ktb"));
     const QString source = dir.filePath(QStringLiteral("webyazici1/fatura3.ktb"));
-    if (!QFileInfo::exists(target) && QFileInfo::exists(source)) QFile::copy(source, target);
+    if (!QFileInfo::exists(target) && QFileInfo::exists(source)) platform::copyWholeFile(source, target);
 }
 
 void makeRows(bool fromAccount)

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
+#include "platform/file/file_writer.h"
 #include "platform/table/table_file.h"
 
 namespace core {
@@ -174,9 +174,7 @@ bool InstallSettings::save(const QString& workdir) const
     }
     QByteArray data;
     for (const IniLine& l : lines) data += l.raw.toUtf8() + '\n';
-    QSaveFile out(iniPath(workdir));
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size()) return false;
-    return out.commit();
+    return platform::writeWholeFile(iniPath(workdir), data);
 }
 
 InstallSettings& installSettings()

@@ -164,6 +164,31 @@ int WriteBatch::rows() const { return outer_ ? outer_->rows() : rows_; }
 
 bool WriteBatch::active() const { return outer_ ? outer_->active() : active_; }
 
+bool WriteBatch::broken() const { return outer_ ? outer_->broken() : broken_; }
+
+int WriteBatch::exec(const QString& sql, const platform::Params& params)
+{
+    if (outer_) return outer_->exec(sql, params);
+    platform::Connection* c = active_ ? conn_ : db();
+    if (!c) return -1;
+    if (!active_) return c->exec(sql, params);
+    if (broken_ || !c->setSavepoint(kRowSavepoint)) {
+        broken_ = true;
+        return -1;
+    }
+    const int rc = c->exec(sql, params);
+    if (rc < 1) {
+        // The statement is undone alone; when even that fails the transaction is gone.
+        if (!(c->rollbackToSavepoint(kRowSavepoint) && c->releaseSavepoint(kRowSavepoint))) broken_ = true;
+        return rc;
+    }
+    if (!c->releaseSavepoint(kRowSavepoint)) {
+        broken_ = true;
+        return -1;
+    }
+    return rc;
+}
+
 bool WriteBatch::commit()
 {
     if (outer_ || !active_) return true;

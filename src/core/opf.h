@@ -52,6 +52,14 @@ public:
     int rows() const;
     // In a transaction of its own (or of the batch it joined).
     bool active() const;
+    // Whether the batch can no longer store anything: a statement could not be undone alone,
+    // or the database ended the transaction. Its commit() then fails; a bulk path stops.
+    bool broken() const;
+    // A plain statement of the batch on the connection in force, in a savepoint
+    // of its own as sql_yaz's rows are: a statement the database refuses is undone alone; once
+    // the batch is broken every later one is refused (-1) rather than run outside it. Without
+    // a transaction it runs on its own. The result code of Connection::exec.
+    int exec(const QString& sql, const platform::Params& params = {});
     QString error() const { return error_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/login.h"
+#include "platform/file/file_writer.h"
 #include "platform/table/table_file.h"
 
 #include <QDir>
@@ -12,15 +13,12 @@ namespace core {
 
 namespace {
 
-// Copies through a temporary name so that a half-copied store is never left behind.
+// Copies through the platform writer, so that a half-copied store is never left behind.
 bool copyFileAtomically(const QString& from, const QString& to)
 {
-    const QString tmp = to + QStringLiteral(".tmp");
-    QFile::remove(tmp);
-    if (!QFile::copy(from, tmp)) return false;
-    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::remove(to);
-    return QFile::rename(tmp, to);
+    if (!platform::copyWholeFile(from, to)) return false;
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
 }
 
 }  // namespace

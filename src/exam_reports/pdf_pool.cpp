@@ -4,12 +4,12 @@
 #include "core/install_settings.h"
 #include "core/opf.h"
 #include "platform/db/schema.h"
+#include "platform/file/file_writer.h"
 #include "platform/table/resultset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using core::g;
 
@@ -45,16 +45,7 @@ bool readPdf(const QString& path, QByteArray* bytes, QString* message)
     return true;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
+bool writeFile(const QString& path, const QByteArray& bytes) { return platform::writeWholeFile(path, bytes); }
 
 }  // namespace
 

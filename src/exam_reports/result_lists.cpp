@@ -5,9 +5,9 @@
 #include "exams/model.h"
 #include "exams/scoring.h"
 #include "exams/workbench.h"
+#include "platform/file/file_writer.h"
 #include "platform/text/codepage.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -313,9 +313,9 @@ bool writeTxt(const ResultSet& rows, const QString& path, QString* error)
         }
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("Dosya yazılamadı: ") + path;
+    QString why;
+    if (!platform::writeWholeFile(path, bytes, &why)) {
+        if (error) *error = QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + why + u')';
         return false;
     }
     return true;

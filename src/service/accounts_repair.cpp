@@ -20,11 +20,13 @@ ResultSet& students() { return platform::cursor(QString::fromLatin1(kRepairStude
 
 qint64 whole(const ResultSet& rs, int row, int col) { return rs.isNull(row, col) ? 0 : rs.number(row, col).wholePart(); }
 
-int exec(const QString& sql, const platform::Params& p)
+int exec(opf::WriteBatch& batch, const QString& sql, const platform::Params& p)
 {
     platform::Connection* c = opf::db();
-    return c ? c->exec(sql.arg(c->dialect().quote(g().sql_muh)), p) : -1;
+    return c ? batch.exec(sql.arg(c->dialect().quote(g().sql_muh)), p) : -1;
 }
+
+const QString kNotStored = QStringLiteral("Veritabanı toplu kaydı yarıda kesti; bu aşamada hiçbir değişiklik saklanmadı.");
 
 }  // namespace
 
@@ -66,12 +68,13 @@ bool repairFirstPass(RepairCounts& counts)
             continue;
         }
         const QString id = QString::number(whole(muh, row, recOgr));
-        if (exec(QStringLiteral("UPDATE %1 SET rez3 = :rez3 WHERE rec_no = :rec"),
+        if (exec(batch, QStringLiteral("UPDATE %1 SET rez3 = :rez3 WHERE rec_no = :rec"),
                  {{QStringLiteral("rez3"), id}, {QStringLiteral("rec"), whole(muh, row, recNo)}}) >= 1) {
             ++counts.written;
             muh.setValue(row, rez3, id);
         } else {
             ++counts.failed;
+            if (batch.broken()) break;  // nothing more can be stored with the rows before
         }
     }
     if (!batch.commit()) {
@@ -79,8 +82,10 @@ bool repairFirstPass(RepairCounts& counts)
         // read again so that they show what the database holds.
         counts.failed += counts.written;
         counts.written = 0;
+        counts.error = kNotStored;
         RepairCounts reread;
         loadRepairAccounts(reread);
+        return false;
     }
     return true;
 }
@@ -110,8 +115,10 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
     };
 
     counts.kept = 0;
+    counts.error.clear();
+    QStringList unlinked;
     opf::WriteBatch batch;
-    for (int p = 0; p < muh.count(); ++p) {
+    for (int p = 0; p < muh.count() && !batch.broken(); ++p) {
         const int row = muh.rowAt(p);
         ++counts.kept;
         if (!muh.isNull(row, mMark) && whole(muh, row, mMark) >= 2) continue;
@@ -121,7 +128,7 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
         const int s = *found;
         const QString name = ogr.text(s, oName);
         if (whole(ogr, s, oSezon) == sezon) {
-            const bool ok = exec(QStringLiteral("UPDATE %1 SET kes_sil_ad = 2, rez1 = :rez1, rez2 = :rez2 "
+            const bool ok = exec(batch, QStringLiteral("UPDATE %1 SET kes_sil_ad = 2, rez1 = :rez1, rez2 = :rez2 "
                                                 "WHERE rec_ogr = :ogr AND sezon = :sezon"),
                                  {{QStringLiteral("rez1"), name.left(10)},
                                   {QStringLiteral("rez2"), name.mid(10, 10)},
@@ -138,7 +145,7 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
         const auto match = byName.find(std::make_tuple(whole(muh, row, mKurum), sezon, name.trimmed()));
         if (match == byName.end()) continue;
         const qint64 target = match->second;
-        const bool ok = exec(QStringLiteral("UPDATE %1 SET kes_sil_ad = 3, rec_ogr = :yeni "
+        const bool ok = exec(batch, QStringLiteral("UPDATE %1 SET kes_sil_ad = 3, rec_ogr = :yeni "
                                             "WHERE rec_ogr = :ogr AND sezon = :sezon"),
                              {{QStringLiteral("yeni"), target}, {QStringLiteral("ogr"), recOgr}, {QStringLiteral("sezon"), sezon}}) >= 1;
         if (!ok) {
@@ -148,18 +155,24 @@ void repairSecondPass(RepairCounts& counts, QStringList* notices)
         ++counts.relinked;
         mirror(recOgr, sezon, 3);
         platform::Connection* c = opf::db();
-        const bool linked = c && c->exec(QStringLiteral("UPDATE %1 SET rehber_id = rec_no WHERE rec_no = :rec")
-                                             .arg(c->dialect().quote(g().sql_ogrenci)),
-                                         {{QStringLiteral("rec"), target}}) >= 1;
-        if (!linked && notices) *notices << QStringLiteral("hata2");
+        const bool linked = c && batch.exec(QStringLiteral("UPDATE %1 SET rehber_id = rec_no WHERE rec_no = :rec")
+                                                .arg(c->dialect().quote(g().sql_ogrenci)),
+                                            {{QStringLiteral("rec"), target}}) >= 1;
+        if (!linked) unlinked << QStringLiteral("hata2");
     }
     if (!batch.commit()) {
+        // The database holds none of the pass: the rows changed count as failed, as does
+        // the row the batch broke on.
         counts.markFailed += counts.marked;
         counts.relinkFailed += counts.relinked;
         counts.marked = counts.relinked = 0;
+        counts.error = kNotStored;
         RepairCounts reread;
         loadRepairAccounts(reread);
+        accounts().goFirst();
+        return;
     }
+    if (notices) *notices << unlinked;
     accounts().goFirst();
 }
 

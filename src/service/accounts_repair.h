@@ -21,15 +21,19 @@ struct RepairCounts {
     int markFailed = 0;
     int relinked = 0;
     int relinkFailed = 0;
+    // Set when a pass stored nothing because the database ended its batch part-way.
+    QString error;
 };
 
 // Reads every account row into cur_muh; false when the read fails.
 bool loadRepairAccounts(RepairCounts& counts);
 // Resets the counters but the total, reads every student row and keeps the previous ids.
-// False when the student rows cannot be read (nothing is written).
+// False when the student rows cannot be read (nothing is written), or when the ids could not
+// be stored (counts.error says so; the second pass must not run without them).
 bool repairFirstPass(RepairCounts& counts);
 // Marks and relinks; `notices` receives "hata2" for each student row whose rehber_id could
-// not be written.
+// not be written. All or nothing: when the batch breaks the pass stops and stores nothing
+// (counts.error says so, the failed counters hold the rows tried).
 void repairSecondPass(RepairCounts& counts, QStringList* notices = nullptr);
 
 }  // namespace service

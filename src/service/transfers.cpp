@@ -100,6 +100,23 @@ bool write(const QString& table, qint64 recNo)
     return g().hata == u"0";
 }
 
+// The first column of the row being built whose text holds a NUL (empty when none): the
+// writer refuses such a row, so a transfer names it and goes on with the next one.
+QString nulColumn()
+{
+    for (const auto& [column, value] : g().alanlar)
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) return column;
+    return {};
+}
+
+QString nulRefusal(const QString& who, int record, const QString& column)
+{
+    return QStringLiteral("%1 (kayıt %2): %3 alanında geçersiz karakter (NUL) var; kayıt yazılmadı")
+        .arg(who.isEmpty() ? QStringLiteral("adı boş") : who)
+        .arg(record)
+        .arg(column);
+}
+
 bool load(const QString& fields, const QString& table, const char* cursor, const QString& order, const QStringList& conds)
 {
     return opf::sql_oku(fields, table, QString::fromLatin1(cursor), order, conds) >= 1;
@@ -312,6 +329,7 @@ QString TransferRun::students(const QString& code)
                                         "yurtkat", "yurtoda", "servis",  "servisplk", "aciklama", "referans", "danisman"};
     static const char* const same3[] = {"gelokulsin", "kayittur", "kayitalan", "bursoran", "ulke", "hax1", "hax2"};
 
+    int added = 0, changed = 0;  // counted once the batch is stored
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
@@ -351,12 +369,18 @@ QString TransferRun::students(const QString& code)
             notWritten << (name.isEmpty() ? QStringLiteral("Kayıt %1: adı boş").arg(r + 1) : name);
             continue;
         }
-        if (equal) ++n.ebil_d;
-        else ++n.ebil_y;
+        if (const QString column = nulColumn(); !column.isEmpty()) {
+            ++n.etak_t;
+            notWritten << nulRefusal(name, r + 1, column);
+            continue;
+        }
         if (!write(G.sql_ogrenci, equal ? equal->rec : 0)) break;
+        ++(equal ? changed : added);
     }
     const QString status = G.hata;
-    if (!batch.commit() && status == u"0") return G.hata = batch.error();
+    if (!batch.commit()) return status == u"0" ? G.hata = batch.error() : status;
+    n.ebil_d += changed;
+    n.ebil_y += added;
     return status;
 }
 
@@ -625,6 +649,10 @@ QString TransferRun::fees(const QString& code)
         pair("aciklama", *feeText);
         pair("rez4", rez4);
         pair("rez5", QString());
+        if (const QString column = nulColumn(); !column.isEmpty()) {
+            notWritten << nulRefusal(name, r + 1, column);
+            continue;
+        }
         const qint64 at = muhSqlYer(sil3, rows, QStringLiteral("BILGI"), {});
         if (!write(G.sql_muh, at)) break;
         ++(at ? n.ebil_d : n.ebil_y);
@@ -712,6 +740,11 @@ QString TransferRun::payments(const QString& code)
         pair("kullanici1", field(*old, r, "odemealan"));
         pair("belgeno", field(*old, r, "belgeno"));
         pair("kayitalan", payer);
+        if (const QString column = nulColumn(); !column.isEmpty()) {
+            setMark(table, r + 1, QString());
+            notWritten << nulRefusal(name, r + 1, column);
+            continue;
+        }
         const qint64 at = muhSqlYer(sil3, byStudent.value(s->rec), QStringLiteral("ODEME"), text(*old, r, "tarsaat"));
         if (!write(G.sql_muh, at)) break;
         ++(at ? n.ebil_d : n.ebil_y);
@@ -729,6 +762,7 @@ QString TransferRun::interviews(const QString& code, int kind)
     auto& G = g();
     n.ebil_t = n.etak_t = n.epes_t = 0;
     G.hata = QStringLiteral("0");
+    notWritten.clear();
     if (!gate(code)) return G.hata = refusal();
     if (!load(QString(), G.sql_ogrenci, "curogrenci", QString(), {G.ak_kosul_a_s, G.ak_kosul_o}))
         return G.hata = QStringLiteral("sql dosya açılamadı");
@@ -737,15 +771,38 @@ QString TransferRun::interviews(const QString& code, int kind)
     const QString table = kind == 2 ? QStringLiteral("r_ogrenci") : QStringLiteral("v_ogrenci");
     const ResultSet* old = oldTable(table);
     if (!old) return G.hata;
+    // The rows of this kind the server holds, by what they hold: an old row found among them
+    // was carried by an earlier run (whose marks may be lost) and is not inserted again.
+    // Equal old rows are matched one to one.
+    if (opf::sql_oku(QStringLiteral("ogrenci_id, tarih, aciklama, aciklama2, gorusulen, yakin, telefon"), G.sql_gorusme,
+                     QStringLiteral("curgorusme"), QString(), {G.ak_kosul_c, QStringLiteral("kes_sil_ad = :kind")},
+                     {{QStringLiteral("kind"), kind}}) < 1)
+        return G.hata = QStringLiteral("sql dosya açılamadı");
+    QHash<QString, int> onServer;
+    {
+        const ResultSet& held = platform::cursor(QStringLiteral("curgorusme"));
+        for (int r = 0; r < held.rowCount(); ++r) {
+            QStringList key{QString::number(whole(held, r, "ogrenci_id"))};
+            for (const char* c : {"tarih", "aciklama", "aciklama2", "gorusulen", "yakin", "telefon"}) key << text(held, r, c).trimmed();
+            ++onServer[key.join(QChar(0x1F))];
+        }
+    }
+    auto rowKey = [&] {
+        QStringList key;
+        for (const char* c : {"ogrenci_id", "tarih", "aciklama", "aciklama2", "gorusulen", "yakin", "telefon"})
+            for (const auto& [column, value] : G.alanlar)
+                if (column == QLatin1String(c)) key << value.toString().trimmed();
+        return key.join(QChar(0x1F));
+    };
     opf::WriteBatch batch;
     for (int p = 0; p < old->count(); ++p) {
         const int r = old->rowAt(p);
         if (onRow) onRow();
-        if (mark(table, r + 1) == kDone) continue;  // carried by an earlier run
-        ++n.ebil_t;
+        const bool done = mark(table, r + 1) == kDone;  // carried by an earlier run
+        if (!done) ++n.ebil_t;
         const Person* s = equalName(students, text(*old, r, "adisoyadi").trimmed());
         if (!s) {
-            setMark(table, r + 1, QStringLiteral("yok"));
+            if (!done) setMark(table, r + 1, QStringLiteral("yok"));
             continue;
         }
         const QString note = text(*old, r, "aciklama");
@@ -761,6 +818,20 @@ QString TransferRun::interviews(const QString& code, int kind)
         pair("yakin", field(*old, r, "yakin"));
         pair("telefon", field(*old, r, "telefon"));
         pair("tarih", dateText(field(*old, r, "tarih")).left(10));
+        if (auto held = onServer.find(rowKey()); held != onServer.end() && *held > 0) {
+            --*held;
+            if (!done) {
+                --n.ebil_t;
+                setMark(table, r + 1, kDone);
+            }
+            continue;
+        }
+        if (done) continue;  // removed on the server since: not carried again
+        if (const QString column = nulColumn(); !column.isEmpty()) {
+            ++n.epes_t;
+            notWritten << nulRefusal(text(*old, r, "adisoyadi").trimmed(), r + 1, column);
+            continue;
+        }
         if (write(G.sql_gorusme, 0)) {
             ++n.etak_t;
             setMark(table, r + 1, kDone);
@@ -772,9 +843,13 @@ QString TransferRun::interviews(const QString& code, int kind)
     if (!batch.commit()) {
         // Nothing of the run is stored: its marks go too.
         marks_.remove(table);
+        n.epes_t += n.etak_t;
+        n.etak_t = 0;
         return G.hata = batch.error();
     }
-    if (!saveMarks(table)) return G.hata = path(table) + QStringLiteral(" işaretleri yazılamadı");
+    // The rows are stored; a later run knows them by what they hold even without the marks.
+    if (!saveMarks(table))
+        return G.hata = path(table) + QStringLiteral(" işaretleri yazılamadı; %1 kayıt aktarıldı ve saklandı.").arg(n.etak_t);
     return G.hata;
 }
 

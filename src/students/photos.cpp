@@ -1,11 +1,11 @@
 #include "students/photos.h"
 
 #include "core/install_settings.h"
+#include "platform/file/file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace students {
 
@@ -20,17 +20,8 @@ bool storeStudentPhoto(const QString& chosen, qint64 recNo)
     const QString target = photoPath(recNo);
     if (target.isEmpty()) return false;
     if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return true;
-    QFile in(chosen);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = in.readAll();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // The old photo stays in place unless the new one is written whole.
+    return platform::copyWholeFile(chosen, target);
 }
 
 }  // namespace students

@@ -207,6 +207,49 @@ TEST_P(AccountsRepairTest, MarksOwnSeasonRowsRelinksOthersAndASecondRunChangesNo
     EXPECT_EQ(number(muh, "kes_sil_ad", m7), 0);
 }
 
+TEST_P(AccountsRepairTest, ABatchTheDatabaseEndsStoresNothingAndSaysSo)
+{
+    const QString muh = g().sql_muh;
+    QList<qint64> rows;
+    const qint64 a22 = student("AHMET YILMAZ", 2022, 1);
+    student("AHMET YILMAZ", 2023, 1);
+    for (int i = 0; i < 6; ++i) rows << account(a22, 2023, 1);
+    auto changed = [&](const char* where) {
+        return conn().scalar(u8("SELECT COUNT(*) FROM wwmuhasebe WHERE ") + u8(where))->toLongLong();
+    };
+    // The fourth row's update ends the whole transaction.
+    ASSERT_EQ(conn().exec(QStringLiteral("CREATE TRIGGER end_batch BEFORE UPDATE ON wwmuhasebe WHEN NEW.rec_no = %1 "
+                                         "BEGIN SELECT RAISE(ROLLBACK, 'ended'); END")
+                              .arg(rows[3])),
+              1);
+    service::RepairCounts n;
+    ASSERT_TRUE(service::loadRepairAccounts(n));
+    EXPECT_FALSE(service::repairFirstPass(n));
+    EXPECT_FALSE(n.error.isEmpty());
+    EXPECT_EQ(n.written, 0);
+    EXPECT_EQ(n.failed, 4);  // the three taken and the one it broke on; the rest not tried
+    EXPECT_EQ(changed("rez3 IS NOT NULL AND rez3 <> ''"), 0);
+    EXPECT_FALSE(conn().inTransaction());
+
+    // The ids stored, the marking batch ends part-way: none of the marks or relinks stays.
+    ASSERT_EQ(conn().exec(u8("DROP TRIGGER end_batch")), 1);
+    ASSERT_TRUE(service::repairFirstPass(n));
+    EXPECT_EQ(n.written, 6);
+    ASSERT_EQ(conn().exec(QStringLiteral("CREATE TRIGGER end_batch BEFORE UPDATE ON %1 "
+                                         "BEGIN SELECT RAISE(ROLLBACK, 'ended'); END")
+                              .arg(g().sql_ogrenci)),
+              1);
+    QStringList notices;
+    service::repairSecondPass(n, &notices);
+    EXPECT_FALSE(n.error.isEmpty());
+    EXPECT_EQ(n.relinked + n.marked, 0);
+    EXPECT_EQ(n.relinkFailed, 1);
+    EXPECT_EQ(conn().scalar(u8("SELECT COUNT(*) FROM wwmuhasebe WHERE kes_sil_ad <> 0 OR rec_ogr <> :a"), {{u8("a"), a22}})
+                  ->toLongLong(),
+              0);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
 KURUM_BOTH_DRIVERS(AccountsRepairTest);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/table/dbf_reader.h"
 #include "support/dbf_writer.h"
 #include "support/test_env.h"
+#include "core/write_faults.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -281,6 +282,78 @@ TEST_P(TransferTest, InterviewsCarryOnceAndLessonsMatchByTheStartOfTheName)
                     {{u8("s"), s}, {u8("t"), t}}),
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(aciklama) = 30").arg(table)), 1);
+}
+
+TEST_P(TransferTest, StudentsCountOnlyStoredRowsAndARowWithANulIsRefusedAlone)
+{
+    student("ALİ VELİ");
+    DbfWriter w({{u8("NO"), 'C', 10}, {u8("ADISOYADI"), 'C', 30}, {u8("SINIF"), 'C', 10}, {u8("OKUL"), 'C', 20}});
+    w.row({u8("1"), u8("ALİ VELİ"), u8("9-A"), QString()})
+        .row({u8("2"), u8("NUL KIZ"), u8("9-A"), u8("ATA") + QChar(0) + u8("TÜRK")})
+        .row({u8("3"), u8("CAN ÖZ"), u8("9-B"), QString()})
+        .row({u8("4"), u8("RED EDİLEN"), u8("9-B"), QString()})
+        .row({u8("5"), u8("SONRAKİ"), u8("9-B"), QString()});
+    ASSERT_TRUE(w.save(folder_, u8("OGRENCI")));
+    auto stored = [&] { return count(u8("SELECT COUNT(*) FROM wwogrenciler")); };
+
+    // The database ends the whole batch on a commit that cannot be made: nothing is counted.
+    testenv::failCommitAfter(conn(), g().sql_ogrenci, u8("adisoyadi"), u8("CAN ÖZ"));
+    service::TransferRun failing(folder_);
+    EXPECT_NE(failing.students(kCode), u8("0"));
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(failing.n.ebil_y + failing.n.ebil_d, 0);
+    ASSERT_EQ(conn().exec(u8("DROP TRIGGER dangle_wwogrenciler")), 1);
+
+    // A refused insert ends the run; the rows before it are stored and counted, it is not.
+    testenv::refuseRows(conn(), g().sql_ogrenci, u8("adisoyadi"), u8("RED EDİLEN"));
+    service::TransferRun run(folder_);
+    EXPECT_EQ(run.students(kCode), u8("SQL bağlantı hatası (102)"));
+    EXPECT_EQ(run.n.ebil_d, 1);
+    EXPECT_EQ(run.n.ebil_y, 1);  // CAN ÖZ; the NUL row is refused alone and the run went on
+    EXPECT_EQ(run.n.etak_t, 1);
+    ASSERT_EQ(run.notWritten.size(), 1);
+    EXPECT_TRUE(run.notWritten[0].startsWith(u8("NUL KIZ (kayıt 2): okul"))) << run.notWritten[0].toStdString();
+    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwogrenciler WHERE adisoyadi = 'NUL KIZ'")), 0);
+}
+
+TEST_P(TransferTest, InterviewsAreNotCarriedTwiceWhenTheirMarksAreLost)
+{
+    student("EMRE CAN");
+    DbfWriter notes({{u8("ADISOYADI"), 'C', 30}, {u8("ACIKLAMA"), 'M', 10}, {u8("GORUS"), 'C', 20}, {u8("TARIH"), 'D', 8}});
+    notes.row({u8("EMRE CAN"), u8("veli görüşmesi"), u8("ANNE"), u8("20231010")})
+        .row({u8("EMRE CAN"), u8("veli görüşmesi"), u8("ANNE"), u8("20231010")})  // an equal row is carried too
+        .row({u8("EMRE CAN"), u8("ikinci"), u8("BABA"), u8("20231011")})
+        .row({u8("EMRE CAN"), u8("NUL") + QChar(0) + u8("lu"), u8("BABA"), u8("20231012")});
+    ASSERT_TRUE(notes.save(folder_, u8("v_ogrenci")));
+    // The marks cannot be written: a folder stands where their file goes.
+    const QString marks = QDir(workdir()).filePath(u8("aktarim_2023_v_ogrenci.ktb"));
+    ASSERT_TRUE(QDir().mkpath(marks));
+    service::TransferRun run(folder_);
+    const QString status = run.interviews(kCode, 1);
+    EXPECT_TRUE(status.contains(u8("işaretleri yazılamadı; 3 kayıt aktarıldı"))) << status.toStdString();
+    EXPECT_EQ(run.n.etak_t, 3);
+    EXPECT_EQ(run.n.epes_t, 1);
+    EXPECT_EQ(run.notWritten.size(), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM v_gorusme")), 3);
+
+    // The next run knows its own rows; the guidance notes are another kind.
+    ASSERT_TRUE(QDir(marks).removeRecursively());
+    service::TransferRun again(folder_);
+    ASSERT_EQ(again.interviews(kCode, 1), u8("0"));
+    EXPECT_EQ(again.n.etak_t, 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM v_gorusme")), 3);
+    EXPECT_EQ(again.withMarks(u8("v_ogrenci")).text(1, 4), u8("Aktarıldı"));
+
+    // Rows lost at a commit that cannot be made count as failed and carry no mark.
+    ASSERT_EQ(conn().exec(u8("DELETE FROM v_gorusme")), 1);
+    QFile::remove(marks);
+    testenv::failCommitAfter(conn(), u8("v_gorusme"), u8("gorusulen"), u8("BABA"));
+    service::TransferRun third(folder_);
+    EXPECT_NE(third.interviews(kCode, 1), u8("0"));
+    EXPECT_EQ(third.n.etak_t, 0);
+    EXPECT_EQ(third.n.epes_t, 4);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM v_gorusme")), 0);
 }
 
 KURUM_BOTH_DRIVERS(TransferTest);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/install_settings.h"
 #include "core/menu.h"
+#include "platform/file/file_writer.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printer_choice.h"
 #include "platform/ui/save_dialog.h"
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -104,19 +104,7 @@ private:
     bool marked_ = false;
 };
 
-bool copyOver(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = in.readAll();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
+bool copyOver(const QString& from, const QString& to) { return platform::copyWholeFile(from, to); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "one_to_one/prints.h"
+#include "platform/file/file_writer.h"
 #include "platform/sheet/excel_writer.h"
 #include "platform/text/turkish.h"
 #include "platform/ui/messages.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -291,9 +291,9 @@ void Form_birebir5::exportCsv()
     const QString path = platform::ui::askSaveFileName(this, QStringLiteral("İnternet dosya adı"), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     const QByteArray bytes = csvFile(dateRows());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), f.errorString());
+    QString error;
+    if (!platform::writeWholeFile(path, bytes, &error))
+        platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, error));
 }
 
 void Form_birebir5::printPenalties()

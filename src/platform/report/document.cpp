@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "platform/file/file_writer.h"
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <optional>
@@ -510,7 +510,7 @@ PdfOutput::~PdfOutput()
     if (!file_) return;
     pages_.reset();
     writer_.reset();
-    file_->cancelWriting();
+    file_->cancel();
 }
 
 bool PdfOutput::fail(QString* error, const QString& why)
@@ -521,9 +521,9 @@ bool PdfOutput::fail(QString* error, const QString& why)
 
 bool PdfOutput::open(QString* error)
 {
-    file_ = std::make_unique<QSaveFile>(path_);
-    if (!file_->open(QIODevice::WriteOnly)) {
-        const QString why = file_->errorString();
+    file_ = std::make_unique<FileWriter>(path_);
+    if (!file_->open()) {
+        const QString why = file_->error();
         file_.reset();
         return fail(error, why);
     }
@@ -552,7 +552,7 @@ bool PdfOutput::commit(QString* error)
     pages_.reset();
     writer_.reset();
     const bool ok = file_->commit();
-    const QString errorText = file_->errorString();
+    const QString errorText = file_->error();
     file_.reset();
     if (!ok) return fail(error, errorText);
     return true;

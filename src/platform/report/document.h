@@ -28,7 +28,10 @@ class QPainter;
 class QPaintDevice;
 class QPagedPaintDevice;
 class QPdfWriter;
-class QSaveFile;
+
+namespace platform {
+class FileWriter;
+}
 
 namespace platform::report {
 
@@ -175,7 +178,7 @@ private:
     QString path_;
     const Document& doc_;
     QString title_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<platform::FileWriter> file_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<PageWriter> pages_;
 };

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/file/file_writer.h"
 #include <QStringEncoder>
 #include <cstring>
 #include <mutex>
@@ -422,11 +422,8 @@ bool writeSheet(const SheetSource& source, Format format, const QString& path, Q
     } else {
         if (!w.excel2(source, &bytes)) return fail(w.error);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
+    QString why;
+    if (!writeWholeFile(path, bytes, &why)) return fail(QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, why));
     return true;
 }
 

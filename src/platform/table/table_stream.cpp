@@ -2,8 +2,6 @@
 
 #include "platform/table/table_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,12 +136,9 @@ constexpr std::size_t kBlockRows = 1024;
 
 TableFileWriter::TableFileWriter(const QString& path, const QList<ColumnDef>& columns) : columns_(columns)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    file_ = std::make_unique<QSaveFile>(path);
-    // Unbuffered: a write goes to the file at once, so its count says what the disk took
-    // (a buffered tail would be lost at commit without an error).
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error_ = file_->errorString();
+    file_ = std::make_unique<FileWriter>(path);
+    if (!file_->open()) {
+        error_ = file_->error();
         return;
     }
     ok_ = true;
@@ -160,17 +155,12 @@ TableFileWriter::TableFileWriter(const QString& path, const QList<ColumnDef>& co
     buffer_ += ",\"rows\":[\n";
 }
 
-TableFileWriter::~TableFileWriter()
-{
-    if (file_ && file_->isOpen()) file_->cancelWriting();
-}
+TableFileWriter::~TableFileWriter() = default;
 
 bool TableFileWriter::put(const QByteArray& bytes)
 {
-    // A full disk takes part of a write without an error: every count is checked.
-    if (file_->write(bytes) != bytes.size()) {
-        error_ = file_->error() == QFileDevice::NoError ? QStringLiteral("dosya tam yazılamadı (disk dolu olabilir)")
-                                                        : file_->errorString();
+    if (!file_->put(bytes)) {
+        error_ = file_->error();
         ok_ = false;
     }
     return ok_;
@@ -247,17 +237,17 @@ bool TableFileWriter::writeRows(const ResultSet& rs)
 bool TableFileWriter::commit()
 {
     if (!ok_) {
-        if (file_->isOpen()) file_->cancelWriting();
+        file_->cancel();
         return false;
     }
     buffer_ += "\n]}\n";
     if (!put(buffer_)) {
-        file_->cancelWriting();
+        file_->cancel();
         return false;
     }
     buffer_.clear();
     if (!file_->commit()) {
-        error_ = file_->errorString();
+        error_ = file_->error();
         ok_ = false;
     }
     return ok_;

@@ -4,9 +4,9 @@
 // at commit(): until then the old file (if any) stays in place, and a writer dropped without
 // commit() leaves it untouched.
 
+#include "platform/file/file_writer.h"
 #include "platform/table/resultset.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 #include <span>
@@ -34,7 +34,7 @@ public:
 private:
     bool put(const QByteArray& bytes);
 
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<FileWriter> file_;
     QList<ColumnDef> columns_;
     QByteArray buffer_;
     bool ok_ = false;

@@ -85,7 +85,7 @@ void Form_00_dosya4::repair()
 {
     if (!service::repairFirstPass(counts_)) {
         showCounts();
-        platform::ui::notice(this, QStringLiteral("Sql Bağlantı Hatası - Öğrenci"), 2);
+        platform::ui::notice(this, counts_.error.isEmpty() ? QStringLiteral("Sql Bağlantı Hatası - Öğrenci") : counts_.error, 2);
         return;
     }
     showCounts();
@@ -94,6 +94,7 @@ void Form_00_dosya4::repair()
     QStringList notices;
     service::repairSecondPass(counts_, &notices);
     for (const QString& n : notices) platform::ui::notice(this, n, 2);
+    if (!counts_.error.isEmpty()) platform::ui::notice(this, counts_.error, 2);
     showCounts();
     model_->refresh();
     platform::ui::syncCurrent(list_, model_);

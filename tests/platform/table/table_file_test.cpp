@@ -3,12 +3,12 @@
 #include "platform/table/table_file.h"
 #include "platform/table/table_stream.h"
 
+#include "support/disk_full.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using platform::ColumnDef;
 using platform::Decimal;
@@ -16,28 +16,7 @@ using platform::ResultSet;
 
 namespace {
 
-// Lets this process write files of at most `bytes` while it lives: a write that crosses the
-// limit is cut short without an error, as on a disk that fills up in the middle of it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using FileSizeLimit = testenv::DiskFull;
 
 ResultSet table(int rows)
 {
