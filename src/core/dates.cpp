@@ -27,4 +27,10 @@ DateRange thisWeek(const QDate& today)
     return {start, start.addDays(7)};
 }
 
+DateRange weekHolding(const QDate& today)
+{
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    return {monday, monday.addDays(6)};
+}
+
 }  // namespace core

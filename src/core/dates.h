@@ -25,5 +25,8 @@ struct DateRange {
 // "Bu Hafta": Monday to Saturday belong to the week that began on Monday; a Sunday starts
 // the next day's week. The end is the start + 7 days (the following Monday).
 DateRange thisWeek(const QDate& today);
+// The calendar week holding `today`, Monday to Sunday (both days included): the week a
+// report of past lessons means by "Bu Hafta", so a Sunday takes the week that ends that day.
+DateRange weekHolding(const QDate& today);
 
 }  // namespace core

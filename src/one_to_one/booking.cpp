@@ -4,6 +4,8 @@
 #include "core/opf.h"
 #include "timetable/position.h"
 
+#include <algorithm>
+
 using core::g;
 
 namespace one_to_one {
@@ -401,6 +403,11 @@ bool BookingModel::openHour(Side side, int day, int slot)
     const qint64 key = c.tag.toLongLong();
     if (key <= 0) return true;
     if (!deleteRow(key)) return false;
+    // The loaded rows follow, as after "Sil" and "Kapalı": the week copy, the ticket and the
+    // day sheet read them. Read the week again; the reopened row goes whatever the read gives.
+    readBirey();
+    birebir.erase(std::remove_if(birebir.begin(), birebir.end(), [key](const LessonRow& r) { return r.rec_no == key; }),
+                  birebir.end());
     c = Cell();
     return true;
 }

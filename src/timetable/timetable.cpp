@@ -125,13 +125,65 @@ QList<Lesson> teacherLessons(const ResultSet& teachers, int row)
     return out;
 }
 
-bool writePickedCell(const PickedLesson& pick)
+QString pickConflict(const platform::ResultSet& rows, const PickedLesson& pick)
 {
     auto& G = g();
     const int day = G.ak_gun.toInt();
     const int slot = G.ak_saat2.toInt();
     const int position = butonno(day, slot);
     const qint64 key = G.sql_yer.toLongLong();
+    const QString className = G.a_sinif_a.toString().trimmed();
+    const qint64 classId = G.a_sinif_n.toLongLong();
+    QString classMessage, teacherMessage;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.isRemoved(r) || numberAt(rows, r, QStringLiteral("rec_no")) == key) continue;
+        // The same hour in either encoding: the position number, or the day and slot.
+        const qint64 n = numberAt(rows, r, QStringLiteral("butonno"));
+        const qint64 d = numberAt(rows, r, QStringLiteral("dersgun")), h = numberAt(rows, r, QStringLiteral("saat2"));
+        if (!((position > 0 && n == position) || (day > 0 && slot > 0 && d == day && h == slot))) continue;
+        const QString sinif = textAt(rows, r, QStringLiteral("sinifadi")).trimmed();
+        const QString teacher = textAt(rows, r, QStringLiteral("ogretmen")).trimmed();
+        const qint64 rowClass = numberAt(rows, r, QStringLiteral("sinif_id"));
+        const bool sameClass = !isClosedMark(sinif) && ((classId > 0 && rowClass == classId) || (!className.isEmpty() && sinif == className));
+        if (sameClass && classMessage.isEmpty()) {
+            classMessage = isClosedMark(teacher)
+                               ? QStringLiteral("Bu saat %1 sınıfı için kapalı.").arg(className)
+                               : QStringLiteral("%1 sınıfının bu saatte dersi var: %2 %3")
+                                     .arg(className, teacher, textAt(rows, r, QStringLiteral("dersadi")).trimmed())
+                                     .trimmed();
+        }
+        const bool sameTeacher = pick.teacherId > 0 && numberAt(rows, r, QStringLiteral("ogret_id")) == pick.teacherId;
+        if (sameTeacher && teacherMessage.isEmpty()) {
+            teacherMessage = isClosedMark(sinif) ? QStringLiteral("Bu saat %1 için kapalı.").arg(pick.teacher.trimmed())
+                                                 : QStringLiteral("%1 bu saatte %2 sınıfında derste.").arg(pick.teacher.trimmed(), sinif);
+        }
+    }
+    return !classMessage.isEmpty() ? classMessage : teacherMessage;
+}
+
+bool writePickedCell(const PickedLesson& pick, bool* refused)
+{
+    auto& G = g();
+    if (refused) *refused = false;
+    const int day = G.ak_gun.toInt();
+    const int slot = G.ak_saat2.toInt();
+    const int position = butonno(day, slot);
+    const qint64 key = G.sql_yer.toLongLong();
+    // Closed hours and lessons held are looked for in every row, whichever editor wrote it.
+    {
+        platform::ResultSet rows;
+        if (readAllRows(rows) < 1) {
+            // Unread rows are never taken for a free hour: the save fails as a refused write.
+            G.hata = key > 0 ? QStringLiteral("SQL bağlantı hatası (103)") : QStringLiteral("SQL bağlantı hatası (102)");
+            return false;
+        }
+        const QString conflict = pickConflict(rows, pick);
+        if (!conflict.isEmpty()) {
+            G.hata = conflict;
+            if (refused) *refused = true;
+            return false;
+        }
+    }
     if (key > 0) {
         G.alanlar = {{QStringLiteral("ogretmen"), pick.teacher},
                      {QStringLiteral("ders_id"), pick.lessonId},

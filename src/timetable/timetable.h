@@ -54,13 +54,17 @@ QList<Lesson> teacherLessons(const platform::ResultSet& teachers, int row);
 // The picker's write of one class cell (globals a_sinif_a, a_sinif_n, ak_gun, ak_saat1,
 // ak_saat2 and sql_yer as the class editor set them): an insert for an empty cell, an
 // update of teacher and lesson otherwise; both write the position number too. Outcome in
-// g().hata; true when written.
+// g().hata; true when written. Refused, with the reason in g().hata and `refused` set, when
+// the hour is closed for the class or the teacher or another row holds it for either, by
+// its position number or by its day and slot.
 struct PickedLesson {
     QString teacher;
     qint64 teacherId = 0;
     QString lesson;
     int lessonId = 0;
 };
-bool writePickedCell(const PickedLesson& pick);
+bool writePickedCell(const PickedLesson& pick, bool* refused = nullptr);
+// The reason the pick cannot take its hour among `rows`, empty when it can.
+QString pickConflict(const platform::ResultSet& rows, const PickedLesson& pick);
 
 }  // namespace timetable

@@ -350,6 +350,10 @@ TEST_P(BookingDb, CloseOpenAndDeleteOnOneSide)
     ASSERT_TRUE(m.openHour(Side::Student, 4, 2));
     EXPECT_EQ(m.ogr_kutu.at(4, 2).state, CellState::Free);
     EXPECT_EQ(live(QStringLiteral("derstur = 7")), 0);
+    // Gone from the loaded rows too, so neither the week copy nor the prints bring it back.
+    for (const LessonRow& r : m.birebir) EXPECT_NE(r.derstur, 7) << r.rec_no;
+    ASSERT_TRUE(m.hafta_aktar(Side::Student, 1, nullptr));
+    EXPECT_EQ(live(QStringLiteral("derstur = 7")), 0);
 
     lesson(7, 11, monday.addDays(4), 6);
     m.kutucuklar(true, true);

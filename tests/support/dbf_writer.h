@@ -102,7 +102,7 @@ public:
                     appendLe64(t, std::uint64_t(raw));
                     continue;
                 }
-                if (f.kind == 'B') {
+                if (f.kind == 'B' && f.length == 8) {
                     const double d = v.toDouble();
                     std::uint64_t bits = 0;
                     std::memcpy(&bits, &d, sizeof bits);

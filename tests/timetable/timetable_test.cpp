@@ -414,6 +414,49 @@ TEST_F(PickerWrite, InsertThenUpdateKeepsClassDayAndSlot)
     EXPECT_EQ(g().hata, u8("SQL bağlantı hatası (102)"));
 }
 
+// The picker refuses a closed hour of the class or the teacher and an hour the class or the
+// teacher already holds, whichever encoding the other row carries; its own row is no conflict.
+TEST_F(PickerWrite, RefusesClosedAndHeldHoursInEitherEncoding)
+{
+    const qint64 c9a = klass(QStringLiteral("9A"));
+    const qint64 c10b = klass(QStringLiteral("10B"));
+    const qint64 ali = teacher(u8("Ali Veli"), u8("Fizik"), 7);
+    const qint64 veli = teacher(u8("Veli Can"), u8("Kimya"), 9);
+    templateRow(0, QStringLiteral("X"), QStringLiteral("9A"), QString(), 1);      // 9A closed at Monday 1
+    templateRow(ali, u8("Ali Veli"), QStringLiteral("X"), QString(), 2);           // Ali closed at Monday 2
+    templateRow(veli, u8("Veli Can"), QStringLiteral("9A"), u8("Kimya"), 3);      // 9A's template lesson
+    pickerRow(ali, u8("Ali Veli"), c10b, QStringLiteral("10B"), u8("Fizik"), 7, 1, 4);  // Ali in 10B, day and slot only
+    const int before = rowCount();
+    g().a_sinif_a = QStringLiteral("9A");
+    g().a_sinif_n = c9a;
+    g().ak_gun = 1;
+    struct Case {
+        int slot;
+        const char* message;
+    } cases[] = {{1, "Bu saat 9A sınıfı için kapalı."},
+                 {2, "Bu saat Ali Veli için kapalı."},
+                 {3, "9A sınıfının bu saatte dersi var: Veli Can Kimya"},
+                 {4, "Ali Veli bu saatte 10B sınıfında derste."}};
+    for (const Case& c : cases) {
+        g().ak_saat2 = c.slot;
+        g().ak_saat1 = QStringLiteral("%1:00").arg(c.slot, 2, 10, QChar(u'0'));
+        g().sql_yer = 0;
+        bool refused = false;
+        EXPECT_FALSE(writePickedCell({u8("Ali Veli"), ali, u8("Fizik"), 7}, &refused)) << c.slot;
+        EXPECT_TRUE(refused) << c.slot;
+        EXPECT_EQ(g().hata, u8(c.message)) << c.slot;
+    }
+    EXPECT_EQ(rowCount(), before);
+    // A free hour is written, and changing its lesson again is no conflict with itself.
+    g().ak_saat2 = 5;
+    g().ak_saat1 = QStringLiteral("05:00");
+    g().sql_yer = 0;
+    ASSERT_TRUE(writePickedCell({u8("Ali Veli"), ali, u8("Fizik"), 7}));
+    g().sql_yer = opf::lastInsertKey();
+    EXPECT_TRUE(writePickedCell({u8("Veli Can"), veli, u8("Kimya"), 9}));
+    EXPECT_EQ(bookingAt(5), QStringList{u8("9A/Veli Can")});
+}
+
 TEST_F(PickerWrite, TeachersAreReadWithoutThePassword)
 {
     teacher(u8("Zeki Ak"));

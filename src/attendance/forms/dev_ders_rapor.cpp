@@ -160,9 +160,10 @@ Form_dev_ders_rapor::Form_dev_ders_rapor(QWidget* parent) : Form(parent)
 
 void Form_dev_ders_rapor::thisWeek()
 {
-    const core::DateRange w = core::thisWeek(today());
+    // Lessons already held: on a Sunday the week that ends today, not the coming one.
+    const core::DateRange w = core::weekHolding(today());
     start_->setText(platform::dateText(w.start));
-    end_->setText(platform::dateText(w.start.addDays(6)));
+    end_->setText(platform::dateText(w.end));
 }
 
 void Form_dev_ders_rapor::thisMonth()

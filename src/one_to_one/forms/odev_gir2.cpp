@@ -95,12 +95,8 @@ void Form_odev_gir2::load()
         for (int k = 0; k < n; ++k)
             if (!read.isNull(r, k)) odev.setValue(to, k, read.value(r, k));
         odev.setValue(to, n, 0);
-        const QDate start = read.dateTime(r, read.columnIndex(u"ks_tar")).date();
-        const QString days = read.text(r, read.columnIndex(u"ks_saat1"));
-        odev.setValue(to, n + 1,
-                      kind_ == 2 ? homeworkEnd(start, days).toString(QStringLiteral("dd/MM/yyyy"))
-                                 : read.text(r, read.columnIndex(u"ks_saat2")));
     }
+    fillEnds(odev);
     ResultSet& cur = platform::cursor(kOdev);
     cur = std::move(odev);
     cur.goFirst();
@@ -124,8 +120,25 @@ void Form_odev_gir2::load()
     platform::ui::setupGrid(grid_, model_);
 }
 
+void Form_odev_gir2::fillEnds(ResultSet& rows) const
+{
+    const int end = rows.columnIndex(u"bitis"), from = rows.columnIndex(u"ks_tar"), saat1 = rows.columnIndex(u"ks_saat1"),
+              saat2 = rows.columnIndex(u"ks_saat2");
+    if (end < 0) return;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.isRemoved(r)) continue;
+        const QDate start = from < 0 || rows.isNull(r, from) ? QDate() : rows.dateTime(r, from).date();
+        const QString days = saat1 < 0 || rows.isNull(r, saat1) ? QString() : rows.text(r, saat1);
+        const QString until = saat2 < 0 || rows.isNull(r, saat2) ? QString() : rows.text(r, saat2);
+        rows.setValue(r, end, kind_ == 2 ? homeworkEnd(start, days).toString(QStringLiteral("dd/MM/yyyy")) : until);
+    }
+}
+
 void Form_odev_gir2::activate()
 {
+    // Records written or rescored by the batch form came back without their end: worked out
+    // again for every row, as the load does.
+    fillEnds(platform::cursor(kOdev));
     model_->refresh();
     grid_->setFocus();
 }

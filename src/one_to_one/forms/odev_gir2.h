@@ -23,6 +23,8 @@ protected:
 
 private:
     void load();
+    // The shown end of every row: the homework's last day, or the solving's end hour.
+    void fillEnds(platform::ResultSet& rows) const;
     int kind_ = 2;
     platform::ui::ResultSetModel* model_ = nullptr;
     QTableView* grid_ = nullptr;

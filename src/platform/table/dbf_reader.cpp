@@ -154,7 +154,11 @@ std::optional<ResultSet> parseDbf(const QByteArray& table, const QByteArray& mem
         int width = 0;
         switch (fd.kind) {
         case 'C': case 'N': case 'F': case 'L': break;
-        case 'D': case 'T': case 'Y': case 'B': width = 8; break;
+        case 'B':
+            if (fd.length == 10) continue;  // dBase's binary block number, not a double
+            width = 8;
+            break;
+        case 'D': case 'T': case 'Y': width = 8; break;
         case 'I': width = 4; break;
         case 'M': width = fd.length == 10 ? 10 : 4; break;
         default: continue;

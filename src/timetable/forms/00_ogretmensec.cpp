@@ -100,12 +100,13 @@ void Form_00_ogretmensec::kaydet(int k)
 {
     if (k < 1 || k > 4) return;
     const PickedLesson pick{name_->text(), teacherId_, buttons_[k - 1]->text(), lessonIds_[k - 1]};
-    if (writePickedCell(pick)) {
+    bool refused = false;
+    if (writePickedCell(pick, &refused)) {
         g().degisken5 = true;
         accept();
         return;
     }
-    platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), g().hata);
+    platform::ui::warn(this, refused ? QStringLiteral("Ders Programı") : QStringLiteral("Kaydetme hatası"), g().hata);
 }
 
 namespace {

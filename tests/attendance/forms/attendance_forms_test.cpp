@@ -5,6 +5,7 @@
 #include "attendance/attendance_fixture.h"
 #include "attendance/forms/dev_ders_giris.h"
 #include "attendance/forms/dev_ders_pelu.h"
+#include "attendance/forms/dev_ders_rapor.h"
 #include "attendance/forms/dev_gun.h"
 #include "attendance/forms/dev_gun_giris.h"
 #include "core/menu.h"
@@ -14,11 +15,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 using attendance::number;
 using attendance::text;
@@ -146,6 +149,21 @@ TEST_F(AttendanceForms, ATeacherOnASundaySeesTheSundayLessonsAndOpensTheirEntry)
     opened.clear();
     f.hourButton(5)->click();
     EXPECT_TRUE(opened.isEmpty()) << "a lesson without its class key opens nothing";
+}
+
+// "Bu Hafta" of the per-lesson reports is the week holding today: on a Sunday the week that
+// ends that day; on a weekday its own Monday to Sunday.
+TEST_F(AttendanceForms, LessonReportThisWeekOnASundayIsTheWeekEndingThatDay)
+{
+    for (const auto& [today, from, to] : {std::tuple{QDate(2023, 10, 15), u"09/10/2023"_s, u"15/10/2023"_s},
+                                         std::tuple{QDate(2023, 10, 11), u"09/10/2023"_s, u"15/10/2023"_s},
+                                         std::tuple{QDate(2023, 10, 16), u"16/10/2023"_s, u"22/10/2023"_s}}) {
+        attendance::setTodaySource([today = today] { return today; });
+        attendance::forms::Form_dev_ders_rapor f;
+        f.findChild<QPushButton*>(u"buHafta"_s)->click();
+        EXPECT_EQ(f.findChild<QLineEdit*>(u"baslama"_s)->text(), from) << today.toString().toStdString();
+        EXPECT_EQ(f.findChild<QLineEdit*>(u"bitis"_s)->text(), to) << today.toString().toStdString();
+    }
 }
 
 // A kind chosen in the hour's drop-down marks the row; "Kaydet" writes it and closes.

@@ -11,6 +11,7 @@
 #include "one_to_one/forms/birebirsec.h"
 #include "one_to_one/forms/birebirsms.h"
 #include "one_to_one/forms/odev_gir2.h"
+#include "students/batch.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
@@ -226,6 +227,20 @@ TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
     EXPECT_TRUE(opened.contains(QStringLiteral("sms4")));
     EXPECT_EQ(g().mesajkim, QStringLiteral("odev1"));
     EXPECT_EQ(platform::cursor(QStringLiteral("cur_odevm")).rowCount(), 1);
+
+    // A record the batch form adds to the list shows its end as soon as the list is back.
+    drivers["00_arapor1"] = [](QDialog*) {
+        platform::ResultSet picked({platform::ColumnDef::text(QStringLiteral("adisoyadi"), 30),
+                                    platform::ColumnDef::numeric(QStringLiteral("ogr_id"), 6)});
+        picked.setValue(picked.appendRow(), 0, QStringLiteral("Can Er"));
+        students::HomeworkEntry e;
+        e.date = QDate(2023, 3, 10);
+        e.days = 5;
+        EXPECT_EQ(students::saveHomework(e, 2, picked, 0).written, 1);
+    };
+    f.newRecords();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(1, 3).data().toString(), QStringLiteral("15/03/2023"));
 }
 
 TEST_F(OneToOneForms, LessonListExportsFollowTheHeaderOrder)

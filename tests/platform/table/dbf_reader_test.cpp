@@ -124,15 +124,16 @@ TEST(DbfReader, ReadsNewerKindsAndStepsOverTheSystemField)
                  {QStringLiteral("UCRET"), 'Y', 8},
                  {QStringLiteral("ORAN"), 'B', 8, 2},
                  {QStringLiteral("RESIM"), 'G', 4},
+                 {QStringLiteral("EK"), 'B', 10},  // dBase's binary block, stepped over
                  {QStringLiteral("_NullFlags"), '0', 1}});
     w.row({QStringLiteral("Ali Veli"), QStringLiteral("20230915143005"), QStringLiteral("-42"), QStringLiteral("1250.7525"),
-           QStringLiteral("12.345"), QString(), QString()})
+           QStringLiteral("12.345"), QString(), QString(), QString()})
         .row({QStringLiteral("Ayşe"), QString(), QStringLiteral("2147483647"), QStringLiteral("-0.5"), QStringLiteral("0"), QString(),
-              QString()});
+              QString(), QString()});
     QString error;
     auto rs = parseDbf(w.table(), {}, true, &error);
     ASSERT_TRUE(rs) << error.toStdString();
-    EXPECT_EQ(rs->columnCount(), 5);  // no column for the picture and the null flags
+    EXPECT_EQ(rs->columnCount(), 5);  // no column for the picture, the binary block and the null flags
     EXPECT_LT(rs->columnIndex(u"_nullflags"), 0);
     const int at = rs->columnIndex(u"kayittar"), n = rs->columnIndex(u"sira"), fee = rs->columnIndex(u"ucret"),
               rate = rs->columnIndex(u"oran");

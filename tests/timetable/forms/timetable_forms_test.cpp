@@ -225,6 +225,28 @@ TEST_F(TimetableForms, ClassEditorPickerWritesThenEditsAndCloseWritesNothing)
     EXPECT_EQ(g().sql_yer.toLongLong(), rec);
 }
 
+// A class cell on an hour the template editor closed for the class: the picker says so and
+// stays open, and nothing is written.
+TEST_F(TimetableForms, PickerRefusesAnHourClosedInTheTemplateEditor)
+{
+    templateRow(0, QStringLiteral("X"), QStringLiteral("9A"), QString(), butonno(2, 5));
+    const int before = rowCount();
+    g().a_sinif_a = QStringLiteral("9A");
+    g().a_sinif_n = c9a;
+    Form_dev_ders_prog f;
+    int accepted = -1;
+    drivers["00_ogretmensec"] = [&](QDialog* d) {
+        child<QPushButton>(d, "ders1")->click();
+        accepted = d->result() == QDialog::Accepted ? 1 : 0;
+    };
+    f.secildi(cellName(2, 5));
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, u8("Ders Programı"));
+    EXPECT_EQ(messages[0].text, u8("Bu saat 9A sınıfı için kapalı."));
+    EXPECT_EQ(rowCount(), before);
+}
+
 TEST_F(TimetableForms, PickerShowsTheWritersMessageAndStaysOpen)
 {
     const qint64 rec = pickerRow(ali, u8("Ali Veli"), c9a, QStringLiteral("9A"), u8("Matematik"), 3, 1, 1);
