@@ -235,6 +235,26 @@ TEST_F(ResultsSave, ASheetAnotherStationStoredIsUpdatedNotInsertedAgain)
     for (int r = 0; r < other.rowCount(); ++r) EXPECT_GT(other.number(r, other.columnIndex(u"rec_no")).wholePart(), 0);
 }
 
+TEST_F(ResultsSave, ALockHeldElsewhereRefusesTheSaveWithAMessage)
+{
+    addSheets(rs(), 3, "ABCDE");
+    auto other = testenv::openDatabase(QDir(workdir()).filePath(QStringLiteral("test.db")), testenv::Driver::Native);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->beginTransaction(true));
+    ASSERT_EQ(conn().exec(QStringLiteral("PRAGMA busy_timeout=200")), 1);
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    other->rollback();
+    EXPECT_EQ(out.counts.succeeded, 0);
+    EXPECT_EQ(out.counts.failed, 3);
+    ASSERT_EQ(out.messages.size(), 3);
+    EXPECT_TRUE(out.messages[0].contains(QStringLiteral("kilitlenemedi"))) << out.messages[0].toStdString();
+    EXPECT_EQ(stored("sinav_id = 57"), 0);
+    EXPECT_EQ(rs().number(0, rs().columnIndex(u"rec_no")).wholePart(), 0);
+
+    const sinav::SaveOutcome again = sinav::writeResults(rs());  // the lock is free again
+    EXPECT_EQ(again.counts.succeeded, 3);
+}
+
 // Stations on one embedded database save the same exam's sheets at once: one row a sheet.
 TEST_F(ResultsSave, StationsSavingOneExamLeaveOneRowASheet)
 {
