@@ -152,7 +152,7 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
     const std::vector<int> rows = sele1.view();
     struct Stored {
         int row;
-        qint64 newKey;  // 0 for an update
+        qint64 newKey;  // the key the row takes: 0 for an update of its own
     };
     std::vector<Stored> stored;
     auto refuse = [&](int row, const QString& why) {
@@ -198,9 +198,7 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
                 if (!batch.active()) ++out.counts.succeeded;
                 stored.push_back({row, adopted ? adopted : key > 0 ? 0 : opf::lastInsertKey()});
             } else {
-                ++out.counts.failed;
-                out.refused.push_back(row);
-                out.messages << (isim >= 0 ? sele1.text(row, isim).trimmed() : QString()) + u": "_s + G.hata;
+                refuse(row, G.hata);
             }
             if (progress) progress(out.counts);
         }
