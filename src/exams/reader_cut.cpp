@@ -81,6 +81,23 @@ QList<ColumnDef> lineColumns(const ReadFields& fields)
     return cols;
 }
 
+qsizetype countLines(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < n; ++at) {
+        if (p[at] == '\n') {
+            ++count;
+        } else if (p[at] == '\r') {
+            ++count;
+            if (at + 1 < n && p[at + 1] == '\n') ++at;
+        }
+    }
+    if (n > 0 && p[n - 1] != '\n' && p[n - 1] != '\r') ++count;
+    return count;
+}
+
 bool cutLines(QByteArrayView bytes, const ReadFields& fields, ResultSet& lines, const ReadProgress& progress)
 {
     lines.setColumns(lineColumns(fields));

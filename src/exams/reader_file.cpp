@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 using core::g;
@@ -90,18 +91,43 @@ bool swapSlot(ResultSet& txt, int row, int slot, int direction)
 bool readLines(const QString& path, const ReadFields& fields, ResultSet& lines, QString* error,
                const ReadProgress& progress)
 {
+    auto refuse = [&](const QString& why) {
+        if (error) *error = path + u" dosyası okunamadı: "_s + why;
+        return false;
+    };
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = path + u" dosyası okunamadı: "_s + f.errorString();
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) return refuse(f.errorString());
+    // Bounded before anything is held: no reader writes a file this large.
+    if (f.size() >= kMaxReaderBytes)
+        return refuse(u"dosya %1 MB; bir optik okuyucu dosyası en çok %2 MB olabilir."_s.arg(f.size() / (1024 * 1024))
+                          .arg(kMaxReaderBytes / (1024 * 1024)));
+    try {
+        const QByteArray bytes = f.read(kMaxReaderBytes);
+        if (f.error() != QFileDevice::NoError) return refuse(f.errorString());
+        if (bytes.size() >= kMaxReaderBytes) return refuse(u"dosya okunurken büyüdü."_s);
+        const qsizetype count = countLines(bytes);
+        if (count > kMaxReaderLines)
+            return refuse(u"%1 satır var; sınav sonuçlarına en çok %2 satır alınabilir."_s.arg(count).arg(kMaxReaderLines));
+        // Each line is held padded to the layout's width: a file of mostly empty or short
+        // lines would take many times its size, which no reader gives for this layout.
+        const qint64 held = qint64(count) * std::max(fields.lineWidth, 1);
+        if (held > kReaderGrowth * bytes.size() + (1 << 20))
+            return refuse(u"%1 satırın çoğu boş ya da seçilen okuyucu düzeninden (%2 karakter) çok kısa; "
+                          u"dosya bu düzenle okunamaz."_s.arg(count).arg(fields.lineWidth));
+        ResultSet fresh;
+        const bool cut = cutLines(bytes, fields, fresh, progress);
+        if (error) error->clear();
+        if (!cut) {
+            lines.setColumns(fresh.columns());
+            lines.clear();
+            return false;
+        }
+        lines = std::move(fresh);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A line set that cannot be held is refused; the lines read before stay.
+        return refuse(u"satırlar için bellek yetmedi."_s);
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error) *error = path + u" dosyası okunamadı: "_s + f.errorString();
-        return false;
-    }
-    if (error) error->clear();
-    return cutLines(bytes, fields, lines, progress);
 }
 
 int transferLines(const ResultSet& lines, const ReadFields& fields, ResultSet& sele1)

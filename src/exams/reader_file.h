@@ -64,9 +64,20 @@ using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 // left with its columns and no row, and false is returned.
 bool cutLines(QByteArrayView bytes, const ReadFields& fields, platform::ResultSet& lines,
               const ReadProgress& progress = {});
+// What a reader can produce: a file of at least kMaxReaderBytes, of more lines than
+// kMaxReaderLines, or whose lines padded to the layout's width would take more than
+// kReaderGrowth times the file (a file of line ends, a layout far wider than its lines) is
+// refused before its lines are held.
+inline constexpr qint64 kMaxReaderBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype kMaxReaderLines = 500'000;
+inline constexpr qint64 kReaderGrowth = 4;
+// The lines a cut of `bytes` gives (a final line end adds none).
+qsizetype countLines(QByteArrayView bytes);
+
 // Reads the file at `path` and cuts it. False with `error` set (the file named) when the
-// file cannot be read; `lines` is then left as it was. False with `error` empty when the
-// progress stopped the cut (`lines` then has no row).
+// file cannot be read, is beyond the bounds above, or its lines cannot be held in memory;
+// `lines` is then left as it was. False with `error` empty when the progress stopped the cut
+// (`lines` then has no row).
 bool readLines(const QString& path, const ReadFields& fields, platform::ResultSet& lines, QString* error,
                const ReadProgress& progress = {});
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 using core::g;
@@ -94,6 +95,41 @@ bool marked(const ResultSet& rs, int skayit, int row)
     return skayit < 0 || rs.isNull(row, skayit) || rs.number(row, skayit).toDouble() == 1;
 }
 
+// Which sheet a result row is: its student when matched, otherwise its number and name.
+QString sheetKey(const ResultSet& rs, int row, int ogrId, int ogno, int isim)
+{
+    const qint64 id = ogrId >= 0 && !rs.isNull(row, ogrId) ? rs.number(row, ogrId).wholePart() : 0;
+    if (id > 0) return u"o:"_s + QString::number(id);
+    return u"n:"_s + (ogno >= 0 ? rs.text(row, ogno).trimmed() : QString()) + QChar(0x1F) +
+           (isim >= 0 ? rs.text(row, isim).trimmed() : QString());
+}
+
+// Under the exam's lock: the rows of the exam another station stored since this set was read
+// (keys the set does not hold), by sheet, so that a sheet stored there is updated here rather
+// than inserted a second time. False when the rows cannot be read.
+bool storedElsewhere(const ResultSet& sele1, int recNo, std::unordered_map<QString, std::vector<qint64>>* out)
+{
+    platform::Connection* c = opf::db();
+    if (!c) return false;
+    const QString table = g().sql_sele1.toString();
+    ResultSet now;
+    if (c->query(u"SELECT rec_no, ogr_id, ogno, isim "_s + c->dialect().fromForUpdate(table) + u" WHERE sinav_id = :sinav_id ORDER BY rec_no"_s,
+                 {{u"sinav_id"_s, g().ak_sinav_id}}, now, platform::schema::find(table)) < 1)
+        return false;
+    if (now.rowCount() == 0) return true;
+    std::unordered_set<qint64> known;
+    if (recNo >= 0)
+        for (int r = 0; r < sele1.rowCount(); ++r)
+            if (!sele1.isNull(r, recNo)) known.insert(sele1.number(r, recNo).wholePart());
+    const int key = now.columnIndex(u"rec_no"), ogrId = now.columnIndex(u"ogr_id"), ogno = now.columnIndex(u"ogno"),
+              isim = now.columnIndex(u"isim");
+    for (int r = 0; r < now.rowCount(); ++r) {
+        const qint64 k = now.number(r, key).wholePart();
+        if (k > 0 && !known.count(k)) (*out)[sheetKey(now, r, ogrId, ogno, isim)].push_back(k);
+    }
+    return true;
+}
+
 }  // namespace
 
 QList<QPair<QString, QVariant>> resultPairs(const ResultSet& sele1, int row)
@@ -116,34 +152,62 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
     const std::vector<int> rows = sele1.view();
     struct Stored {
         int row;
-        qint64 newKey;  // 0 for an update
+        qint64 newKey;  // the key the row takes: 0 for an update of its own
     };
     std::vector<Stored> stored;
+    auto refuse = [&](int row, const QString& why) {
+        ++out.counts.failed;
+        out.refused.push_back(row);
+        out.messages << (isim >= 0 ? sele1.text(row, isim).trimmed() : QString()) + u": "_s + why;
+    };
     {
-        opf::WriteBatch batch;
+        // The exam's rows are written under its lock, after a second look at what is stored:
+        // two stations saving one exam leave one row a sheet.
+        opf::WriteBatch batch(opf::WriteBatch::LockFirst);
+        std::unordered_map<QString, std::vector<qint64>> elsewhere;
+        QString lockFailure;
+        if (opf::db() && !batch.active())
+            lockFailure = u"Sınav sonuçları kilitlenemedi, kayıt yapılmadı: "_s + batch.error();
+        else if (batch.active() && !storedElsewhere(sele1, recNo, &elsewhere))
+            lockFailure = table + u" Dosyası açılamadı"_s;
+        const int ogrId = sele1.columnIndex(u"ogr_id"), ogno = sele1.columnIndex(u"ogno");
         for (int row : rows) {
             if (!marked(sele1, skayit, row)) continue;
+            if (!lockFailure.isEmpty()) {
+                ++out.counts.attempted;
+                refuse(row, lockFailure);
+                continue;
+            }
             fillPairs(plan, sele1, row, G.alanlar);
-            const qint64 key = recNo >= 0 && !sele1.isNull(row, recNo) ? qint64(sele1.number(row, recNo).toDouble()) : 0;
+            qint64 key = recNo >= 0 && !sele1.isNull(row, recNo) ? qint64(sele1.number(row, recNo).toDouble()) : 0;
+            qint64 adopted = 0;  // a row of this sheet another station stored
+            if (key <= 0 && !elsewhere.empty()) {
+                const auto it = elsewhere.find(sheetKey(sele1, row, ogrId, ogno, isim));
+                if (it != elsewhere.end() && !it->second.empty()) {
+                    key = adopted = it->second.front();
+                    it->second.erase(it->second.begin());
+                }
+            }
             G.sql_yer = key;
             if (key > 0) ++out.counts.updates;
             else ++out.counts.inserts;
             ++out.counts.attempted;
             opf::sql_yaz(table);
             if (G.hata == u"0") {
-                ++out.counts.succeeded;
-                stored.push_back({row, key > 0 ? 0 : opf::lastInsertKey()});
+                // In a batch a row is stored only at the commit; it is counted then.
+                if (!batch.active()) ++out.counts.succeeded;
+                stored.push_back({row, adopted ? adopted : key > 0 ? 0 : opf::lastInsertKey()});
             } else {
-                ++out.counts.failed;
-                out.refused.push_back(row);
-                out.messages << (isim >= 0 ? sele1.text(row, isim).trimmed() : QString()) + u": "_s + G.hata;
+                refuse(row, G.hata);
             }
             if (progress) progress(out.counts);
         }
-        if (!stored.empty() && !batch.commit()) {
+        const bool inBatch = batch.active();
+        if (inBatch && batch.commit()) {
+            out.counts.succeeded += int(stored.size());
+        } else if (inBatch && !stored.empty()) {
             // Nothing of the batch is stored: every row it took is a failure.
             const QString why = batch.error().isEmpty() ? u"SQL bağlantı hatası (102)"_s : batch.error();
-            out.counts.succeeded -= int(stored.size());
             out.counts.failed += int(stored.size());
             for (const Stored& s : stored) {
                 out.refused.push_back(s.row);

@@ -35,9 +35,14 @@ using SaveProgress = std::function<void(const SaveCounts&)>;
 QList<QPair<QString, QVariant>> resultPairs(const platform::ResultSet& sele1, int row);
 
 // Writes every row whose skayit is 1 or empty, whatever the filter, in the set's order, to
-// g().sql_sele1: rec_no 0 inserts, a positive one updates. At the commit each stored row gets
-// skayit 0 and each inserted row its rec_no; a row refused, or every row when the commit
-// fails, keeps its values and mark.
+// g().sql_sele1: rec_no 0 inserts, a positive one updates. The batch holds the write lock
+// from its start and first reads the exam's stored rows again: a sheet another station has
+// stored since this set was read (same student, or same number and name when unmatched) is
+// updated under that station's rec_no instead of being inserted a second time. When the
+// lock cannot be taken nothing is written and every marked row is refused with a message.
+// At the commit each stored row gets skayit 0 and each inserted row its rec_no; a row
+// refused, or every row when the commit fails, keeps its values and mark. "succeeded" counts
+// rows only once their batch has committed.
 SaveOutcome writeResults(platform::ResultSet& sele1, const SaveProgress& progress = {});
 
 // The stored rows of exam g().ak_sinav_id from g().sql_sele1 into `out`, a leading sira

@@ -289,4 +289,50 @@ TEST_F(ReaderRoad, UnreadableFileIsNamed)
     EXPECT_TRUE(error.isEmpty());
 }
 
+TEST_F(ReaderRoad, FilesNoReaderGivesAreRefusedNamedAndTheLinesBeforeStay)
+{
+    const auto fields = sinav::readFields(layout({{QStringLiteral("isim"), QString(), 25}, {QStringLiteral("testcev1"), QString(), 200}}));
+    ResultSet lines;
+    sinav::cutLines("abc", fields, lines);
+    struct Case {
+        const char* what;
+        qint64 size;  // bytes of line ends; a sparse file when `sparse`
+        bool sparse;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"64 MB", sinav::kMaxReaderBytes, true, "en çok 64 MB"},
+        {"4 MB of CR", 4 * 1024 * 1024, false, "satır var"},
+        {"300,000 empty lines", 300'000, false, "çoğu boş"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(workdir()).filePath(QStringLiteral("okuyucu.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (c.sparse) ASSERT_TRUE(f.resize(c.size));
+        else ASSERT_EQ(f.write(QByteArray(c.size, '\r')), c.size);
+        f.close();
+        QString error;
+        EXPECT_FALSE(sinav::readLines(path, fields, lines, &error));
+        EXPECT_TRUE(error.startsWith(path + QStringLiteral(" dosyası okunamadı: "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_EQ(lines.rowCount(), 1) << "the lines read before stay";
+    }
+    // A file of real lines with a few empty ones at its end is read.
+    QByteArray ok;
+    for (int i = 0; i < 1000; ++i) ok += QByteArray(225, 'A') + "\r\n";
+    ok += "\r\n\r\n";
+    const QString path = QDir(workdir()).filePath(QStringLiteral("iyi.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ok);
+    f.close();
+    QString error;
+    ASSERT_TRUE(sinav::readLines(path, fields, lines, &error)) << error.toStdString();
+    EXPECT_EQ(lines.rowCount(), 1002);
+    EXPECT_EQ(sinav::countLines(ok), 1002);
+    EXPECT_EQ(sinav::countLines("a\r\nb\rc\n\nd"), 5);
+}
+
 }  // namespace

@@ -7,8 +7,14 @@
 #include "exams/model.h"
 #include "exams/results_save.h"
 #include "exams/workbench.h"
+#include "core/write_faults.h"
 #include "support/test_env.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -182,6 +188,136 @@ TEST_F(ResultsSave, NothingChangedWritesNothingAndStillReloads)
     EXPECT_TRUE(out.allWritten());
     ASSERT_TRUE(sinav::reloadAfterSave(rs(), out.refused, {}));
     EXPECT_EQ(rs().rowCount(), 0);
+}
+
+// The sheets of one reader file, as a station holds them before it saves.
+void addSheets(ResultSet& rs, int count, const char* answers)
+{
+    for (int i = 0; i < count; ++i) {
+        const int r = rs.appendRow();
+        rs.setField(u"isim", QStringLiteral("ÖĞRENCİ %1").arg(i));
+        rs.setField(u"ogno", QString::number(1000 + i));
+        if (i % 2) rs.setField(u"ogr_id", 500 + i);  // half matched to a student
+        rs.setField(u"testcev1", QString::fromLatin1(answers));
+        rs.setNull(r, rs.columnIndex(u"skayit"));
+    }
+}
+
+TEST_F(ResultsSave, SuccessIsCountedOnlyOnceTheBatchIsStored)
+{
+    addSheets(rs(), 5, "ABCDE");
+    testenv::failCommitAfter(conn(), QStringLiteral("sele_1_2023"), QStringLiteral("isim"), QStringLiteral("ÖĞRENCİ 3"));
+    int shownSucceeded = 0;
+    const sinav::SaveOutcome out = sinav::writeResults(rs(), [&](const sinav::SaveCounts& c) {
+        shownSucceeded = std::max(shownSucceeded, c.succeeded);
+    });
+    EXPECT_EQ(shownSucceeded, 0);
+    EXPECT_EQ(out.counts.succeeded, 0);
+    EXPECT_EQ(out.counts.failed, 5);
+    EXPECT_EQ(out.refused.size(), 5u);
+    EXPECT_EQ(stored("sinav_id = 57"), 0);
+}
+
+TEST_F(ResultsSave, ASheetAnotherStationStoredIsUpdatedNotInsertedAgain)
+{
+    ResultSet other = rs();  // a second station read the exam before this one saved
+    addSheets(rs(), 6, "AAAAA");
+    addSheets(other, 6, "BBBBB");
+    other.setValue(4, other.columnIndex(u"isim"), QStringLiteral("YENİ SAYFA"));  // unmatched, only the second station has it
+    ASSERT_EQ(sinav::writeResults(rs()).counts.succeeded, 6);
+
+    const sinav::SaveOutcome out = sinav::writeResults(other);
+    EXPECT_EQ(out.counts.succeeded, 6);
+    EXPECT_EQ(out.counts.updates, 5);
+    EXPECT_EQ(out.counts.inserts, 1);
+    EXPECT_EQ(stored("sinav_id = 57"), 7);
+    EXPECT_EQ(stored("testcev1 = 'BBBBB'"), 6);
+    for (int r = 0; r < other.rowCount(); ++r) EXPECT_GT(other.number(r, other.columnIndex(u"rec_no")).wholePart(), 0);
+}
+
+TEST_F(ResultsSave, ALockHeldElsewhereRefusesTheSaveWithAMessage)
+{
+    addSheets(rs(), 3, "ABCDE");
+    auto other = testenv::openDatabase(QDir(workdir()).filePath(QStringLiteral("test.db")), testenv::Driver::Native);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->beginTransaction(true));
+    ASSERT_EQ(conn().exec(QStringLiteral("PRAGMA busy_timeout=200")), 1);
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    other->rollback();
+    EXPECT_EQ(out.counts.succeeded, 0);
+    EXPECT_EQ(out.counts.failed, 3);
+    ASSERT_EQ(out.messages.size(), 3);
+    EXPECT_TRUE(out.messages[0].contains(QStringLiteral("kilitlenemedi"))) << out.messages[0].toStdString();
+    EXPECT_EQ(stored("sinav_id = 57"), 0);
+    EXPECT_EQ(rs().number(0, rs().columnIndex(u"rec_no")).wholePart(), 0);
+
+    const sinav::SaveOutcome again = sinav::writeResults(rs());  // the lock is free again
+    EXPECT_EQ(again.counts.succeeded, 3);
+}
+
+// Stations on one embedded database save the same exam's sheets at once: one row a sheet.
+TEST_F(ResultsSave, StationsSavingOneExamLeaveOneRowASheet)
+{
+    const QString db = QDir(workdir()).filePath(QStringLiteral("test.db"));
+    const QString exe = QCoreApplication::applicationFilePath();
+    constexpr int kStations = 3;
+    QList<QProcess*> children;
+    for (int i = 0; i < kStations; ++i) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KURUM_RESULT_STATION_DB"), db);
+        env.insert(QStringLiteral("KURUM_RESULT_STATION"), QString::number(i));
+        p->setProcessEnvironment(env);
+        p->start(exe, {QStringLiteral("--gtest_filter=ResultStation.Save")});
+        children << p;
+    }
+    auto allReady = [&] {
+        for (int i = 0; i < kStations; ++i)
+            if (!QFile::exists(db + QStringLiteral(".ready%1").arg(i))) return false;
+        return true;
+    };
+    for (int wait = 0; wait < 600 && !allReady(); ++wait) QThread::msleep(50);
+    ASSERT_TRUE(allReady());
+    QFile go(db + QStringLiteral(".go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    for (QProcess* p : children) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("STATION-SAVED 200"))) << out.toStdString();
+        delete p;
+    }
+    EXPECT_EQ(stored("sinav_id = 57"), 200);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(DISTINCT ogno) FROM sele_1_2023 WHERE sinav_id = 57"))->toInt(), 200);
+}
+
+// One station of the test above; does nothing when run on its own.
+TEST(ResultStation, Save)
+{
+    const QString db = qEnvironmentVariable("KURUM_RESULT_STATION_DB");
+    if (db.isEmpty()) GTEST_SKIP() << "a station of StationsSavingOneExamLeaveOneRowASheet";
+    core::resetGlobals();
+    auto& G = g();
+    G.ak_kurum_a = 1;
+    G.ak_sezon = 2023;
+    opf::sezonislem();
+    G.ak_sinav = 2;
+    G.ak_sinif = 12;
+    G.ak_sinav_id = 57;
+    sinav::r_atama();
+    G.baglanti = testenv::openDatabase(db, testenv::Driver::Native);
+    ASSERT_TRUE(G.baglanti);
+    ResultSet rs;
+    ASSERT_TRUE(sinav::loadResults(rs));
+    addSheets(rs, 200, "CCCCC");
+    QFile ready(db + QStringLiteral(".ready") + qEnvironmentVariable("KURUM_RESULT_STATION"));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    for (int wait = 0; wait < 1200 && !QFile::exists(db + QStringLiteral(".go")); ++wait) QThread::msleep(10);
+    const sinav::SaveOutcome out = sinav::writeResults(rs);
+    std::printf("STATION-SAVED %d %s\n", out.counts.succeeded, out.messages.join(u';').toUtf8().constData());
+    std::fflush(stdout);
+    G.baglanti.reset();
 }
 
 }  // namespace

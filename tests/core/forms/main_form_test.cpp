@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printer_choice.h"
+#include "support/disk_full.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
@@ -251,6 +252,29 @@ TEST_F(MainForm, LogoChangeCopiesTheChosenFileAndACancelledDialogChangesNothing)
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_FALSE(label->pixmap().isNull());
+    a.close();
+
+    // A logo that cannot be copied whole (the disk is full) leaves the old one and says so.
+    const QString large = QDir(workdir()).filePath(u8("büyük logo.jpg"));
+    {
+        QFile big(large);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(64 * 1024, 'j'));
+    }
+    QFile c(logo);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    const QByteArray kept = c.readAll();
+    c.close();
+    messages.clear();
+    Form_00_aaa::setLogoPicker([large](QWidget*) { return large; });
+    {
+        testenv::DiskFull full(4096);
+        QTest::mouseDClick(label, Qt::LeftButton);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, u8("Logo dosyası kaydedilemedi"));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), kept);
 }
 
 TEST_F(MainForm, PrinterChoiceHoldsForTheRunAndCancelKeepsIt)

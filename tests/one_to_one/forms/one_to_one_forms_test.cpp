@@ -14,6 +14,7 @@
 #include "students/batch.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "support/disk_full.h"
 #include "platform/ui/report_preview.h"
 #include "timetable/forms/week_grid.h"
 #include "timetable/timetable_fixture.h"
@@ -277,6 +278,26 @@ TEST_F(OneToOneForms, LessonListExportsFollowTheHeaderOrder)
     EXPECT_TRUE(lines[1].contains("\"CAN\"")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("\"ZEKİ\"")) << lines[2].toStdString();
     EXPECT_EQ(f.printedRows().first().ogretmen, QStringLiteral("ALİ"));
+
+    // On a full disk the export says so and the file written before stays whole.
+    in.close();
+    const QByteArray before = [&] {
+        QFile again(file);
+        return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+    }();
+    platform::ui::setSaveDialogHook([&](const platform::ui::SaveRequest&) { return file; });
+    messages.clear();
+    {
+        testenv::DiskFull full(16);
+        f.exportCsv();
+    }
+    platform::ui::setSaveDialogHook({});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Kaydetme hatası"));
+    EXPECT_TRUE(messages[0].text.contains(file)) << messages[0].text.toStdString();
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
 }
 
 TEST_F(OneToOneForms, DaySheetPickerShowsTheDayTypesTimesAndReturnsTheTeacher)
