@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -227,7 +229,12 @@ Form_muh_taksit::Form_muh_taksit(QWidget* parent) : Form(parent)
     connect(grid_, &QTableWidget::cellChanged, this, &Form_muh_taksit::cellChanged);
 
     save_ = addSaveRow(layout, [this] { save(); }, QStringLiteral("kaydet"));
-    resize(std::max(gridWidth, 1000), 760);
+    // Within a laptop's screen with its panel and the window's title bar: the instalment grid
+    // takes what height is left and scrolls.
+    int height = 760;
+    if (const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen())
+        height = std::min(height, sc->availableGeometry().height() * 9 / 10);
+    resize(std::max(gridWidth, 1000), std::max(height, minimumSizeHint().height()));
 
     // Opening: the stored figures, then the paid shares and the table total.
     showCalc();

@@ -57,10 +57,19 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
 
     auto* columns = new QHBoxLayout;
     top->addLayout(columns);
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    // Each column a box of its own: Tab reads the first column down before the second.
+    auto column = [this, columns](const char* name) {
+        auto* box = new QGroupBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setFlat(true);
+        box->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: 0; margin: 0; padding: 0; }").arg(QLatin1String(name)));
+        auto* form = new QFormLayout(box);
+        form->setContentsMargins(0, 0, 0, 0);
+        columns->addWidget(box, 1);
+        return form;
+    };
+    auto* left = column("sol_sutun");
+    auto* right = column("sag_sutun");
 
     name_ = textField(this, QStringLiteral("adisoyadi"), limits::kTeacherName);
     left->addRow(QStringLiteral("Adı Soyadı"), name_);

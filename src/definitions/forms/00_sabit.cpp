@@ -59,6 +59,15 @@ const AccountBox kAccount[4] = {
      "Sql Bağlantı Hatası - Başlık-2 Değişikliği yapılamadı"},
 };
 
+// A button or box that shows up later takes its place in the reading order, so that the focus
+// goes on from it to the next field when it hides itself again.
+void showInReadingOrder(QWidget* form, QWidget* w, bool on)
+{
+    const bool was = w->isVisibleTo(form);
+    w->setVisible(on);
+    if (on && !was) platform::ui::orderTabsByReading(form);
+}
+
 }  // namespace
 
 Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
@@ -246,8 +255,8 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
 void Form_00_sabit::showNumberBox()
 {
     const bool automatic = automatic_->isChecked();
-    nextNo_->setVisible(automatic);
     nextNoLabel_->setVisible(automatic);
+    showInReadingOrder(this, nextNo_, automatic);
 }
 
 bool Form_00_sabit::eventFilter(QObject* watched, QEvent* event)
@@ -259,7 +268,7 @@ bool Form_00_sabit::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusOut) {
             const bool changed = i == 1 ? account_[i]->text().trimmed() != onEntry_[i].trimmed()
                                         : account_[i]->text() != onEntry_[i];
-            if (changed) accountChange_[i]->setVisible(true);
+            if (changed) showInReadingOrder(this, accountChange_[i], true);
         }
     }
     return Form::eventFilter(watched, event);
@@ -331,7 +340,7 @@ void Form_00_sabit::saveDate()
 void Form_00_sabit::titleChosen()
 {
     const bool other = titles_->checkedId() != k_.titleInForce;
-    titleChange_->setVisible(other);
+    showInReadingOrder(this, titleChange_, other);
     titleSection_->setStyleSheet(
         QStringLiteral("QGroupBox#baslik_secimi { background: %1; }").arg(other ? g().renksari : g().renkgri));
 }

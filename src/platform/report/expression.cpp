@@ -592,6 +592,16 @@ QString formatNumber(double v, const QString& picture, int defaultDecimals)
     return out;
 }
 
+namespace {
+bool isEmptyDateText(const QString& text)
+{
+    if (text.count(u'/') != 2) return false;
+    for (QChar c : text)
+        if (c != u'/' && c != u' ') return false;
+    return true;
+}
+}  // namespace
+
 QString formatValue(const QJSValue& v, const QString& picture)
 {
     const QString pic = picture.trimmed();
@@ -606,6 +616,8 @@ QString formatValue(const QJSValue& v, const QString& picture)
                                       : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     } else {
         out = v.toString();
+        // A date kept as text and left empty ("  /  /    ") prints as nothing, as an empty date does.
+        if (isEmptyDateText(out)) return {};
     }
     if (pic.startsWith(u'@')) {
         const qsizetype sp = pic.indexOf(u' ');

@@ -1,5 +1,7 @@
 #include "platform/ui/language.h"
 
+#include "platform/ui/turkish_input.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +13,7 @@ bool installTurkish(QCoreApplication* app)
 {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QLocale::setDefault(turkish);
+    installTurkishInput(app);
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(app);

@@ -7,7 +7,8 @@ class QCoreApplication;
 
 namespace platform::ui {
 
-// Sets the default locale and installs Qt's Turkish translations into `app`. Returns false
+// Sets the default locale, the Turkish type-ahead and file-dialog dates (turkish_input.h)
+// and installs Qt's Turkish translations into `app`. Returns false
 // when the translations are not installed (the dialogs then keep Qt's English labels).
 bool installTurkish(QCoreApplication* app);
 

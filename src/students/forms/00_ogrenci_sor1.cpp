@@ -185,15 +185,7 @@ void Form_00_ogrenci_sor1::buildUi()
     f->addRow(QStringLiteral("Açıklama"), text(QStringLiteral("aciklama"), 100));
     root->addLayout(f);
 
-    auto* buttons = new QHBoxLayout;
-    save_ = new QPushButton(QStringLiteral("Kaydet"), this);
-    save_->setObjectName(QStringLiteral("kaydet"));
-    save_->setAutoDefault(false);
-    connect(save_, &QPushButton::clicked, this, &Form_00_ogrenci_sor1::save);
-    buttons->addStretch(1);
-    buttons->addWidget(save_);
-    buttons->addWidget(makeCloseButton());
-    root->addLayout(buttons);
+    save_ = addSaveRow(root, [this] { save(); });  // Enter saves, as in the other record dialogs
 }
 
 void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)

@@ -334,6 +334,18 @@ TEST_F(FeeForms, FirstFocusAndTitles)
     EXPECT_EQ(nextTab(child<QPushButton>(&ana, "grup9_6")), QStringLiteral("ekstre"));
 }
 
+// A 1366 x 768 laptop: a panel of about 40 px and a title bar of about 30 px leave ~700 px.
+TEST_F(FeeForms, ThePlanFitsALaptopScreen)
+{
+    Form_muh_ana ana;
+    Form_muh_taksit plan;
+    plan.show();
+    QApplication::processEvents();
+    EXPECT_LE(plan.frameGeometry().height(), 700);
+    EXPECT_GE(plan.height(), plan.minimumSizeHint().height());  // nothing of it is cut
+    EXPECT_LE(plan.frameGeometry().width(), 1366);
+}
+
 TEST_F(FeeForms, StatementRowsActOnTheirOwnGroup)
 {
     g().ak_burs = 25;

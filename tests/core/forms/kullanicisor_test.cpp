@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -193,7 +194,8 @@ TEST_F(FirstRunTest, AfterTheSetUpOrItsCancelTheLoginComesBackWithTheBranchList)
         testenv::layShippedFiles(dir.path());
         opened_.clear();
         messages_.clear();
-        bool loginBack = false;
+        bool loginBack = false, setUpFits = true;
+        QPoint setUpCentre, openerCentre;
         QStringList listAfter;
         platform::ui::setFormHook([&](const QString& name, QDialog* d) {
             opened_ << name;
@@ -225,7 +227,10 @@ TEST_F(FirstRunTest, AfterTheSetUpOrItsCancelTheLoginComesBackWithTheBranchList)
                     testenv::pressKey(d->findChild<QLineEdit*>(u8("kurumKod2")), Qt::Key_Return);
                 });
             } else if (name == u"subekur") {
-                QTimer::singleShot(0, d, [d] {
+                QTimer::singleShot(0, d, [&, d] {
+                    setUpCentre = d->frameGeometry().center();
+                    openerCentre = d->parentWidget()->frameGeometry().center();
+                    setUpFits = d->screen()->availableGeometry().contains(d->frameGeometry());
                     testenv::typeInto(d, "adSoyad", u8("Ayşe Yılmaz"));
                     testenv::typeInto(d, "kullanici", u8("ADMIN"));
                     testenv::typeInto(d, "sifre", u8("GIZLI1"));
@@ -244,6 +249,8 @@ TEST_F(FirstRunTest, AfterTheSetUpOrItsCancelTheLoginComesBackWithTheBranchList)
         EXPECT_EQ(listAfter, c.listAfter);
         EXPECT_EQ(g().hata, u8(c.hata));
         EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+        EXPECT_LE((setUpCentre - openerCentre).manhattanLength(), 8);  // "Yeni Şube Kurulumu" over its opener
+        EXPECT_TRUE(setUpFits);
         if (g().baglanti) g().baglanti->close();
     }
 }

@@ -6,6 +6,7 @@
 #include "definitions/forms/00_dersler.h"
 #include "definitions/forms/00_derssaat.h"
 #include "definitions/forms/00_ogretmen.h"
+#include "definitions/forms/00_ogretmen2.h"
 #include "definitions/forms/00_sabit.h"
 #include "definitions/forms/00_sinif.h"
 #include "definitions/forms/hazir_kart.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -399,6 +401,66 @@ TEST_F(DefinitionForms, AnAccountChangeSaysWhenKurumIniHoldsNoAccessCode)
     click(&f, "sms_kullanici_degistir");
     EXPECT_EQ(lastText(), u8("Erişim kodu tanımlı değil: kurum.ini dosyasında [access] constants yok"));
     EXPECT_EQ(value("SELECT uu1 FROM wwdemirbas WHERE rec_no = :r", *r10).toString(), QStringLiteral("bayi1"));
+}
+
+// The names of the widgets that Tab visits from `from`, `presses` times.
+void showActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+}
+
+QStringList tabWalk(QDialog& d, QWidget* from, int presses)
+{
+    showActive(d);
+    from->setFocus();
+    QStringList seen;
+    for (int i = 0; i < presses; ++i) {
+        testenv::pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return seen;
+}
+
+TEST_F(DefinitionForms, TeacherPopupTabsDownTheFirstColumnThenTheSecondAndTypeAheadFoldsTurkishCase)
+{
+    g().sql_yer = 0;
+    definitions::forms::Form_00_ogretmen2 d;
+    const QStringList seen = tabWalk(d, child<QLineEdit>(&d, "adisoyadi"), 18);
+    EXPECT_EQ(seen, (QStringList{u8("ogkimno"), u8("brans"), u8("brans_x"), u8("brans2"), u8("brans2_x"), u8("brans3"),
+                                 u8("brans3_x"), u8("brans4"), u8("brans4_x"), u8("cins"), u8("ogrtel1"), u8("ogradr1"),
+                                 u8("ogradr2"), u8("ogradr3"), u8("ogrmail"), u8("gelokul"), u8("darum_s"), u8("ucret1")}));
+
+    // The lesson lists hold "Fransızca" before "FİZİK".
+    auto* branch = child<QComboBox>(&d, "brans");
+    branch->setFocus();
+    testenv::typeText(branch, u8("fiz"));
+    EXPECT_EQ(branch->currentText(), u8("FİZİK"));
+}
+
+TEST_F(DefinitionForms, AHiddenChangeButtonHandsTheFocusToTheNextField)
+{
+    core::installSettings().constantsAccessCode = QStringLiteral("4242");
+    ASSERT_TRUE(conn().insertRow(QStringLiteral("wwdemirbas"), {{QStringLiteral("kes_sil_ad"), 10},
+                                                               {QStringLiteral("darum_a"), 1},
+                                                               {QStringLiteral("uu1"), QStringLiteral("bayi1")}}));
+    definitions::forms::Form_00_sabit f;
+    showActive(f);
+    testenv::typeText(child<QLineEdit>(&f, "erisim_kodu"), QStringLiteral("4242"));
+    auto* user = child<QLineEdit>(&f, "sms_kullanici");
+    user->setFocus();
+    retype(user, QStringLiteral("bayi2"));
+    testenv::pressKey(user, Qt::Key_Tab);
+    auto* change = child<QPushButton>(&f, "sms_kullanici_degistir");
+    ASSERT_TRUE(change->isVisible());
+    change->setFocus();
+    testenv::pressKey(change, Qt::Key_Space);
+    EXPECT_EQ(lastText(), u8("Kullanıcı Değişikliği yapıldı"));
+    EXPECT_FALSE(change->isVisible());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u8("sms_sifre"));
+    core::installSettings() = core::InstallSettings{};
 }
 
 // A class and a teacher added through the screens, then the teacher list as a PDF.

@@ -480,6 +480,36 @@ TEST_F(ReportRenderer, LayoutFileIsFoundByBackslashNameInAnyLetterCase)
     EXPECT_TRUE(err.startsWith(QStringLiteral("Rapor dosyası bulunamadı"))) << err.toStdString();
 }
 
+TEST_F(ReportRenderer, AnEmptyDateKeptAsTextPrintsAsNothing)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("isim"), 20), ColumnDef::text(QStringLiteral("dogtar"), 10),
+                  ColumnDef::date(QStringLiteral("kayittar"))});
+    const struct {
+        const char* name;
+        const char* born;
+        QDate registered;
+    } rows[] = {{"ALİ", "05/03/2010", QDate(2023, 9, 1)}, {"VELİ", "  /  /    ", QDate()}};
+    for (const auto& row : rows) {
+        const int r = rs.appendRow();
+        rs.setValue(r, 0, QString::fromUtf8(row.name));
+        rs.setValue(r, 1, QString::fromLatin1(row.born));
+        if (row.registered.isValid()) rs.setValue(r, 2, row.registered);
+    }
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    l.append(Object::band(BandKind::Detail, 0.3 * in));
+    l.append(Object::field(QStringLiteral("isim"), 0, 0, 2 * in, 0.22 * in));
+    l.append(Object::field(QStringLiteral("dogtar"), 2.5 * in, 0, 1.5 * in, 0.22 * in));
+    l.append(Object::field(QStringLiteral("kayittar"), 4.5 * in, 0, 1.5 * in, 0.22 * in));
+    Renderer r(l);
+    r.setDataSource(rs);
+    QString err;
+    ASSERT_TRUE(r.renderToPdf(file(QStringLiteral("tarih.pdf")), &err)) << err.toStdString();
+    const QStringList pages = testutil::pdfPages(file(QStringLiteral("tarih.pdf")), true);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(squeezedLines(pages[0]), (QStringList{QStringLiteral("ALİ 05/03/2010 01/09/2023"), QStringLiteral("VELİ")}));
+}
+
 TEST(ReportFormat, PictureFormats)
 {
     struct Case { double v; const char* pic; const char* out; } cases[] = {

@@ -297,6 +297,31 @@ TEST_F(RegisterForms, AddPopupNumberClassAndRefusal)
     EXPECT_EQ(child<QComboBox>(&e, "sinif")->currentText(), "10-A");
 }
 
+TEST_F(RegisterForms, TheNewStudentPopupSavesOnEnter)
+{
+    Form_00_ogrenci_ana ana;
+    g().ogr_sql_yer = 0;
+    Form_00_ogrenci_sor1 p;
+    p.show();
+    testenv::typeText(child<QLineEdit>(&p, "ograd"), "Çağla");
+    testenv::typeText(child<QLineEdit>(&p, "ogrsoy"), "Işık");
+    auto* sinif = child<QComboBox>(&p, "sinif");
+    sinif->setFocus();
+    testenv::typeText(sinif, "9");  // the class is picked by typing, as a choice of the list
+    EXPECT_EQ(sinif->currentText(), "9-B");
+    EXPECT_EQ(child<QSpinBox>(&p, "seviye")->value(), 9);
+    auto* phone = child<QLineEdit>(&p, "ogrtel1");
+    phone->setFocus();
+    testenv::typeText(phone, "2165550000");
+    QSignalSpy done(&p, &QDialog::accepted);
+    testenv::pressKey(phone, Qt::Key_Return);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+    const auto stored = conn().scalar("SELECT sinif FROM " + g().sql_ogrenci + " WHERE ogrtel1 = '2165550000'");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toString().trimmed(), "9-B");
+}
+
 // Typing in the parent block or in the guardian block, for each choice of "Velisi :".
 TEST_F(RegisterForms, ParentsPopupMirrorsWhileTyping)
 {
