@@ -41,10 +41,11 @@ Form_dev_gun_sms::Form_dev_gun_sms(QWidget* parent) : Form(parent)
         cols << platform::ui::GridColumn{sill.column(i).name, QString::fromUtf16(headers[i]), widths[i], Qt::AlignLeft | Qt::AlignVCenter,
                                          i == 0 || i == 7};
     model_ = new platform::ui::ResultSetModel(this);
-    model_->setRowColour([](const platform::ResultSet& rs, int row) {
+    model_->setRowTextColour([](const platform::ResultSet& rs, int row) {
         return number(rs, row, u"secim") == 1 ? QColor(Qt::black) : QColor(201, 211, 211);
     });
     grid_ = makeGrid(this, QStringLiteral("liste"), model_, &sill, cols, true);
+    platform::ui::makeTickColumn(grid_, model_, 0);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     top->addWidget(grid_, 1);
     name_ = new QLabel(this);

@@ -57,23 +57,15 @@ Form_sss_girmedi::Form_sss_girmedi(QWidget* parent) : Form(parent)
                                  {QStringLiteral("no"), QStringLiteral("No"), 70},
                                  {QStringLiteral("sinif"), QStringLiteral("Sınıfı"), 90}});
     const int secim = sill.columnIndex(u"secim");
-    model_->setRowColour([secim](const platform::ResultSet& rs, int r) {
+    // Unticked students stay in the list, their text faded.
+    model_->setRowTextColour([secim](const platform::ResultSet& rs, int r) {
         const bool on = secim >= 0 && !rs.isNull(r, secim) && rs.number(r, secim).wholePart() == 1;
-        return on ? QColor() : QColor(211, 211, 211);
+        return on ? QColor(Qt::black) : QColor(211, 211, 211);
     });
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("sill"));
     platform::ui::setupGrid(grid_, model_);
-    // A click on the tick cell turns the tick over.
-    connect(grid_, &QTableView::clicked, this, [this, secim](const QModelIndex& index) {
-        if (index.column() != 0 || secim < 0) return;
-        platform::ResultSet& rs = platform::cursor(QStringLiteral("sill"));
-        const int r = model_->rowOf(index.row());
-        if (r < 0) return;
-        const bool on = !rs.isNull(r, secim) && rs.number(r, secim).wholePart() == 1;
-        rs.setValue(r, secim, on ? 0 : 1);
-        refresh();
-    });
+    platform::ui::makeTickColumn(grid_, model_, 0);
     top->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;

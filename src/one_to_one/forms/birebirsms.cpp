@@ -162,8 +162,11 @@ void Form_birebirsms::rebuild()
                                  {QStringLiteral("aciklama"), QStringLiteral("Açıklama"), 100},
                                  {QStringLiteral("sonuc"), QStringLiteral("Sonuç"), 45},
                                  {QStringLiteral("smsid1"), QStringLiteral("SMS"), 70}});
-    model_->setRowColour([](const ResultSet&, int) { return QColor(Qt::white); });
+    model_->setRowTextColour([](const ResultSet& rs, int row) {
+        return rs.number(row, rs.columnIndex(u"secim")).wholePart() == 1 ? QColor(Qt::black) : QColor(211, 211, 211);
+    });
     platform::ui::setupGrid(grid_, model_);
+    platform::ui::makeTickColumn(grid_, model_, 0);
 }
 
 bool Form_birebirsms::send()

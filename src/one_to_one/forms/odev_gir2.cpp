@@ -51,7 +51,10 @@ Form_odev_gir2::Form_odev_gir2(QWidget* parent) : Form(parent)
     grid_->setObjectName(QStringLiteral("liste"));
     model_ = new platform::ui::ResultSetModel(this);
     grid_->setModel(model_);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { toggle(); });
+    // A double click on a row turns its tick over; on the tick itself each click does.
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.column() != 0) toggle();
+    });
     top->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     auto* add = platform::ui::plainButton(
@@ -118,6 +121,7 @@ void Form_odev_gir2::load()
         return rs.number(row, rs.columnIndex(u"secim")).wholePart() == 1 ? QColor(116, 250, 206) : QColor(Qt::white);
     });
     platform::ui::setupGrid(grid_, model_);
+    platform::ui::makeTickColumn(grid_, model_, 0);
 }
 
 void Form_odev_gir2::fillEnds(ResultSet& rows) const
@@ -149,7 +153,8 @@ void Form_odev_gir2::toggle()
     if (!cur.hasCurrent()) return;
     const int c = cur.columnIndex(u"secim");
     cur.setValue(cur.current(), c, cur.number(cur.current(), c).wholePart() == 1 ? 0 : 1);
-    model_->refresh();
+    const int at = model_->gridRowOf(cur.current());
+    Q_EMIT model_->dataChanged(model_->index(at, 0), model_->index(at, model_->columnCount() - 1));
 }
 
 void Form_odev_gir2::newRecords()

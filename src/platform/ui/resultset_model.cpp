@@ -1,7 +1,12 @@
 #include "platform/ui/resultset_model.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace platform::ui {
@@ -59,6 +64,10 @@ QVariant ResultSetModel::data(const QModelIndex& index, int role) const
     const int row = rowOf(index.row());
     const int col = columnOf(index.column());
     if (row < 0) return {};
+    if (ticks_.contains(index.column())) {
+        if (role == Qt::CheckStateRole) return ticked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole) return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         if (col < 0) return {};
@@ -99,6 +108,19 @@ QVariant ResultSetModel::data(const QModelIndex& index, int role) const
 
 bool ResultSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (rs_ && index.isValid() && ticks_.contains(index.column())) {
+        if (role != Qt::CheckStateRole) return false;
+        const int row = rowOf(index.row());
+        const int col = columnOf(index.column());
+        if (row < 0 || col < 0) return false;
+        const bool on = value.toInt() == Qt::Checked;
+        if (const auto& toggle = ticks_[index.column()]) toggle(row, on);
+        else if (rs_->column(col).type == ColumnType::Logical) rs_->setValue(row, col, on);
+        else rs_->setValue(row, col, on ? 1 : 0);
+        // The tick colours its whole row.
+        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        return true;
+    }
     if (!rs_ || !index.isValid() || !cols_[index.column()].editable) return false;
     const int row = rowOf(index.row());
     const int col = columnOf(index.column());
@@ -129,9 +151,26 @@ QVariant ResultSetModel::headerData(int section, Qt::Orientation o, int role) co
     return section + 1;
 }
 
+void ResultSetModel::setTickColumn(int gridColumn, std::function<void(int row, bool on)> toggle)
+{
+    ticks_[gridColumn] = std::move(toggle);
+    if (rs_ && gridColumn < cols_.size() && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, gridColumn), index(rowCount() - 1, gridColumn));
+}
+
+bool ResultSetModel::ticked(int gridRow, int gridColumn) const
+{
+    const int row = rowOf(gridRow);
+    const int col = columnOf(gridColumn);
+    if (row < 0 || col < 0 || rs_->isNull(row, col)) return false;
+    if (rs_->column(col).type == ColumnType::Logical) return rs_->logical(row, col);
+    return rs_->number(row, col).wholePart() == 1;
+}
+
 Qt::ItemFlags ResultSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && ticks_.contains(index.column())) return (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
     if (!index.isValid() || !cols_[index.column()].editable) return f;
     const int col = columnOf(index.column());
     if (col >= 0 && rs_ && rs_->column(col).type == ColumnType::Logical) return f | Qt::ItemIsUserCheckable;
@@ -153,6 +192,80 @@ void setupGrid(QTableView* view, ResultSetModel* model)
                          const int row = model->rowOf(current.row());
                          if (row >= 0) model->resultSet()->setCurrent(row);
                      });
+}
+
+namespace {
+
+// Draws the tick in the middle of its cell and turns it over on a click or on Space.
+class TickDelegate : public QStyledItemDelegate {
+public:
+    TickDelegate(QTableView* view, ResultSetModel* model) : QStyledItemDelegate(view), view_(view), model_(model)
+    {
+        view->installEventFilter(this);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        cell.text.clear();
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, w);
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (model_->ticked(index.row(), index.column()) ? QStyle::State_On : QStyle::State_Off);
+        const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
+        box.rect = QRect(option.rect.center() - QPoint(r.width() / 2, r.height() / 2), r.size());
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) return true;  // its second click has turned it over
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint())) return false;
+        toggle(index.row(), index.column());
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = view_->currentIndex();
+            if (current.isValid() && column_ >= 0) {
+                toggle(current.row(), column_);
+                return true;
+            }
+        }
+        return false;  // the view is no editor of this delegate
+    }
+
+    void setColumn(int column) { column_ = column; }
+
+private:
+    void toggle(int gridRow, int gridColumn)
+    {
+        model_->setData(model_->index(gridRow, gridColumn), model_->ticked(gridRow, gridColumn) ? Qt::Unchecked : Qt::Checked,
+                        Qt::CheckStateRole);
+    }
+
+    QTableView* view_;
+    ResultSetModel* model_;
+    int column_ = -1;
+};
+
+}  // namespace
+
+void makeTickColumn(QTableView* view, ResultSetModel* model, int gridColumn, std::function<void(int row, bool on)> toggle)
+{
+    model->setTickColumn(gridColumn, std::move(toggle));
+    if (dynamic_cast<TickDelegate*>(view->itemDelegateForColumn(gridColumn))) return;  // made before
+    auto* d = new TickDelegate(view, model);
+    d->setColumn(gridColumn);
+    view->setItemDelegateForColumn(gridColumn, d);
 }
 
 void syncCurrent(QTableView* view, ResultSetModel* model)

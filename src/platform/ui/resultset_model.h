@@ -43,6 +43,15 @@ public:
     // Background and text colour of a grid column's header (invalid colours: the view's).
     void setHeaderColour(int gridColumn, const QColor& background, const QColor& text = {});
 
+    // A tick-box column: a 0/1 number (or logical) shown as a check box that the user turns
+    // over (it is then checkable whatever `editable` says, and never edited as text).
+    // `toggle` does the turning over when the form keeps something beside the tick (a count);
+    // without it the cell gets 1 or 0. Use makeTickColumn() to give a grid one.
+    void setTickColumn(int gridColumn, std::function<void(int row, bool on)> toggle = {});
+    bool isTickColumn(int gridColumn) const { return ticks_.contains(gridColumn); }
+    // Whether the tick of a grid row is set.
+    bool ticked(int gridRow, int gridColumn) const;
+
     // Physical row of a grid row, and back; -1 when none.
     int rowOf(int gridRow) const;
     int gridRowOf(int row) const;
@@ -64,7 +73,14 @@ private:
     std::function<QColor(int)> columnColour_;
     std::function<QColor(const ResultSet&, int)> textColour_;
     QMap<int, std::pair<QColor, QColor>> headerColours_;
+    QMap<int, std::function<void(int, bool)>> ticks_;
 };
+
+// Makes a grid column a tick box: a check box drawn in the middle of the cell, a click on the
+// cell turns it over, and Space turns over the tick of the current row, whichever cell of the
+// row is current.
+void makeTickColumn(QTableView* view, ResultSetModel* model, int gridColumn,
+                    std::function<void(int row, bool on)> toggle = {});
 
 // Whole-row single selection, column widths, and the grid's current row made the result
 // set's current row.

@@ -65,6 +65,11 @@ Form_00_arapor1::Form_00_arapor1(QWidget* parent) : Form(parent)
         return rs.number(row, rs.columnIndex(u"secim")).wholePart() == 1 ? kTicked : kWhite;
     });
     platform::ui::setupGrid(students_, studentModel_);
+    // The tick keeps its class's count of chosen students.
+    platform::ui::makeTickColumn(students_, studentModel_, 0, [this](int row, bool on) {
+        setTick(platform::cursor(kPickerStudents), platform::cursor(kPickerClasses), row, on);
+        classModel_->refresh();
+    });
     body->addWidget(students_, 3);
 
     auto* side = new QVBoxLayout;
@@ -93,7 +98,6 @@ Form_00_arapor1::Form_00_arapor1(QWidget* parent) : Form(parent)
     body->addLayout(side, 2);
     root->addLayout(body, 1);
 
-    connect(students_, &QTableView::clicked, this, &Form_00_arapor1::toggle);
     connect(classes_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { showClass(i.row()); });
     connect(whole, &QPushButton::clicked, this, &Form_00_arapor1::wholeList);
@@ -146,6 +150,8 @@ void Form_00_arapor1::wholeList()
     classBox_->setText(QStringLiteral("TÜM ÖĞRENCİLER"));
     platform::cursor(kPickerStudents).clearFilter();
     studentModel_->refresh();
+    // No class stands chosen now, so choosing again the one chosen before narrows the list again.
+    classes_->selectionModel()->clear();
 }
 
 void Form_00_arapor1::tickAll(bool on)

@@ -118,6 +118,41 @@ TEST_F(AttendanceForms, TheDeskListsTheDaysMessagesForTheSmsList)
     EXPECT_EQ(sms, u"Ögrencimiz Ali bugün derse GEC kalmistir, bilgilerinize.  11/10/2023");
 }
 
+// The SMS list opens with every row ticked in black text on the grid's own background; an
+// unticked row's text turns light grey.
+TEST_F(AttendanceForms, TheSmsListColoursTheTextOfTheTickedRows)
+{
+    const qint64 a = student(u"1"_s, u"Ali"_s, u"9-A"_s);
+    const qint64 b = student(u"2"_s, u"Banu"_s, u"9-A"_s);
+    daily(a, u"Ali"_s, u"9-A"_s, u"2"_s);
+    daily(b, u"Banu"_s, u"9-A"_s, u"1"_s);
+    bool ran = false;
+    drivers["dev_gun_sms"] = [&](QDialog* d) {
+        ran = true;
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 2000));
+        auto* grid = d->findChild<QTableView*>(u"liste"_s);
+        auto* model = grid->model();
+        ASSERT_EQ(model->rowCount(), 2);
+        for (int r : {0, 1}) {
+            EXPECT_FALSE(model->index(r, 0).data(Qt::DisplayRole).isValid());
+            EXPECT_EQ(model->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+            EXPECT_NE(model->index(r, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
+            EXPECT_EQ(model->index(r, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        }
+        grid->setCurrentIndex(model->index(1, 3));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_EQ(model->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(201, 211, 211));
+        d->hide();
+    };
+    drivers["dev_gun"] = [&](QDialog* d) { d->findChild<QPushButton*>(u"tumSms"_s)->click(); };
+    Host host;
+    core::menu::run(u"050101"_s, host);
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(AttendanceForms, ATeacherOnASundaySeesTheSundayLessonsAndOpensTheirEntry)
 {
     const QDate sunday(2023, 10, 15);

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -170,6 +172,35 @@ TEST_F(ResultForms, TheAbsenteeListPrintsAndSendsTheTickedRows)
     testenv::clickButton(&f, "sms");
     EXPECT_EQ(opened, QStringList{QStringLiteral("sms4/girmedi")});
     EXPECT_EQ(g().baslik.toString(), QStringLiteral("Gelmeyen Öğrenciler"));
+}
+
+// The absentee list's "Seçim" is a tick box; unticked students stay listed with faded text.
+TEST_F(ResultForms, TheAbsenteeListTicksByMouseAndSpaceAndFadesUntickedText)
+{
+    ResultSet& sill = platform::cursor("sill");
+    using platform::ColumnDef;
+    sill.setColumns({ColumnDef::numeric("secim", 1), ColumnDef::text("adisoyadi", 30), ColumnDef::text("no", 10),
+                     ColumnDef::text("sinif", 15), ColumnDef::text("okul", 10), ColumnDef::numeric("rec_no", 10),
+                     ColumnDef::numeric("ogr_id", 10)});
+    const QStringList n{"secim", "adisoyadi", "no", "sinif", "okul", "rec_no", "ogr_id"};
+    examtest::addRow(sill, n, {"1", "Deniz Ay", "7", "9-A", "M", "5", "5"});
+    examtest::addRow(sill, n, {"1", "Ece Su", "8", "9-B", "M", "6", "6"});
+    exam_reports::forms::Form_sss_girmedi f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("sill"));
+    auto* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DisplayRole).isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(0, 0)).center());
+    EXPECT_EQ(sill.number(0, 0).wholePart(), 0);
+    EXPECT_EQ(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(211, 211, 211));
+    EXPECT_EQ(model->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(model->index(0, 1).data(Qt::BackgroundRole).isValid());
+    grid->setCurrentIndex(model->index(1, 2));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(sill.number(1, 0).wholePart(), 0);
 }
 
 }  // namespace

@@ -223,6 +223,16 @@ TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Ödev Bitiş Tarihi"));
     EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("08/03/2023"));
+    // "İşlem ID No" is the row's tick box: no "0" in it; Space ticks the current row.
+    EXPECT_FALSE(grid->model()->index(0, 0).data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    f.toggle();
     f.toggle();
     f.sendSms();
     EXPECT_TRUE(opened.contains(QStringLiteral("sms4")));
@@ -242,6 +252,38 @@ TEST_F(OneToOneForms, HomeworkListShowsTheEndDateAndTicksByDoubleClick)
     f.newRecords();
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 3).data().toString(), QStringLiteral("15/03/2023"));
+}
+
+// The lesson SMS list: "Seçim" is a tick box (Space and the mouse turn it over) and an
+// unticked lesson's text turns light grey, its background untouched.
+TEST_F(OneToOneForms, LessonSmsTicksAndGreysUntickedLessons)
+{
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    g().ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    for (const char* who : {"Ali Ak", "Banu Er"})
+        insert(g().sql_birebir.toString(), {{QStringLiteral("derstar"), tomorrow}, {QStringLiteral("saat1"), 3},
+                                            {QStringLiteral("ogrenci"), QString::fromUtf8(who)}, {QStringLiteral("ogretmen"), QStringLiteral("Deniz Hoca")},
+                                            {QStringLiteral("ogr_id"), 5}, {QStringLiteral("ogt_id"), 6}, {QStringLiteral("sonuc"), 1},
+                                            {QStringLiteral("derstur"), 1}, {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), 2023}});
+    forms::Form_birebirsms f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("liste"));
+    auto* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const platform::ResultSet& list = platform::cursor(QStringLiteral("silbirebir"));
+    auto tick = [&](int row) { return list.number(list.rowAt(row), list.columnIndex(u"secim")).wholePart(); };
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    grid->setCurrentIndex(model->index(0, 4));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(tick(0), 0);
+    EXPECT_EQ(model->index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(211, 211, 211));
+    EXPECT_EQ(model->index(1, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    for (int r : {0, 1}) EXPECT_NE(model->index(r, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(0, 0)).center());
+    EXPECT_EQ(tick(0), 1);
 }
 
 TEST_F(OneToOneForms, LessonListExportsFollowTheHeaderOrder)

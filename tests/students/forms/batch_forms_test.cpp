@@ -254,6 +254,50 @@ void prepareHomeworkLists()
 
 }  // namespace
 
+// The picker: "Seçim" is a tick box kept in its class's count, and choosing again the class
+// chosen before "Tüm Liste" narrows the list again.
+TEST_F(BatchForms, PickerTicksByMouseAndSpaceAndNarrowsAgainOnTheSameClass)
+{
+    testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}});
+    testrows::addStudent(conn(), "Bora Er", {{"sinif", "9-B"}});
+    testrows::addStudent(conn(), "Cem Su", {{"sinif", "9-B"}});
+    g().rapor = QStringLiteral("SINIF");
+    bool driven = false;
+    platform::ui::setFormHook([&](const QString&, QDialog* d) {
+        auto* p = qobject_cast<Form_00_arapor1*>(d);
+        if (!p) return false;
+        driven = true;
+        p->show();
+        p->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p, 2000));
+        QTableView* students = p->studentGrid();
+        QTableView* classes = p->classGrid();
+        auto* model = students->model();
+        EXPECT_EQ(model->rowCount(), 3);
+        if (model->rowCount() != 3) return false;
+        EXPECT_FALSE(model->index(0, 0).data(Qt::DisplayRole).isValid());
+        EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        QTest::mouseClick(students->viewport(), Qt::LeftButton, {}, students->visualRect(model->index(1, 0)).center());
+        EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        students->setCurrentIndex(model->index(2, 2));
+        QTest::keyClick(students, Qt::Key_Space);
+        EXPECT_EQ(model->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(classes->model()->index(1, 2).data().toString(), "2");  // 9-B: two chosen
+
+        classes->setCurrentIndex(classes->model()->index(1, 0));
+        EXPECT_EQ(model->rowCount(), 2);
+        child<QPushButton>(p, "tumListe")->click();
+        EXPECT_EQ(model->rowCount(), 3);
+        QTest::mouseClick(classes->viewport(), Qt::LeftButton, {}, classes->visualRect(classes->model()->index(1, 0)).center());
+        EXPECT_EQ(model->rowCount(), 2);
+        EXPECT_EQ(child<QLineEdit>(p, "sinif")->text(), "9-B");
+        return false;
+    });
+    Form_00_aaa main;
+    main.runEntry(QStringLiteral("010700"));
+    EXPECT_TRUE(driven);
+}
+
 TEST_F(BatchForms, QuestionSolvingEntryForTwoTickedStudents)
 {
     g().sql_konusoru = QStringLiteral("konusoru2023");
