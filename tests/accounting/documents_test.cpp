@@ -125,3 +125,42 @@ TEST_F(Documents, NotesReceiptAndCustomContract)
     const QString contract = pdf(documents::contractLayout(12), QStringLiteral("silextre"));
     EXPECT_TRUE(contract.contains(QStringLiteral("Madde 1 ve 2"))) << contract.toStdString();
 }
+
+// Every receipt names as cashier the user who took the payment, also when nobody changed it
+// since; the B5 receipt is laid out on B5.
+TEST_F(Documents, ReceiptsNameTheUserWhoTookThePaymentAsCashier)
+{
+    auto& G = core::g();
+    addFeeRow(conn(), "ODEME", "1",
+              {{"tahsil", 300}, {"tarih", QStringLiteral("02/09/2023")}, {"borctur", QStringLiteral("Nakit")},
+               {"kullanici1", QStringLiteral("Gülşen Öztürk")}});
+    account();
+    const auto& h = cursor(QStringLiteral("hesap"));
+    for (int p = 0; p < h.count(); ++p)
+        if (h.text(h.rowAt(p), h.columnIndex(u"islem")).trimmed() == u"ODEME") G.makbuzyer = p + 1;
+    documents::prepareReceipt();
+    for (const char* name : {"muh_makbuz1", "muh_makbuz2", "muh_makbuz3", "muh_makbuzyurt"}) {
+        const QString layout = QStringLiteral("webyazici1\\") + QString::fromLatin1(name);
+        QString error;
+        auto r = documents::report(layout, QStringLiteral("makbuz"), &error);
+        ASSERT_TRUE(r) << error.toStdString();
+        const QString file = workdir() + QStringLiteral("/makbuz.pdf");
+        ASSERT_TRUE(r->renderToPdf(file, &error)) << error.toStdString();
+        int cashiers = 0;
+        for (const QString& line : testutil::lines(testutil::pdfText(file, true)))
+            if (line.startsWith(u"Kasiyer")) {
+                ++cashiers;
+                EXPECT_EQ(line.simplified(), QStringLiteral("Kasiyer Gülşen Öztürk")) << name;
+            }
+        EXPECT_EQ(cashiers, std::string(name) == "muh_makbuz2" ? 2 : 1) << name;   // both copies
+        if (std::string(name) == "muh_makbuz3") {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {file});
+            ASSERT_TRUE(info.waitForFinished(30000));
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            // B5: 176 x 250 mm.
+            EXPECT_TRUE(out.contains(QStringLiteral("498.9 x 708.7 pts")) || out.contains(QStringLiteral("499 x 709 pts")))
+                << out.toStdString();
+        }
+    }
+}
