@@ -164,3 +164,35 @@ TEST_F(Documents, ReceiptsNameTheUserWhoTookThePaymentAsCashier)
         }
     }
 }
+
+// The payment-plan contract lists the plan (down payment and instalments) without the
+// payments made, with its total and the two signature places.
+TEST_F(Documents, ThePlanContractListsTheInstalmentsWithTheirTotalAndTwoSignatures)
+{
+    auto& G = core::g();
+    addFeeRow(conn(), "PESIN", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/09/2023")}});
+    for (int k = 1; k <= 2; ++k)
+        addFeeRow(conn(), "TAXIT", "1", {{"miktar", 250}, {"tarih", QStringLiteral("15/%1/2023").arg(k + 9)},
+                                         {"taksit", QStringLiteral("%1.Taksit").arg(k)}});
+    addFeeRow(conn(), "ODEME", "1", {{"tahsil", 400}, {"tarih", QStringLiteral("02/09/2023")}, {"borctur", QStringLiteral("Nakit")}});
+    account();
+    G.muhsabit[11] = 1;
+    documents::prepareStatement();
+    QString error;
+    auto r = documents::report(documents::contractLayout(1), QStringLiteral("silextre"), &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    const QString file = workdir() + QStringLiteral("/sozlesme.pdf");
+    ASSERT_TRUE(r->renderToPdf(file, &error)) << error.toStdString();
+    const QStringList lines = testutil::lines(testutil::pdfText(file, true));
+    QStringList amounts;
+    for (const QString& l : lines) {
+        EXPECT_FALSE(l.contains(u"Tahsilat")) << l.toStdString();
+        if (l.contains(u"250.00") || l.contains(u"500.00")) amounts << l.simplified();
+    }
+    EXPECT_EQ(amounts.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Toplam\\s+1,000.00$"))).size() == 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Veli\\s+Kurum Yetkilisi$"))).size(), 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^İmza\\s+İmza$"))).size(), 1);
+}
