@@ -2,8 +2,8 @@
 // reads at the widest it is stored, capped at realistic lengths: a 30-character name, a
 // 100-character address, a 10-digit number) prints without overprinting: no painted text
 // overlaps or touches another text, no rule line or box edge strikes a text, no label beside a
-// value leaves the value's line, and no heading breaks inside a word. Judged from the
-// renderer's placements, not from pixels.
+// value leaves the value's line, no number is broken over lines, and no heading breaks inside
+// a word. Judged from the renderer's placements, not from pixels.
 //
 // A layout may leave one check out for one object, with the reason, in kExceptions; the
 // layouts in kBeingMended are reported but not judged until their mending lands.
@@ -28,7 +28,7 @@ using namespace platform::report;
 
 namespace {
 
-enum class Check { Overlap, Rule, Heading, Beside };
+enum class Check { Overlap, Rule, Heading, Beside, Number };
 
 struct Exception {
     const char* layout;   // path under layouts/
@@ -75,6 +75,7 @@ const char* checkName(Check c)
     case Check::Rule: return "is struck by";
     case Check::Heading: return "breaks inside a word";
     case Check::Beside: return "has left the line of";
+    case Check::Number: return "breaks a number over lines";
     }
     return "";
 }
@@ -152,7 +153,12 @@ std::pair<ColumnDef, QVariant> longValue(const QString& name)
     auto text = [&](int size) {
         int length = qMin(size > 0 ? size : 100, 100);
         if (low.contains(u"tel") || low.contains(u"kimno") || low.contains(u"gsm"))
-            return std::pair{ColumnDef::text(name, length), QVariant(QString(qMin(length, 15), u'9'))};
+            return std::pair{ColumnDef::text(name, length),
+                             QVariant(low.contains(u"kimno") ? QString(qMin(length, 11), u'9')
+                                                             : QStringLiteral("0(532) 555 1000").left(length))};
+        // Numbers kept as text: a student's number has up to ten digits.
+        if (low == u"no" || low.endsWith(u"no") || low.contains(u"numara"))
+            return std::pair{ColumnDef::text(name, length), QVariant(QString(qMin(length, 10), u'9'))};
         if (address) length = 100;
         else if (low.contains(u"ad") || low.contains(u"isim")) length = 30;
         return std::pair{ColumnDef::text(name, length), QVariant(words(length))};
@@ -253,6 +259,10 @@ QStringList faultsOf(const QString& name, const Layout& layout, const std::vecto
                                                         describe(layout, f.object)));
             }
         }
+        // A number is read whole or not at all.
+        static const QRegularExpression number(QStringLiteral("^[0-9 ()+./,-]+$"));
+        if (a.lines.size() > 1 && number.match(a.lines.join(QString())).hasMatch() && !excepted(name, a.object, Check::Number))
+            fault(QStringLiteral("%1 %2").arg(describe(layout, a.object), checkName(Check::Number)));
         // A heading that does not hold its words breaks one of them.
         if (a.type == ObjectType::Label && a.bandKind != BandKind::Detail && !excepted(name, a.object, Check::Heading)) {
             QSet<QString> tokens;
@@ -312,6 +322,11 @@ TEST(LayoutOverlap, EveryShippedLayoutPrintsLongValuesWithoutOverprinting)
             continue;
         }
         ++rendered;
+        // KURUM_LAYOUT_PDF=folder writes each rendering there, to be looked at.
+        if (const QString out = qEnvironmentVariable("KURUM_LAYOUT_PDF"); !out.isEmpty()) {
+            QDir().mkpath(out);
+            renderer.renderToPdf(QDir(out).filePath(QString(name).replace(u'/', u'_') + QStringLiteral(".pdf")));
+        }
         const QStringList found = faultsOf(name, *layout, placed);
         if (const char* reason = beingMended(name)) {
             if (!found.isEmpty()) mended << QStringLiteral("%1 (%2): %3 faults").arg(name, QLatin1String(reason)).arg(found.size());
