@@ -164,6 +164,9 @@ TEST_F(Account, GeneralStatementPrint)
                              " PeşinatBorç", "Tahsilat", "1.Taksit", "15/10/2023", "03/09/2023", "Kredi kart", "1,234.50",
                              "1,249.75", "750.25", "3,234.50", "2,484.25", "SERVİS ÜCRETİ", "TOPLAM MİKTAR", "KALAN MİKTAR"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    // The day prints as the program's dates do.
+    EXPECT_TRUE(text.contains(QStringLiteral("Tarih : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << text.toStdString();
     // Groups by name: EĞİTİM ÜCRETİ before SERVİS ÜCRETİ.
     EXPECT_LT(text.indexOf(QStringLiteral("EĞİTİM ÜCRETİ")), text.indexOf(QStringLiteral("SERVİS ÜCRETİ")));
 }

@@ -125,3 +125,74 @@ TEST_F(Documents, NotesReceiptAndCustomContract)
     const QString contract = pdf(documents::contractLayout(12), QStringLiteral("silextre"));
     EXPECT_TRUE(contract.contains(QStringLiteral("Madde 1 ve 2"))) << contract.toStdString();
 }
+
+// Every receipt names as cashier the user who took the payment, also when nobody changed it
+// since; the B5 receipt is laid out on B5.
+TEST_F(Documents, ReceiptsNameTheUserWhoTookThePaymentAsCashier)
+{
+    auto& G = core::g();
+    addFeeRow(conn(), "ODEME", "1",
+              {{"tahsil", 300}, {"tarih", QStringLiteral("02/09/2023")}, {"borctur", QStringLiteral("Nakit")},
+               {"kullanici1", QStringLiteral("Gülşen Öztürk")}});
+    account();
+    const auto& h = cursor(QStringLiteral("hesap"));
+    for (int p = 0; p < h.count(); ++p)
+        if (h.text(h.rowAt(p), h.columnIndex(u"islem")).trimmed() == u"ODEME") G.makbuzyer = p + 1;
+    documents::prepareReceipt();
+    for (const char* name : {"muh_makbuz1", "muh_makbuz2", "muh_makbuz3", "muh_makbuzyurt"}) {
+        const QString layout = QStringLiteral("webyazici1\\") + QString::fromLatin1(name);
+        QString error;
+        auto r = documents::report(layout, QStringLiteral("makbuz"), &error);
+        ASSERT_TRUE(r) << error.toStdString();
+        const QString file = workdir() + QStringLiteral("/makbuz.pdf");
+        ASSERT_TRUE(r->renderToPdf(file, &error)) << error.toStdString();
+        int cashiers = 0;
+        for (const QString& line : testutil::lines(testutil::pdfText(file, true)))
+            if (line.startsWith(u"Kasiyer")) {
+                ++cashiers;
+                EXPECT_EQ(line.simplified(), QStringLiteral("Kasiyer Gülşen Öztürk")) << name;
+            }
+        EXPECT_EQ(cashiers, std::string(name) == "muh_makbuz2" ? 2 : 1) << name;   // both copies
+        if (std::string(name) == "muh_makbuz3") {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {file});
+            ASSERT_TRUE(info.waitForFinished(30000));
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            // B5: 176 x 250 mm.
+            EXPECT_TRUE(out.contains(QStringLiteral("498.9 x 708.7 pts")) || out.contains(QStringLiteral("499 x 709 pts")))
+                << out.toStdString();
+        }
+    }
+}
+
+// The payment-plan contract lists the plan (down payment and instalments) without the
+// payments made, with its total and the two signature places.
+TEST_F(Documents, ThePlanContractListsTheInstalmentsWithTheirTotalAndTwoSignatures)
+{
+    auto& G = core::g();
+    addFeeRow(conn(), "PESIN", "1", {{"miktar", 500}, {"tarih", QStringLiteral("01/09/2023")}});
+    for (int k = 1; k <= 2; ++k)
+        addFeeRow(conn(), "TAXIT", "1", {{"miktar", 250}, {"tarih", QStringLiteral("15/%1/2023").arg(k + 9)},
+                                         {"taksit", QStringLiteral("%1.Taksit").arg(k)}});
+    addFeeRow(conn(), "ODEME", "1", {{"tahsil", 400}, {"tarih", QStringLiteral("02/09/2023")}, {"borctur", QStringLiteral("Nakit")}});
+    account();
+    G.muhsabit[11] = 1;
+    documents::prepareStatement();
+    QString error;
+    auto r = documents::report(documents::contractLayout(1), QStringLiteral("silextre"), &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    const QString file = workdir() + QStringLiteral("/sozlesme.pdf");
+    ASSERT_TRUE(r->renderToPdf(file, &error)) << error.toStdString();
+    const QStringList lines = testutil::lines(testutil::pdfText(file, true));
+    QStringList amounts;
+    for (const QString& l : lines) {
+        EXPECT_FALSE(l.contains(u"Tahsilat")) << l.toStdString();
+        if (l.contains(u"250.00") || l.contains(u"500.00")) amounts << l.simplified();
+    }
+    EXPECT_EQ(amounts.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Toplam\\s+1,000.00$"))).size() == 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Veli\\s+Kurum Yetkilisi$"))).size(), 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^İmza\\s+İmza$"))).size(), 1);
+}

@@ -5,6 +5,7 @@
 #include "core/optik_tables.h"
 #include "exams/optik_design.h"
 #include "platform/report/layout.h"
+#include "platform/report/document.h"
 #include "platform/report/renderer.h"
 #include "../platform/report/pdf_text.h"
 
@@ -136,6 +137,40 @@ TEST_F(OptikDesign, ARegisterRowCodes12BAndAQuoteOrBackslashInTheAlphabetStaysDa
         EXPECT_EQ(fn({u8(c.name), c.k, c.code}).toBool(), c.shows) << c.name << " " << c.k;
     }
     platform::report::detail::setCurrent(nullptr, -1);
+}
+
+// The template start-up puts in place prints the default fields as the designer would place
+// them, before the designer was ever opened.
+TEST_F(OptikDesign, TheShippedTemplatePrintsTheDefaultFieldsAsPlaced)
+{
+    platform::ResultSet rows({platform::ColumnDef::text(u8("adisoyadi"), 30), platform::ColumnDef::text(u8("sinif"), 15),
+                              platform::ColumnDef::text(u8("no"), 10), platform::ColumnDef::text(u8("okul"), 10)});
+    const int r = rows.appendRow();
+    rows.setValue(r, 0, u8("ŞULE GÜNEŞ"));
+    rows.setValue(r, 1, u8("11C"));
+    rows.setValue(r, 2, u8("2468"));
+    rows.setValue(r, 3, u8("97531"));
+    auto pageOf = [&](const Layout& l) {
+        Renderer renderer(l);
+        renderer.setDataSource(rows);
+        EXPECT_TRUE(renderer.run());
+        std::vector<Op> ops = renderer.document().page(0);
+        QStringList texts;
+        int bubbles = 0;
+        for (const Op& op : ops) {
+            if (op.kind == Op::Text) texts << QStringLiteral("%1@%2,%3").arg(op.text).arg(op.pos.x(), 0, 'f', 0).arg(op.pos.y(), 0, 'f', 0);
+            if (op.kind == Op::Box) ++bubbles;
+        }
+        return std::pair{texts, bubbles};
+    };
+    const auto shipped = pageOf(layout);
+    Layout placed = layout;
+    ASSERT_TRUE(sinav::optikYerlestir(placed, table, 2520, 9890, nullptr, nullptr));
+    const auto expected = pageOf(placed);
+    EXPECT_GT(expected.first.size(), 10);
+    EXPECT_EQ(shipped.first, expected.first);
+    EXPECT_EQ(shipped.second, expected.second);
+    EXPECT_TRUE(shipped.first.join(u' ').contains(u8("Ş@"))) << shipped.first.join(u' ').toStdString();
 }
 
 TEST_F(OptikDesign, ThePreviewShowsTheSamplesAndTheSectionDigitWithoutABubble)

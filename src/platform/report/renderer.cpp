@@ -519,6 +519,8 @@ struct Renderer::Run {
         QString picture;
     };
     std::vector<Pending> pending;
+    std::vector<double> shifts;   // of each pending item
+    std::vector<size_t> order;    // pending items from the top of the band down
 
     // Lays a band out at y = 0; returns its height.
     double layoutBand(const Band& b, Laid& out)
@@ -581,21 +583,46 @@ struct Renderer::Run {
                 }
             }
         }
-        // Floating objects move down by the growth of the stretched fields above them.
-        auto shiftOf = [&](const Item& it) {
-            double shift = 0;
-            if (!it.o.floating) return shift;
-            for (const Pending& q : pending)
+        // Floating objects move down by the growth of the stretched texts above them; a
+        // stretched text that floats passes its own move on, so growths below one another add up.
+        shifts.assign(pending.size(), 0.0);
+        order.resize(pending.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t c) { return pending[a].item->rel < pending[c].item->rel; });
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t i = order[k];
+            const Item& it = *pending[i].item;
+            if (!pending[i].visible || !it.o.floating) continue;
+            for (size_t m = 0; m < k; ++m) {
+                const Pending& q = pending[order[m]];
                 if (q.visible && q.growth > 0 && q.item->rel + q.item->o.height <= it.rel + kEps)
-                    shift = qMax(shift, q.growth);
-            return shift;
-        };
+                    shifts[i] = qMax(shifts[i], shifts[order[m]] + q.growth);
+            }
+        }
+        auto shiftOf = [&](const Item& it) { return shifts[size_t(&it - b.items.data())]; };
         for (const Pending& p : pending) {
             if (!p.visible) continue;
             const double bottom = p.item->rel + shiftOf(*p.item) + p.item->o.height + p.growth;
             if (p.growth > 0 || p.item->o.floating) height = qMax(height, bottom);
         }
         const double bandGrowth = height - b.height;
+        // A stretching line or box grows with its band, and as far as the texts it holds have
+        // grown and moved (within the band), so that it still encloses them.
+        auto growthOf = [&](const Item& it) {
+            if (!it.o.stretch) return 0.0;
+            double was = 0, now = 0;
+            for (size_t q = 0; q < pending.size(); ++q) {
+                const Item& in = *pending[q].item;
+                if (!pending[q].visible || &in == &it) continue;
+                if (in.rel >= it.rel - kEps && in.rel + in.o.height <= it.rel + it.o.height + kEps) {
+                    was = qMax(was, in.rel + in.o.height);
+                    now = qMax(now, in.rel + shifts[q] + in.o.height + pending[q].growth);
+                }
+            }
+            const double room = qMax(bandGrowth, height - (it.rel + it.o.height));
+            return qMax(bandGrowth, qMin(now - was, room));
+        };
         // Drawing operations.
         for (const Pending& p : pending) {
             if (!p.visible) continue;
@@ -632,7 +659,7 @@ struct Renderer::Run {
                 op.kind = Op::Line;
                 op.color = it.color;
                 op.penWidth = (it.o.penSize > 0 ? it.o.penSize : 0.5) * kUnitsPerPoint;
-                const double h = it.o.height + (it.o.stretch ? bandGrowth : 0);
+                const double h = it.o.height + growthOf(it);
                 if (it.o.width >= it.o.height) {
                     op.pos = QPointF(x, yy + it.o.height / 2);
                     op.end = QPointF(x + it.o.width, yy + it.o.height / 2);
@@ -650,7 +677,7 @@ struct Renderer::Run {
                 op.fill = it.fill;
                 op.penWidth = (it.o.penSize > 0 ? it.o.penSize : 0.5) * kUnitsPerPoint;
                 op.curvature = it.o.curvature;
-                op.rect = QRectF(x, yy, it.o.width, it.o.height + (it.o.stretch ? bandGrowth : 0));
+                op.rect = QRectF(x, yy, it.o.width, it.o.height + growthOf(it));
                 ops.push_back(std::move(op));
                 break;
             }
@@ -675,8 +702,8 @@ struct Renderer::Run {
                 pl.bandKind = b.kind;
                 pl.object = it.object;
                 pl.type = it.o.type;
-                const bool grown = (it.o.type == ObjectType::Line || it.o.type == ObjectType::Box) && it.o.stretch;
-                pl.frame = QRectF(x, yy, it.o.width, it.o.height + p.growth + (grown ? bandGrowth : 0));
+                const bool grown = it.o.type == ObjectType::Line || it.o.type == ObjectType::Box;
+                pl.frame = QRectF(x, yy, it.o.width, it.o.height + p.growth + (grown ? growthOf(it) : 0));
                 if (it.o.type == ObjectType::Label || it.o.type == ObjectType::Field) {
                     const Metrics& m = metrics[size_t(it.font)];
                     double ly = yy;

@@ -834,3 +834,34 @@ TEST_F(ReportRenderer, PlacementsGiveEachObjectsPaintedBoxAndAWrappingLabelGrows
 }
 
 }  // namespace
+
+namespace {
+
+// Two wrapping fields one under the other: what floats below the second moves by both growths.
+TEST_F(ReportRenderer, FloatingObjectsMoveByTheGrowthOfEveryWrappedTextAbove)
+{
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    l.append(Object::band(BandKind::Title, 1 * in));
+    const QString longText = QStringLiteral("Atatürk Mahallesi Gül Sokak No 12 Daire 5 Çankaya Ankara Türkiye");
+    Object a = Object::field(QStringLiteral("'") + longText + u'\'', 0, 0, 1 * in, 0.2 * in);
+    a.stretch = true;
+    Object b = a;
+    b.vpos = 0.25 * in;
+    b.floating = true;
+    Object after = Object::label(QStringLiteral("İlçe / İl"), 0, 0.5 * in, 1 * in, 0.2 * in);
+    after.floating = true;
+    l.append(a);
+    l.append(b);
+    l.append(after);
+    Renderer r(l);
+    std::vector<Placement> placed;
+    r.setPlacementLog(&placed);
+    QString error;
+    ASSERT_TRUE(r.run(&error)) << error.toStdString();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_GE(placed[1].painted.top(), placed[0].painted.bottom() - 1);
+    EXPECT_GE(placed[2].painted.top(), placed[1].painted.bottom() - 1);
+}
+
+}  // namespace

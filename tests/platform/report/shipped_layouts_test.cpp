@@ -72,12 +72,13 @@ TEST(ShippedLayouts, FitA4InsideTheirMarginsAndEveryTextHoldsItsWidestValue)
         ++checked;
         const QString file = QFileInfo(path).fileName();
         const QSizeF paper = layout->paperSize();
-        // Wide lists are drawn on A4 turned sideways.
+        // Wide lists are drawn on A4 turned sideways; a single receipt is on B5.
         const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
-        const bool portrait = near(paper.width(), kA4Width) && near(paper.height(), kA4Height);
-        const bool landscape = near(paper.width(), kA4Height) && near(paper.height(), kA4Width);
-        if (!portrait && !landscape)
-            faults << QStringLiteral("%1: paper is not A4").arg(file);
+        const auto is = [&](double w, double h) {
+            return (near(paper.width(), w) && near(paper.height(), h)) || (near(paper.width(), h) && near(paper.height(), w));
+        };
+        if (!is(kA4Width, kA4Height) && !is(176 * kUnitsPerMm, 250 * kUnitsPerMm))
+            faults << QStringLiteral("%1: paper is neither A4 nor B5").arg(file);
         const double usableWidth = paper.width() - 2 * layout->leftMargin();
         const QList<Object> objects = layout->objects();
         double bands = 0;
