@@ -84,6 +84,8 @@ protected:
         if (qEnvironmentVariableIsSet("KURUM_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KURUM_KEEP_PDF") + u'/' + layoutName + u".pdf"_s);
         return pdfWords(pdf);
     }
+    // The heading row of a result list over one sheet of exam type `type`.
+    void listHeadings(const QString& layoutName, int type);
     // The words of `words` whose text is one of the words of `caption`, on page `page`, in
     // the order they appear.
     static std::vector<Word> find(const std::vector<Word>& words, const QString& text, int page = 0)
@@ -312,11 +314,26 @@ void ChosenPrints::bars(const QString& layoutName)
 
 // --- the TYT result list ----------------------------------------------------------------
 
-TEST_F(ExamPrints, TheTytListHeadsEachColumnInItsWidthAboveTheRule)
+TEST_F(ExamPrints, TheTytAndAytListsHeadEachColumnInItsWidthAboveTheRule)
+{
+    struct Case {
+        const char16_t* layout;
+        int type;
+    };
+    for (const Case& c : {Case{u"sss_TYT", 2}, Case{u"sss_tyt_say", 2}, Case{u"sss_TYT_ea", 2}, Case{u"sss_TYT_alt", 2},
+                          Case{u"sss_AYT", 3}, Case{u"sss_AYT_SAY", 3}, Case{u"sss_AYT_EA", 3}, Case{u"sss_AYT_SOZ", 3},
+                          Case{u"sss_AYT_ALT", 3}}) {
+        const QString name = QString::fromUtf16(c.layout);
+        SCOPED_TRACE(name.toStdString());
+        listHeadings(name, c.type);
+    }
+}
+
+void ExamPrints::listHeadings(const QString& layoutName, int type)
 {
     auto& G = g();
-    G.ak_sinav = 2;
-    sinav::selectTables(2);
+    G.ak_sinav = type;
+    sinav::selectTables(type);
     sinav::r_atama();
     ResultSet& exam = cur(u"cur_sinav"_s);
     examtest::makeExamSet(exam);
@@ -330,8 +347,8 @@ TEST_F(ExamPrints, TheTytListHeadsEachColumnInItsWidthAboveTheRule)
     exam_reports::buildSiracombo();
     exam_reports::buildList({});
     double margin = 0;
-    const std::vector<Word> words = render(u"sss_TYT"_s, u"sinav1"_s, &margin);
-    auto lay = platform::report::Layout::open(workdir(), u"webyazici1s\\sss_TYT"_s);
+    const std::vector<Word> words = render(layoutName, u"sinav1"_s, &margin);
+    auto lay = platform::report::Layout::open(workdir(), u"webyazici1s\\"_s + layoutName);
     ASSERT_TRUE(lay);
     const double top = lay->topMargin();
     double ruleY = 0;
