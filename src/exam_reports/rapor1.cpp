@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "exams/scoring.h"
+#include "platform/report/functions.h"
 
 #include <map>
 #include <numeric>
@@ -218,7 +219,35 @@ void ortalamaSirala(int k)
     out.goFirst();
 }
 
+QString ortalamaBaskisi()
+{
+    // The layouts read ort_1 to ort_17; those not computed read 0 and are not printed
+    // (their columns print only up to ortadet).
+    const ResultSet& avg = cur(u"tumsinav_ort"_s);
+    QList<ColumnDef> defs = avg.columns();
+    for (int k = 1; k <= 17; ++k)
+        if (!avg.hasColumn(u"ort_"_s + QString::number(k))) defs << ColumnDef::numeric(u"ort_"_s + QString::number(k), 9, 2);
+    ResultSet& shown = cur(u"tumsinav_ort_baski"_s);
+    shown.setColumns(defs);
+    for (int r : avg.view()) {
+        const int n = shown.appendRow();
+        for (int c = 0; c < avg.columnCount(); ++c) shown.setValue(n, c, avg.value(r, c));
+    }
+    shown.goFirst();
+    return g().ortadet > 9 ? u"webyazici1s\\sss_tumort2"_s : u"webyazici1s\\sss_tumort1"_s;
+}
+
 namespace {
+
+// Layouts head each average column with its criterion: ortbaslik(k) is element k of the
+// criterion list (1 "İsim sıralı liste", k + 1 the caption of ort_k).
+[[maybe_unused]] const bool registered = [] {
+    platform::report::registerFunction(u"ortbaslik"_s, [](const QVariantList& a) -> QVariant {
+        const int k = a.isEmpty() ? 0 : a[0].toInt();
+        return k >= 1 && k < g().ortbaslik.size() ? g().ortbaslik[k] : QString();
+    });
+    return true;
+}();
 
 ResultSet& grafikOpen()
 {

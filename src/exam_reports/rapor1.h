@@ -26,6 +26,10 @@ void ortalamabul(const AverageChoice& choice);
 // Orders tumsinav_ort by criterion k (1 = name) and sets sirakriter.
 void ortalamaSirala(int k);
 
+// The averages print tumsinav_ort_baski: tumsinav_ort in its order with ort_1 to ort_17 (0
+// where not computed). Returns the layout: sss_tumort1 up to nine columns, sss_tumort2 above.
+QString ortalamaBaskisi();
+
 // The grafik rows of cur_sele1_4: tests and/or sub-lessons (mode "n"), or the one subject
 // of test `t`, code `s` (6 = the test itself; mode "t").
 void grafikTumu(bool tests, bool subLessons);

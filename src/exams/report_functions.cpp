@@ -334,6 +334,14 @@ QVariant kriteryaz(const QVariant& gelen)
     if (i > names.size()) return QString();
     const QString text = names[int(i) - 1].toString();
     if (text.trimmed().isEmpty()) return QString();
+    // A column of the printed rows prints with its own decimals (points 3, nets 2), not as
+    // the shortest text of its value (425 / 387.5 / 284.375 in one column).
+    const platform::ResultSet* src = platform::report::currentSource();
+    const int row = src ? platform::report::currentRow() : -1;
+    const int c = src ? src->columnIndex(text.trimmed()) : -1;
+    if (c >= 0 && row >= 0 && row < src->rowCount() && src->column(c).type == platform::ColumnType::Numeric &&
+        src->column(c).scale > 0 && !src->isNull(row, c))
+        return src->number(row, c).toString(src->column(c).scale);
     return evaluate(text);
 }
 

@@ -100,7 +100,9 @@ TEST_F(AnalysisPrints, TheComparisonPrintsTheChosenColumns)
     sinav::sinifbasariSirala(6);
     sinav::yazdirHazirla(6);
     const QString text = render("sss_karsilastir", "sinifbasari");
-    for (const char* want : {"KARŞILAŞTIRMALAR", "Sıralama : Türkçe", "TYT Puanı", "K2 TümSınıf 1 250.5 ", "GENEL ORTALAMA TÜMLİSTE 2 275.25"})
+    // Points print with three decimals and nets with two, whatever the value.
+    for (const char* want : {"KARŞILAŞTIRMALAR", "Sıralama : Türkçe", "TYT Puanı", "K2 TümSınıf 1 250.500 ",
+                             "GENEL ORTALAMA TÜMLİSTE 2 275.250", "K1 TümSınıf 1 300.000 ", " 20.00", " 30.00", " 25.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf("K2 TümSınıf"), text.indexOf("GENEL ORTALAMA TÜMLİSTE"));
 }

@@ -152,6 +152,20 @@ TEST_F(Hub, FilterTicksAndMerge)
     EXPECT_EQ(cur(u"cur_sele1_3"_s).count(), 3);
 }
 
+TEST_F(Hub, TheReportFormsSubtitleNamesTheLevelAndTheType)
+{
+    struct Case {
+        int level, type;
+        const char* want;
+    };
+    for (const Case& c : {Case{12, 2, "12. Sınıflar   T Y T"}, Case{8, 1, "8. Sınıflar   "}, Case{0, 2, "T Y T"}}) {
+        g().ak_sinif = c.level;
+        g().ak_sinav = c.type;
+        const QString want = QString::fromUtf8(c.want) + (c.type == 1 ? g().r_sinavlar.value(0) : QString());
+        EXPECT_EQ(sinav::seviyeBasligi().toStdString(), want.toStdString());
+    }
+}
+
 TEST_F(Hub, TwelveTestTypeShowsNothing)
 {
     int type = 1;

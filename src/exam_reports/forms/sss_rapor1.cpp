@@ -338,20 +338,8 @@ void Form_sss_rapor1::goster()
             ui::warn(this, u"Kaydetme hatası"_s, error);
         return;
     }
-    // The layouts read ort_1 to ort_17: the averages not computed read 0.
-    const ResultSet& avg = cur(u"tumsinav_ort"_s);
-    QList<platform::ColumnDef> defs = avg.columns();
-    for (int k = 1; k <= 17; ++k)
-        if (!avg.hasColumn(u"ort_"_s + QString::number(k))) defs << platform::ColumnDef::numeric(u"ort_"_s + QString::number(k), 9, 2);
-    ResultSet& shown = cur(u"tumsinav_ort_baski"_s);
-    shown.setColumns(defs);
-    for (int r : avg.view()) {
-        const int n = shown.appendRow();
-        for (int c = 0; c < avg.columnCount(); ++c) shown.setValue(n, c, avg.value(r, c));
-    }
-    shown.goFirst();
-    preview(g().ortadet > 9 ? u"webyazici1s\\sss_tumort2"_s : u"webyazici1s\\sss_tumort1"_s, u"tumsinav_ort_baski"_s,
-            g().sirakriter);
+    const QString layout = ortalamaBaskisi();
+    preview(layout, u"tumsinav_ort_baski"_s, g().sirakriter);
 }
 
 void Form_sss_rapor1::grafikler()

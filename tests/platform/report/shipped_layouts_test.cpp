@@ -48,6 +48,10 @@ QString widestValue(const Object& field, const QList<Object>& objects)
             return v.totalType == TotalType::Count ? QStringLiteral("9999")
                    : field.picture.isEmpty()        ? QString()
                                                     : field.picture;
+    // A rank or a group size counts the sheets of one exam: a print holds six digits
+    // (999,999 sheets), whatever width the column's type allows.
+    static const QRegularExpression rank(QStringLiteral("^(sira\\d\\d|kat_\\d)$"));
+    if (rank.match(name).hasMatch()) return QStringLiteral("999999");
     const platform::schema::Column* c = platform::schema::anyColumn(name);
     if (!c) return QStringLiteral("-");  // a global or a program value
     if (c->type == platform::schema::SqlType::Numeric || c->type == platform::schema::SqlType::Int)
