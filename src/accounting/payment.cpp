@@ -43,7 +43,8 @@ using Pairs = QList<QPair<QString, QVariant>>;
 
 Pairs common(const PaymentEntry& e)
 {
-    return Pairs{{QStringLiteral("aciklama"), e.aciklama.left(100)},
+    // Each text is kept to its column; the form limits only what is typed.
+    return Pairs{{QStringLiteral("aciklama"), e.aciklama.left(120)},
                  {QStringLiteral("tarih"), platform::dateText(e.tarih)},
                  {QStringLiteral("tahsil"), QVariant::fromValue(kurus(e.tahsil))},
                  {QStringLiteral("belgeno"), e.belgeno.left(20)},

@@ -253,7 +253,7 @@ QString definitionSave(const ExamDefinition& d)
 {
     auto& G = g();
     G.alanlar = {
-        {QStringLiteral("sinavadi"), d.sinavadi.left(kExamNameMax)},
+        {QStringLiteral("sinavadi"), d.sinavadi.left(kExamNameColumn)},
         {QStringLiteral("tarih"), examDateText(d.saat1)},
         {QStringLiteral("aciklama"), d.aciklama.left(kExamNoteMax)},
         {QStringLiteral("ak_sinif_"), G.ak_sinif.toInt()},

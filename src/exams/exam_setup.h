@@ -58,6 +58,8 @@ struct ExamDefinition {
 };
 
 inline constexpr int kExamNameMax = 20;
+// The width of the stored name: a longer stored name (a transfer's) is kept to it.
+inline constexpr int kExamNameColumn = 30;
 inline constexpr int kExamNoteMax = 30;
 inline constexpr int kMinutesMax = 999;
 

@@ -139,7 +139,8 @@ void konuKaydet(const QString& code, const QString& name)
 {
     auto& G = g();
     G.hata = QStringLiteral("0");
-    const QString kod = code.trimmed().left(6), ad = name.trimmed().left(120);
+    // The form limits typing; a longer stored code or name (an import's) is kept to its column.
+    const QString kod = code.trimmed().left(8), ad = name.trimmed().left(150);
     if (konuSayi(kod) < 1) G.hata = QStringLiteral("Konu Kodu hatalı !");
     if (ad.size() < 2) G.hata = QStringLiteral("Konu Adı girilmedi !");
     if (G.hata != u"0") return;

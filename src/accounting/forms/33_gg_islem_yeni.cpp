@@ -79,10 +79,10 @@ Form_33_gg_islem_yeni::Form_33_gg_islem_yeni(QWidget* parent) : Form(parent)
     vade_ = dateBox(this, "vade");
     belgeno_ = new QLineEdit(this);
     belgeno_->setObjectName(QStringLiteral("belgeno"));
-    belgeno_->setMaxLength(15);
+    platform::ui::limitTyping(belgeno_, 15);
     aciklama_ = new QLineEdit(this);
     aciklama_->setObjectName(QStringLiteral("aciklama"));
-    aciklama_->setMaxLength(80);
+    platform::ui::limitTyping(aciklama_, 80);
     auto* clearAlt = platform::ui::plainButton(this, QStringLiteral("X"), QStringLiteral("altSil"));
     QLineEdit* anaNo = platform::ui::displayField(this, QStringLiteral("anano"));
     QLineEdit* altNo = platform::ui::displayField(this, QStringLiteral("altno"));

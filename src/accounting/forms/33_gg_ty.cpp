@@ -37,7 +37,7 @@ QLineEdit* Form_33_gg_ty::text(const QString& name, int limit)
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
-    e->setMaxLength(limit);
+    platform::ui::limitTyping(e, limit);
     return e;
 }
 

@@ -117,7 +117,7 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     for (int i = 0; i < 3; ++i) {
         heads_[i] = new QLineEdit(hbox);
         heads_[i]->setObjectName(QStringLiteral("baslik%1").arg(i + 1));
-        heads_[i]->setMaxLength(50);
+        platform::ui::limitTyping(heads_[i], 50);
         heads_[i]->setText(G.muhsabit[3 + i].toString());
         hl->addWidget(heads_[i]);
     }
@@ -162,15 +162,15 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     auto* wl = new QFormLayout(words);
     payee_ = new QLineEdit(words);
     payee_->setObjectName(QStringLiteral("alacakli"));
-    payee_->setMaxLength(50);
+    platform::ui::limitTyping(payee_, 50);
     payee_->setText(G.muhsabit[1].toString());
     court_ = new QLineEdit(words);
     court_->setObjectName(QStringLiteral("mahkeme"));
-    court_->setMaxLength(50);
+    platform::ui::limitTyping(court_, 50);
     court_->setText(G.muhsabit[2].toString());
     place_ = new QLineEdit(words);
     place_->setObjectName(QStringLiteral("yer"));
-    place_->setMaxLength(15);
+    platform::ui::limitTyping(place_, 15);
     place_->setText(G.muhsabit[7].toString());
     wl->addRow(new QLabel(QStringLiteral("İşbu emre muharrer senedin mukabilinde"), words));
     wl->addRow(QStringLiteral("Sayın"), payee_);
@@ -367,7 +367,7 @@ Form_sozlesme::Form_sozlesme(QWidget* parent) : Form(parent)
     auto* form = new QFormLayout;
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("ad"));
-    name_->setMaxLength(15);
+    platform::ui::limitTyping(name_, 15);
     const int nameCol = c.columnIndex(u"planadi");
     if (c.rowCount() > 0 && nameCol >= 0 && !c.isNull(0, nameCol)) name_->setText(c.text(0, nameCol).trimmed());
     form->addRow(QStringLiteral("Sözleşme Adı"), name_);

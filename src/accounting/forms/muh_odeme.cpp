@@ -113,15 +113,15 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     line(QStringLiteral("Banka Adı"), bank_);
     belge_ = new QLineEdit(stored_.belgeno, this);
     belge_->setObjectName(QStringLiteral("makbuzno"));
-    belge_->setMaxLength(10);
+    platform::ui::limitTyping(belge_, 10);
     line(QStringLiteral("Makbuz No"), belge_);
     payer_ = new QLineEdit(stored_.kayitalan, this);
     payer_->setObjectName(QStringLiteral("odemeyapan"));
-    payer_->setMaxLength(20);
+    platform::ui::limitTyping(payer_, 20);
     line(QStringLiteral("Ödeme yapan"), payer_);
     note_ = new QLineEdit(stored_.aciklama, this);
     note_->setObjectName(QStringLiteral("aciklama"));
-    note_->setMaxLength(100);
+    platform::ui::limitTyping(note_, 100);
     line(QStringLiteral("Açıklama"), note_);
     auto* first = new QHBoxLayout;
     first->addWidget(shown(this, QStringLiteral("kullanici1"), user1));
@@ -189,8 +189,8 @@ bool Form_muh_odeme::changed() const
     const PaymentEntry e = entry();
     const QString storedKind = core::g().odeme.contains(stored_.borctur) ? stored_.borctur : core::g().odeme.value(0);
     return e.tarih != stored_.tarih || e.tahsil != stored_.tahsil || e.borctur != storedKind || e.banka != stored_.banka ||
-           e.belgeno != stored_.belgeno.left(10) || e.kayitalan != stored_.kayitalan.left(20) ||
-           e.aciklama != stored_.aciklama.left(100);
+           e.belgeno != stored_.belgeno || e.kayitalan != stored_.kayitalan ||
+           e.aciklama != stored_.aciklama;
 }
 
 void Form_muh_odeme::showFigures()

@@ -43,7 +43,7 @@ Form_muh_tanim2::Form_muh_tanim2(QWidget* parent) : Form(parent)
     form->addRow(QStringLiteral("No"), no);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("ad"));
-    name_->setMaxLength(15);
+    platform::ui::limitTyping(name_, 15);
     name_->setText(entry.first);
     form->addRow(QStringLiteral("Ücret / Taksit Adı"), name_);
     active_ = new QCheckBox(QStringLiteral("Aktif"), this);

@@ -23,7 +23,7 @@ QLineEdit* field(const QString& name, int maxLength, bool masked, QWidget* paren
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    platform::ui::limitTyping(e, maxLength);
     if (masked) e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -72,10 +72,7 @@ Form_00_kullan2::Form_00_kullan2(QWidget* parent) : Form(parent)
     password_ = field(QStringLiteral("sifre"), 10, true, after);
     repeat_ = field(QStringLiteral("sifretekrar"), 10, true, after);
     if (existing) {
-        // A stored name longer than the field stays whole.
-        const QString stored = G.degisken1.toString();
-        name_->setMaxLength(std::max(name_->maxLength(), int(stored.size())));
-        name_->setText(stored);
+        name_->setText(G.degisken1.toString());
         user_->setText(G.degisken2.toString());
         password_->setPlaceholderText(QStringLiteral("değişmeyecekse boş bırakınız"));
         repeat_->setPlaceholderText(QStringLiteral("değişmeyecekse boş bırakınız"));

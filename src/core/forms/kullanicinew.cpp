@@ -57,10 +57,10 @@ Form_kullanicinew::Form_kullanicinew(QWidget* parent) : Form(parent)
     auto* form = new QFormLayout;
     kod1_ = new QLineEdit(this);
     kod1_->setObjectName(QStringLiteral("kurumKod1"));
-    kod1_->setMaxLength(8);
+    platform::ui::limitTyping(kod1_, 8);
     kod2_ = new QLineEdit(this);
     kod2_->setObjectName(QStringLiteral("kurumKod2"));
-    kod2_->setMaxLength(10);
+    platform::ui::limitTyping(kod2_, 10);
     form->addRow(QStringLiteral("Kurum Kod - 1"), kod1_);
     form->addRow(QStringLiteral("Kurum Kod - 2"), kod2_);
     layout->addLayout(form);

@@ -57,12 +57,12 @@ Form_kullanicisor::Form_kullanicisor(QWidget* parent) : Form(parent)
     kurum_->setMinimumContentsLength(24);
     kullanici_ = new QLineEdit(this);
     kullanici_->setObjectName(QStringLiteral("kullaniciAdi"));
-    kullanici_->setMaxLength(20);
+    platform::ui::limitTyping(kullanici_, 20);
     sifre_ = new QLineEdit(this);
     sifre_->setObjectName(QStringLiteral("sifre"));
     sifre_->setEchoMode(QLineEdit::Password);
     sifre_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // shown as "*"
-    sifre_->setMaxLength(20);
+    platform::ui::limitTyping(sifre_, 20);
     kod_ = new QLineEdit(this);
     kod_->setObjectName(QStringLiteral("kurumKodu"));
     kod_->hide();

@@ -23,7 +23,7 @@ QLineEdit* field(QWidget* parent, const char* name, int maxLength, bool masked =
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
+    platform::ui::limitTyping(e, maxLength);
     if (masked) e->setEchoMode(QLineEdit::Password);
     return e;
 }

@@ -230,7 +230,7 @@ void Form_00_xdosya::edit(const QString& column)
     }
     panelColumn_ = column;
     panelTitle_->setText(QString::fromUtf16(f->caption));
-    panelEntry_->setMaxLength(f->maxLength);
+    platform::ui::limitTyping(panelEntry_, f->maxLength);
     panelEntry_->setEchoMode(f->masked ? QLineEdit::Password : QLineEdit::Normal);
     panelEntry_->setText(*start);
     panel_->show();

@@ -1,4 +1,5 @@
 #include "customers/forms/customer_widgets.h"
+#include "platform/ui/form.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ QLineEdit* entry(QWidget* parent, const char* name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (maxLength > 0) platform::ui::limitTyping(e, maxLength);
     return e;
 }
 

@@ -22,10 +22,10 @@ Form_00_dersler2::Form_00_dersler2(QWidget* parent) : Form(parent)
     top->addLayout(form);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("dersadi"));
-    name_->setMaxLength(limits::kLessonName);
+    platform::ui::limitTyping(name_, limits::kLessonName);
     shortName_ = new QLineEdit(this);
     shortName_->setObjectName(QStringLiteral("derskisaad"));
-    shortName_->setMaxLength(limits::kLessonShort);
+    platform::ui::limitTyping(shortName_, limits::kLessonShort);
     form->addRow(QStringLiteral("Ders Adı"), name_);
     form->addRow(QStringLiteral("Kısa Ad"), shortName_);
 

@@ -67,7 +67,7 @@ Form_00_derssaat::Form_00_derssaat(QWidget* parent) : Form(parent)
             grid->addWidget(new QLabel(QStringLiteral("%1. Ders").arg(b + 1), box), b + 1, 0);
             auto* e = new QLineEdit(box);
             e->setObjectName(QStringLiteral("saat_%1_%2").arg(d + 1).arg(b + 1));
-            e->setMaxLength(kSlotWidth);
+            platform::ui::limitTyping(e, kSlotWidth);
             e->setFixedWidth(width);
             // Shown as stored; the blanks that fill a slot to five characters are not typed.
             QString s = stored[size_t(b)][size_t(d)];

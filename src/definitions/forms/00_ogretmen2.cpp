@@ -26,7 +26,7 @@ QLineEdit* textField(QWidget* parent, const QString& name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    platform::ui::limitTyping(e, maxLength);
     return e;
 }
 

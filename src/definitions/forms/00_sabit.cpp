@@ -108,7 +108,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         form->addRow(QStringLiteral("Kurum Adı"), name);
         address_ = new QLineEdit(g().ak_kurumadres, s);
         address_->setObjectName(QStringLiteral("adres"));
-        address_->setMaxLength(50);
+        platform::ui::limitTyping(address_, 50);
         form->addRow(QStringLiteral("Adres Bilgisi"), address_);
         auto* save = platform::ui::plainButton(s, QStringLiteral("Kaydet"), QStringLiteral("adres_kaydet"));
         form->addRow(QString(), save);
@@ -132,7 +132,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         form->addRow(QStringLiteral("Öğrenci Numaralandırma"), options);
         nextNo_ = new QLineEdit(s);
         nextNo_->setObjectName(QStringLiteral("siradaki_ogrenci_no"));
-        nextNo_->setMaxLength(10);
+        platform::ui::limitTyping(nextNo_, 10);
         nextNo_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), nextNo_));
         nextNoLabel_ = new QLabel(QStringLiteral("Sıradaki Öğrenci No"), s);
         form->addRow(nextNoLabel_, nextNo_);
@@ -217,7 +217,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
             grid->addWidget(new QLabel(QString::fromUtf8(kAccount[i].caption), s), i, 0);
             auto* e = new QLineEdit(values[i], s);
             e->setObjectName(QString::fromLatin1(kAccount[i].name));
-            e->setMaxLength(kAccountBoxLength);
+            platform::ui::limitTyping(e, kAccountBoxLength);
             if (i == 1) e->setEchoMode(QLineEdit::Password);
             e->installEventFilter(this);
             grid->addWidget(e, i, 1);
@@ -233,7 +233,7 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         accessCode_ = new QLineEdit(s);
         accessCode_->setObjectName(QStringLiteral("erisim_kodu"));
         accessCode_->setEchoMode(QLineEdit::Password);
-        accessCode_->setMaxLength(kAccessCodeLength);
+        platform::ui::limitTyping(accessCode_, kAccessCodeLength);
         grid->addWidget(accessCode_, 4, 1);
         auto* note = new QLabel(QStringLiteral("Değişiklik sonrası programdan çıkarak tekrar başlatmanız gerekmektedir"), s);
         note->setWordWrap(true);

@@ -62,7 +62,7 @@ Form_00_sinif2::Form_00_sinif2(QWidget* parent) : Form(parent), mode_(classModeF
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("sinifadi"));
-    name_->setMaxLength(limits::kClassName);
+    platform::ui::limitTyping(name_, limits::kClassName);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(name_, 1);
     nameRow->addWidget(new QLabel(QStringLiteral("(Max %1 karakter)").arg(limits::kClassName), this));
@@ -99,7 +99,7 @@ Form_00_sinif2::Form_00_sinif2(QWidget* parent) : Form(parent), mode_(classModeF
 
     room_ = new QLineEdit(this);
     room_->setObjectName(QStringLiteral("derslik"));
-    room_->setMaxLength(limits::kRoom);
+    platform::ui::limitTyping(room_, limits::kRoom);
     form->addRow(QStringLiteral("Derslik"), room_);
 
     start_ = new DateField(this);

@@ -117,7 +117,7 @@ void DefinitionList::deleteCurrent(const QString& table, const QString& title, c
 
 void setStoredText(QLineEdit* field, const QString& text, int maxLength)
 {
-    field->setMaxLength(int(std::max<qsizetype>(maxLength, text.size())));
+    platform::ui::limitTyping(field, maxLength);
     field->setText(text);
 }
 

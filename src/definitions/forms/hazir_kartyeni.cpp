@@ -31,7 +31,7 @@ Form_hazir_kartyeni::Form_hazir_kartyeni(QWidget* parent) : Form(parent)
     top->addLayout(form);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("sqlc1"));
-    name_->setMaxLength(limits::kHallName);
+    platform::ui::limitTyping(name_, limits::kHallName);
     capacity_ = new QSpinBox(this);
     capacity_->setObjectName(QStringLiteral("sqln1"));
     capacity_->setRange(0, limits::kCapacityMax);

@@ -20,7 +20,7 @@ QLineEdit* box(QWidget* parent, const QString& name, const QString& text, int wi
 {
     auto* e = new QLineEdit(text.left(width), parent);
     e->setObjectName(name);
-    e->setMaxLength(width);
+    platform::ui::limitTyping(e, width);
     return e;
 }
 

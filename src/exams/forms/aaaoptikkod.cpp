@@ -178,7 +178,7 @@ Form_aaaoptikkod::Form_aaaoptikkod(QWidget* parent) : Form(parent)
     y2_->setEnabled(false);
     harf_ = new QLineEdit(editor_);
     harf_->setObjectName(QStringLiteral("alanharf"));
-    harf_->setMaxLength(32);
+    platform::ui::limitTyping(harf_, 32);
     aktif_ = new QCheckBox(QStringLiteral("Aktif"), editor_);
     auto* yon = new QComboBox(editor_);
     yon->addItems({QStringLiteral("DİKEY"), QStringLiteral("YATAY")});

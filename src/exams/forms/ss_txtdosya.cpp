@@ -153,7 +153,7 @@ Form_ss_txtdosya2::Form_ss_txtdosya2(QWidget* parent) : Form(parent)
     row->addWidget(new QLabel(u"Optik Form Adı  :"_s, this));
     name_ = new QLineEdit(current, this);
     name_->setObjectName(u"formadi"_s);
-    name_->setMaxLength(15);
+    platform::ui::limitTyping(name_, 15);
     row->addWidget(name_);
     layout->addLayout(row);
     addSaveRow(layout, [this] { onayla(); }, u"Onayla"_s);

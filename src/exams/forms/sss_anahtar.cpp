@@ -110,7 +110,7 @@ Form_sss_anahtar::Form_sss_anahtar(QWidget* parent) : Form(parent)
                 auto* e = new QLineEdit(panel);
                 e->setObjectName(QStringLiteral("test%1%2").arg(t).arg(QChar(u'a' + b)));
                 e->setFont(font);
-                e->setMaxLength(std::max(slots, 1));
+                platform::ui::limitTyping(e, std::max(slots, 1));
                 e->setText(stored[size_t(b)][size_t(t)]);
                 e->setFixedWidth(boxWidth(font, slots));
                 connect(e, &QLineEdit::textEdited, this, [this] { dirty_ = true; });

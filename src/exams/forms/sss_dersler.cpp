@@ -312,14 +312,14 @@ Form_sss_derskonuyeni::Form_sss_derskonuyeni(QWidget* parent) : Form(parent)
     auto* f = new QFormLayout;
     code_ = new QLineEdit(this);
     code_->setObjectName(QStringLiteral("konukodu"));
-    code_->setMaxLength(6);
+    platform::ui::limitTyping(code_, 6);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("konuadi"));
-    name_->setMaxLength(120);
+    platform::ui::limitTyping(name_, 120);
     name_->setMinimumWidth(520);
     if (edit) {
-        code_->setText(G.ak_konu_kod.toString().trimmed().left(6));
-        name_->setText(G.ak_konu_ad.toString().trimmed().left(120));
+        code_->setText(G.ak_konu_kod.toString().trimmed());
+        name_->setText(G.ak_konu_ad.toString().trimmed());
     }
     f->addRow(QStringLiteral("Konu Kodu"), code_);
     f->addRow(QStringLiteral("Konu Adı"), name_);

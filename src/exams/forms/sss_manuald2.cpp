@@ -71,7 +71,7 @@ Form_sss_manuald2::Form_sss_manuald2(QWidget* parent) : Form(parent)
         auto* l = new QLabel(captions[i], this);
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf16(kIdentity[i].column));
-        e->setMaxLength(kIdentity[i].width);
+        platform::ui::limitTyping(e, kIdentity[i].width);
         e->setText(value(QString::fromUtf16(kIdentity[i].column)));
         grid->addWidget(l, r, 0);
         grid->addWidget(e, r, 1);
@@ -99,7 +99,7 @@ Form_sss_manuald2::Form_sss_manuald2(QWidget* parent) : Form(parent)
         e->setObjectName(column);
         e->setFont(fixed);
         const int c = rs.columnIndex(column);
-        e->setMaxLength(c >= 0 && rs.column(c).width > 0 ? rs.column(c).width : 100);
+        platform::ui::limitTyping(e, c >= 0 && rs.column(c).width > 0 ? rs.column(c).width : 100);
         e->setFixedWidth(fm.horizontalAdvance(QString(std::max(G.r_ssdbf[size_t(t)][6], 1), u'0')) + 12);
         e->setText(value(column));
         grid->addWidget(l, r, 0);

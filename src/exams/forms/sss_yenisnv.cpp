@@ -57,14 +57,14 @@ Form_sss_yenisnv::Form_sss_yenisnv(QWidget* parent) : Form(parent)
 
     auto* form = new QFormLayout;
     top->addLayout(form);
-    name_ = new QLineEdit(d.sinavadi.left(kExamNameMax), this);
+    name_ = new QLineEdit(d.sinavadi, this);
     name_->setObjectName(QStringLiteral("sinavadi"));
-    name_->setMaxLength(kExamNameMax);
+    platform::ui::limitTyping(name_, kExamNameMax);
     name_->setReadOnly(online_);
     form->addRow(QStringLiteral("Sınav Adı"), name_);
-    note_ = new QLineEdit(d.aciklama.left(kExamNoteMax), this);
+    note_ = new QLineEdit(d.aciklama, this);
     note_->setObjectName(QStringLiteral("aciklama"));
-    note_->setMaxLength(kExamNoteMax);
+    platform::ui::limitTyping(note_, kExamNoteMax);
     note_->setReadOnly(online_);
     form->addRow(QStringLiteral("Açıklama "), note_);
 
@@ -105,7 +105,7 @@ Form_sss_yenisnv::Form_sss_yenisnv(QWidget* parent) : Form(parent)
         auto* row = new QHBoxLayout;
         pdf_[i] = new QLineEdit(texts[i], this);
         pdf_[i]->setObjectName(QStringLiteral("sinavlink%1").arg(i == 0 ? u'a' : u'b'));
-        pdf_[i]->setMaxLength(150);
+        platform::ui::limitTyping(pdf_[i], 150);
         pdf_[i]->setReadOnly(true);
         row->addWidget(pdf_[i], 1);
         QPushButton* pool = platform::ui::plainButton(this, QStringLiteral("Havuzdan PDF Al"), QStringLiteral("havuz%1").arg(i + 1));

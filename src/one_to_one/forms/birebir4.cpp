@@ -313,7 +313,7 @@ void Form_birebir4::build()
     lessonBox_->setObjectName(QStringLiteral("ders"));
     topicBox_ = new QLineEdit(box);
     topicBox_->setObjectName(QStringLiteral("konu"));
-    topicBox_->setMaxLength(50);
+    platform::ui::limitTyping(topicBox_, 50);
     roomBox_ = new QComboBox(box);
     roomBox_->setObjectName(QStringLiteral("mekan"));
     roomBox_->setEditable(true);
@@ -322,10 +322,10 @@ void Form_birebir4::build()
     const ResultSet& rooms = platform::cursor(kRooms);
     for (int p = 0; p < rooms.count() && roomBox_->count() < 20; ++p)
         roomBox_->addItem(txt(rooms, rooms.rowAt(p), "sqlc1").trimmed());
-    roomBox_->lineEdit()->setMaxLength(20);
+    platform::ui::limitTyping(roomBox_->lineEdit(), 20);
     descriptionBox_ = new QLineEdit(box);
     descriptionBox_->setObjectName(QStringLiteral("aciklama"));
-    descriptionBox_->setMaxLength(30);
+    platform::ui::limitTyping(descriptionBox_, 30);
     connect(roomBox_, &QComboBox::editTextChanged, this, [this] { model_.secildi_m = true; });
     connect(descriptionBox_, &QLineEdit::textEdited, this, [this] { model_.secildi_a = true; });
     add(0, 0, QStringLiteral("Ders tarihi"), dateBox_);

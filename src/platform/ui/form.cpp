@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QValidator>
 #include <QScreen>
 #include <QShowEvent>
 #include <QScrollBar>
@@ -16,6 +18,8 @@
 #include <QTableView>
 #include <algorithm>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -217,6 +221,111 @@ void fitGridColumns(QWidget* dialog)
         if (dialog->layout()) dialog->layout()->activate();
     }
     for (QTableView* v : views) v->horizontalScrollBar()->setValue(0);
+}
+
+namespace {
+
+// The length limit of one line edit, as its validator (a validator never cuts what the
+// program sets; Qt's maxLength does). A change is the user's while the edit handles a key,
+// an input-method text, a drop or its context menu; only such a change is held to the width,
+// which is the limit or the length of the value the program last set, whichever is wider.
+// Qt's maxLength is left at its default.
+// A validator the edit had before is asked after the width.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* edit, int limit)
+        : QValidator(edit), inner_(edit->validator()), limit_(limit), base_(int(edit->text().size()))
+    {
+        setObjectName(QStringLiteral("kurumTypingLimit"));
+        // textEdited comes just before the textChanged of the same change.
+        connect(edit, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (!edited_) base_ = int(t.size());
+            shown_ = int(t.size());
+            edited_ = false;
+            user_ = false;
+        });
+        edit->installEventFilter(this);
+        edit->setValidator(this);
+    }
+    int limit() const { return limit_; }
+    void setLimit(int limit) { limit_ = limit; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const int allowed = std::max(limit_, base_);
+        if (user_ && input.size() > allowed) {
+            // A key beyond the width is refused; a longer paste keeps what fits, as Qt's
+            // own limit does: what was added ends at the cursor.
+            if (input.size() - shown_ <= 1) return Invalid;
+            const int excess = int(input.size()) - allowed;
+            const int from = std::clamp(pos - excess, 0, int(input.size()) - excess);
+            input.remove(from, excess);
+            pos = from;
+        }
+        return inner_ ? inner_->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (inner_) inner_->fixup(input);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            user_ = true;
+            break;
+        case QEvent::KeyRelease:
+            user_ = false;
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) user_ = false;
+            break;
+        default:
+            break;
+        }
+        return QValidator::eventFilter(watched, e);
+    }
+
+private:
+    QPointer<const QValidator> inner_;
+    int limit_;
+    int base_;
+    int shown_ = base_;
+    bool user_ = false;
+    bool edited_ = false;
+};
+
+TypingLimit* typingLimitOf(const QLineEdit* edit)
+{
+    return edit ? edit->findChild<TypingLimit*>(QStringLiteral("kurumTypingLimit"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+void limitTyping(QLineEdit* edit, int limit)
+{
+    if (!edit) return;
+    // Qt's own limit would cut what the program sets.
+    edit->setMaxLength(32767);
+    limit = std::max(limit, 0);
+    if (TypingLimit* t = typingLimitOf(edit)) {
+        t->setLimit(limit);
+        if (edit->validator() != t) edit->setValidator(t);
+        return;
+    }
+    new TypingLimit(edit, limit);
+}
+
+int typingLimit(const QLineEdit* edit)
+{
+    const TypingLimit* t = typingLimitOf(edit);
+    return t ? t->limit() : -1;
 }
 
 void Form::keyPressEvent(QKeyEvent* e)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace platform::ui {
@@ -50,6 +51,16 @@ void orderTabsByReading(QWidget* root);
 // Widens `dialog` (within its screen) until every visible table view under it shows all of
 // its columns, and scrolls them back to their first column.
 void fitGridColumns(QWidget* dialog);
+
+// A length limit on what the user types into `edit`, never on what the program shows there:
+// a value set by the program (a stored row, a transfer's wider text) stands whole and is
+// saved as it is, and the user cannot make the text longer than `limit` or than the value
+// the program last set, whichever is wider. Use it in place of QLineEdit::setMaxLength,
+// which cuts set values too. Call it after any setValidator of the edit (it asks that validator
+// after the width). A limit of 0 or below lets the user type nothing beyond what was set.
+void limitTyping(QLineEdit* edit, int limit);
+// The limit limitTyping() put on `edit`, -1 when there is none.
+int typingLimit(const QLineEdit* edit);
 
 // Dynamic properties a form may set to tell the generic form checks what it does on purpose,
 // with the reason as the value: kNoFormWalk leaves the whole form out, kOwnFirstFocus lets

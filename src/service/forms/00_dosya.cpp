@@ -79,7 +79,7 @@ Form_00_dosya::Form_00_dosya(QWidget* parent) : Form(parent), run_(std::make_uni
     code_ = new QLineEdit(QStringLiteral("0"), this);
     code_->setObjectName(QStringLiteral("sifre"));
     code_->setValidator(new QIntValidator(0, 999999, code_));
-    code_->setMaxLength(6);
+    platform::ui::limitTyping(code_, 6);
     code_->setEchoMode(QLineEdit::Password);
     codeRow->addWidget(code_);
     codeRow->addStretch(1);

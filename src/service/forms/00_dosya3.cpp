@@ -44,7 +44,7 @@ QLineEdit* codeBox(QWidget* parent, const QString& name, int digits)
     auto* e = new QLineEdit(QStringLiteral("0"), parent);
     e->setObjectName(name);
     e->setValidator(new QIntValidator(0, digits == 6 ? 999999 : 9999, e));
-    e->setMaxLength(digits);
+    platform::ui::limitTyping(e, digits);
     e->setEchoMode(QLineEdit::Password);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(u'9') * (digits + 3));
     return e;
@@ -110,7 +110,7 @@ Form_00_dosya3::Form_00_dosya3(QWidget* parent) : Form(parent)
     code2_ = codeBox(this, QStringLiteral("sifre2"), 4);
     tableName_ = new QLineEdit(this);
     tableName_->setObjectName(QStringLiteral("tabloadi"));
-    tableName_->setMaxLength(30);
+    platform::ui::limitTyping(tableName_, 30);
     auto* drop = platform::ui::plainButton(this, QStringLiteral("tablo sil"), QStringLiteral("tablosil"));
     auto* view = platform::ui::plainButton(this, QStringLiteral("browse"), QStringLiteral("browse"));
     tools->addWidget(code1_);

@@ -93,7 +93,7 @@ Form_subedegis::Form_subedegis(QWidget* parent) : Form(parent)
     code_ = new QLineEdit(QStringLiteral("0"), page);
     code_->setObjectName(QStringLiteral("sifre"));
     code_->setValidator(new QIntValidator(0, 999999, code_));
-    code_->setMaxLength(6);
+    platform::ui::limitTyping(code_, 6);
     code_->setEchoMode(QLineEdit::Password);
     boxes->addRow(QStringLiteral("Öğrenci Adı Soyadı"), name_);
     boxes->addRow(QStringLiteral("Öğrenci ID"), id_);

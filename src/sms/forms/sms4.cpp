@@ -62,12 +62,12 @@ Form_sms4::Form_sms4(QWidget* parent) : Form(parent)
 
     prefix_ = new QLineEdit(g().mesajbas, this);
     prefix_->setObjectName(QStringLiteral("mesajbas"));
-    prefix_->setMaxLength(100);
+    platform::ui::limitTyping(prefix_, 100);
     prefix_->setCursorPosition(0);
     auto* storePrefix = platform::ui::plainButton(this, QStringLiteral("Kaydet"), QStringLiteral("kaydetBas"));
     suffix_ = new QLineEdit(g().mesajson, this);
     suffix_->setObjectName(QStringLiteral("mesajson"));
-    suffix_->setMaxLength(100);
+    platform::ui::limitTyping(suffix_, 100);
     suffix_->setCursorPosition(0);
     auto* storeSuffix = platform::ui::plainButton(this, QStringLiteral("Kaydet"), QStringLiteral("kaydetSon"));
     auto* prefixLabel = new QLabel(QStringLiteral("SMS başına ekle"), this);

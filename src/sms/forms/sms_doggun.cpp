@@ -71,7 +71,7 @@ Form_sms_doggun::Form_sms_doggun(QWidget* parent) : Form(parent)
         kinds_[size_t(i)]->setChecked(true);
         texts_[size_t(i)] = new QLineEdit(greeting(i + 1), this);
         texts_[size_t(i)]->setObjectName(QStringLiteral("metin%1").arg(i + 1));
-        texts_[size_t(i)]->setMaxLength(150);
+        platform::ui::limitTyping(texts_[size_t(i)], 150);
         texts_[size_t(i)]->setReadOnly(true);
         texts_[size_t(i)]->setCursorPosition(0);
         counts_[size_t(i)] = platform::ui::displayField(this, QStringLiteral("sayi%1").arg(i + 1));

@@ -56,7 +56,7 @@ Form_sms_excel2::Form_sms_excel2(QWidget* parent) : Form(parent)
     ed->addRow(QStringLiteral("Veri türü"), type_);
     text_ = new QLineEdit(editor_);
     text_->setObjectName(QStringLiteral("metin"));
-    text_->setMaxLength(150);
+    platform::ui::limitTyping(text_, 150);
     textLabel_ = new QLabel(QStringLiteral("Metin"), editor_);
     ed->addRow(textLabel_, text_);
     column_ = letterBox(editor_, QStringLiteral("sutun"));

@@ -36,11 +36,11 @@ Form_sms_excel3::Form_sms_excel3(QWidget* parent) : Form(parent)
     top->addLayout(form);
     name_ = new QLineEdit(h.name, this);
     name_->setObjectName(QStringLiteral("sablonAdi"));
-    name_->setMaxLength(25);
+    platform::ui::limitTyping(name_, 25);
     form->addRow(QStringLiteral("Şablon Adı"), name_);
     start_ = new QLineEdit(h.startRow, this);
     start_->setObjectName(QStringLiteral("baslangic"));
-    start_->setMaxLength(4);
+    platform::ui::limitTyping(start_, 4);
     form->addRow(QStringLiteral("Excel Başlangıç Satırı"), start_);
     static const char16_t* const captions[] = {u"Excel Adı Soyadı Sütunu", u"Excel Öğrenci Tel Sütunu",
                                                u"Excel Anne Tel Sütunu", u"Excel Baba Tel Sütunu", u"Excel Veli Tel Sütunu"};

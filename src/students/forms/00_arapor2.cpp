@@ -349,7 +349,7 @@ QWidget* Form_00_arapor2::homeworkPage()
 
     auto* topic = new QLineEdit(w);
     topic->setObjectName(QStringLiteral("konu"));
-    topic->setMaxLength(200);
+    platform::ui::limitTyping(topic, 200);
     auto* topicList = new QComboBox(w);
     topicList->setObjectName(QStringLiteral("konuListesi"));
     auto* topicClear = platform::ui::plainButton(w, QStringLiteral("x"), QStringLiteral("konuSil"));

@@ -31,7 +31,7 @@ QLineEdit* limited(QWidget* parent, const QString& name, int limit)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(limit);
+    platform::ui::limitTyping(e, limit);
     return e;
 }
 
@@ -80,11 +80,8 @@ Form_00_gorusmeyeni::Form_00_gorusmeyeni(QWidget* parent) : Form(parent), kind_(
     person_ = limited(contact_, QStringLiteral("gorusulen"), kInterviewPersonLimit);
     relation_ = limited(contact_, QStringLiteral("yakin"), kInterviewRelationLimit);
     phone_ = limited(contact_, QStringLiteral("telefon"), kInterviewPhoneLimit);
-    // A stored value longer than its box is shown whole.
-    for (auto [box, value] : {std::pair{person_, e.gorusulen}, {relation_, e.yakin}, {phone_, e.telefon}}) {
-        box->setMaxLength(std::max(box->maxLength(), int(value.size())));
+    for (auto [box, value] : {std::pair{person_, e.gorusulen}, {relation_, e.yakin}, {phone_, e.telefon}})
         box->setText(value);
-    }
     cf->addRow(QStringLiteral("Görüşülen Kişi"), person_);
     cf->addRow(QStringLiteral("Veli Yakınlık"), relation_);
     cf->addRow(QStringLiteral("Telefon"), phone_);

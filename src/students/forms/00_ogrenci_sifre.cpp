@@ -34,7 +34,7 @@ QLineEdit* limitedBox(QWidget* parent, const QString& name, int limit, const QSt
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(std::max(limit, int(value.size())));
+    platform::ui::limitTyping(e, limit);
     e->setText(value);
     e->setCursorPosition(0);
     return e;

@@ -90,7 +90,7 @@ QLineEdit* Form_00_ogrenci_sor1::text(const QString& column, int uiLimit)
     e->setObjectName(column);
     int width = studentColumnWidth(column);
     if (uiLimit > 0 && (width == 0 || uiLimit < width)) width = uiLimit;
-    if (width > 0) e->setMaxLength(width);
+    if (width > 0) platform::ui::limitTyping(e, width);
     texts_.insert(column, e);
     return e;
 }
@@ -193,8 +193,6 @@ void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)
     auto set = [this](const char* column, const QString& v) {
         QLineEdit* ed = texts_.value(QString::fromLatin1(column));
         if (!ed) return;
-        // A stored value longer than the field stays whole, so that a save does not cut it.
-        if (ed->maxLength() < v.size()) ed->setMaxLength(int(v.size()));
         ed->setText(v);
         ed->setCursorPosition(0);
     };
@@ -269,8 +267,8 @@ void Form_00_ogrenci_sor1::limitNames()
     if (full <= 0) full = 30;
     const int a = int(ad->text().trimmed().size());
     const int b = int(soyad->text().trimmed().size());
-    ad->setMaxLength(std::max(int(ad->text().size()), std::min(20, full - 1 - b)));
-    soyad->setMaxLength(std::max(int(soyad->text().size()), std::min(20, full - 1 - a)));
+    platform::ui::limitTyping(ad, std::min(20, full - 1 - b));
+    platform::ui::limitTyping(soyad, std::min(20, full - 1 - a));
 }
 
 StudentEntry Form_00_ogrenci_sor1::entry() const

@@ -70,7 +70,7 @@ QWidget* Form_00_ogrenci_sor2::buildBlock(Block b, const QString& heading)
         auto* e = new QLineEdit(this);
         e->setObjectName(parentColumn(b, field));
         const int width = studentColumnWidth(parentColumn(b, field));
-        if (width > 0) e->setMaxLength(width);
+        if (width > 0) platform::ui::limitTyping(e, width);
         edits_[size_t(b)][size_t(field)] = e;
         connect(e, &QLineEdit::textEdited, this, [this, b, field, e](const QString& text) {
             if (const auto target = state_.editText(b, field, text))
@@ -118,7 +118,7 @@ QWidget* Form_00_ogrenci_sor2::buildBlock(Block b, const QString& heading)
     } else {
         adres_ = new QLineEdit(this);
         adres_->setObjectName(QStringLiteral("akraadres"));
-        adres_->setMaxLength(std::min(90, std::max(1, studentColumnWidth(QStringLiteral("akraadres")))));
+        platform::ui::limitTyping(adres_, std::min(90, std::max(1, studentColumnWidth(QStringLiteral("akraadres")))));
         connect(adres_, &QLineEdit::textEdited, this, [this](const QString& text) {
             state_.adres = text;
             mark(adres_, state_.addressMarked());
@@ -133,7 +133,7 @@ QWidget* Form_00_ogrenci_sor2::buildBlock(Block b, const QString& heading)
 
         yakinlik_ = new QLineEdit(this);
         yakinlik_->setObjectName(QStringLiteral("akrayakin"));
-        yakinlik_->setMaxLength(std::min(15, std::max(1, studentColumnWidth(QStringLiteral("akrayakin")))));
+        platform::ui::limitTyping(yakinlik_, std::min(15, std::max(1, studentColumnWidth(QStringLiteral("akrayakin")))));
         connect(yakinlik_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.yakinlik = text; });
         yakinlikLabel_ = new QLabel(QStringLiteral("Yakınlık Derecesi"), this);
         f->addRow(yakinlikLabel_, yakinlik_);

@@ -60,7 +60,7 @@ Form_00_ogretmensec::Form_00_ogretmensec(QWidget* parent) : Form(parent)
     top->addLayout(row);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("adisoyadi"));
-    name_->setMaxLength(20);
+    platform::ui::limitTyping(name_, 20);
     name_->setReadOnly(true);
     name_->setStatusTip(QStringLiteral("adı soydı"));
     row->addWidget(name_, 1);

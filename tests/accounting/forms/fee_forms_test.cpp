@@ -277,7 +277,7 @@ TEST_F(FeeForms, FeeGroups)
         auto* f = static_cast<Form_muh_tanim2*>(d);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Ücret/Taksit Bilgi Değişikliği"));
         auto* name = child<QLineEdit>(f, "ad");
-        EXPECT_EQ(name->maxLength(), 15);
+        EXPECT_EQ(platform::ui::typingLimit(name), 15);
         name->clear();
         testenv::typeText(name, QStringLiteral("SERVİS"));
         child<QCheckBox>(f, "aktif")->setChecked(true);

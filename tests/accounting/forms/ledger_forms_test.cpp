@@ -186,7 +186,7 @@ TEST_F(LedgerForms, DefinitionsHeadingWithSubHeadingsAndBank)
     g().g_kessilad = 4;
     g().baslik = QStringLiteral("Banka Tanımları");
     drive[QStringLiteral("33_gg_ty")] = [&](QDialog* d) {
-        EXPECT_EQ(child<QLineEdit>(d, "urun")->maxLength(), 30);
+        EXPECT_EQ(platform::ui::typingLimit(child<QLineEdit>(d, "urun")), 30);
         child<QLineEdit>(d, "urun")->setText(QStringLiteral("Halk Bankası"));
         EXPECT_TRUE(static_cast<Form_33_gg_ty*>(d)->save());
     };

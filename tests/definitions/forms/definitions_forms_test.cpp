@@ -235,7 +235,7 @@ TEST_F(DefinitionForms, TeacherDialogLevelsPasswordAndLimits)
         EXPECT_EQ(mobile->text().size(), 15);
         auto* pw = child<QLineEdit>(d, "darum_s");
         EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(pw->maxLength(), 8);
+        EXPECT_EQ(platform::ui::typingLimit(pw), 8);
         testenv::typeText(pw, QStringLiteral("GIZLI42"));
         EXPECT_EQ(child<QSpinBox>(d, "ucret1")->maximum(), 9999);
         child<QComboBox>(d, "brans2")->setCurrentIndex(33);  // position 34

@@ -230,7 +230,7 @@ TEST_F(ExamForms, TypedKeysSurviveAnImportedKeyAndUnsavedTypingIsAskedAbout)
 
     // A box takes at most its test's slots.
     sinav::forms::Form_sss_anahtar g2;
-    EXPECT_EQ(g2.box(0, 1)->maxLength(), 50);
+    EXPECT_EQ(platform::ui::typingLimit(g2.box(0, 1)), 50);
     bool previewed = false;
     platform::ui::setPreviewHook([&](platform::ui::ReportPreview*) {
         previewed = true;

@@ -348,7 +348,7 @@ TEST_F(ResultsForms, ManualEntryAndPicker)
         EXPECT_TRUE(testenv::walkForm(&m, QStringLiteral("sss_manuald2"), {}).isEmpty());
         EXPECT_EQ(m.ruler().size(), 50);
         EXPECT_EQ(m.ruler().left(12), QStringLiteral("123456789012"));
-        EXPECT_EQ(m.field(4)->maxLength(), 5) << "bolum takes its column's width";
+        EXPECT_EQ(platform::ui::typingLimit(m.field(4)), 5) << "bolum takes its column's width";
         testenv::typeText(m.field(0), u8("ÖZLEM"));
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(m.field(0), &leave);

@@ -247,6 +247,32 @@ TEST_F(TimetableForms, PickerRefusesAnHourClosedInTheTemplateEditor)
     EXPECT_EQ(rowCount(), before);
 }
 
+TEST_F(TimetableForms, PickerStoresATeachersFullThirtyCharacterName)
+{
+    // The name fills its column; the picker's name box takes 20 typed characters.
+    const QString name = u8("Abdurrahman Şükrüoğlu Çağlayan");
+    ASSERT_EQ(name.size(), 30);
+    teacher(name, u8("Kimya"), 9);
+    g().a_sinif_a = QStringLiteral("9A");
+    g().a_sinif_n = c9a;
+    Form_dev_ders_prog f;
+    QString shown;
+    drivers["00_ogretmensec"] = [&](QDialog* d) {
+        auto* p = dynamic_cast<Form_00_ogretmensec*>(d);
+        ASSERT_TRUE(p);
+        const auto* model = p->list()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString().trimmed() == name) p->list()->setCurrentIndex(model->index(r, 0));
+        shown = child<QLineEdit>(p, "adisoyadi")->text();
+        child<QPushButton>(p, "ders1")->click();
+    };
+    f.secildi(cellName(2, 2));
+    EXPECT_EQ(shown, name);
+    const qint64 rec = f.tag(butonno(2, 2)).toLongLong();
+    ASSERT_GT(rec, 0);
+    EXPECT_EQ(stored(rec, QStringLiteral("ogretmen")).toString(), name);
+}
+
 TEST_F(TimetableForms, PickerShowsTheWritersMessageAndStaysOpen)
 {
     const qint64 rec = pickerRow(ali, u8("Ali Veli"), c9a, QStringLiteral("9A"), u8("Matematik"), 3, 1, 1);

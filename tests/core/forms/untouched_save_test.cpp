@@ -1,0 +1,306 @@
+// Forms that edit a stored row, opened on a row whose texts fill their columns (some wider
+// than the form lets anyone type, as a transfer or an import writes them) and saved without
+// typing: the row must come back cell by cell as it was, but for what the save stamps on
+// purpose (who saved, when).
+
+#include "accounting/forms/muh_ana.h"
+#include "accounting/ledger.h"
+#include "core/forms/program.h"
+#include "core/globals.h"
+#include "exams/exam_setup.h"
+#include "exams/exam_sets.h"
+#include "exams/exam_tables.h"
+#include "exams/forms/sss_dersler.h"
+#include "exams/model.h"
+#include "platform/db/schema.h"
+#include "platform/table/resultset.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "support/test_env.h"
+#include "accounting/fee_account_rows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using core::g;
+using platform::ResultSet;
+
+namespace {
+
+// A text of exactly `width` characters, Turkish letters in it, no blank at either end.
+QString wide(int width, const QString& seed)
+{
+    QString s = seed.toUpper() + QStringLiteral("-ÇĞİÖŞÜçğıöşü0123456789");
+    while (s.size() < width) s += s;
+    return s.left(width);
+}
+
+using Row = std::map<QString, QString>;
+
+class UntouchedSave : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        core::installUiHandlers();
+        platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
+            messages << m.text;
+            return platform::ui::Answer::Ok;
+        });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            if (auto it = drive.find(name); it != drive.end()) it->second(d);
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        DbTest::TearDown();
+    }
+
+    // Every text column of `table` as wide as its column (`wider` ones wider than that, up to
+    // the column), but for the columns given.
+    qint64 insertWide(const QString& table, const platform::Params& given)
+    {
+        const platform::schema::Table* t = platform::schema::find(table);
+        EXPECT_TRUE(t) << table.toStdString();
+        if (!t) return 0;
+        platform::Params p = given;
+        for (const platform::schema::Column& c : t->columns) {
+            if (c.type != platform::schema::SqlType::Varchar || c.size <= 0 || c.name == u"id16") continue;
+            if (std::any_of(given.begin(), given.end(), [&](const auto& v) { return v.first == c.name; })) continue;
+            p.append({c.name, wide(c.size, c.name)});
+        }
+        const auto key = conn().insertRow(table, p);
+        EXPECT_TRUE(key) << conn().lastError().toStdString();
+        return key.value_or(0);
+    }
+    Row stored(const QString& table, qint64 key)
+    {
+        Row row;
+        QSqlQuery q(conn().database());
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
+        q.bindValue(QStringLiteral(":k"), key);
+        EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
+        for (int i = 0; i < q.record().count(); ++i) row[q.record().fieldName(i)] = q.value(i).toString();
+        return row;
+    }
+    // The cells that differ, but for those the save stamps.
+    static QStringList differences(const Row& before, const Row& after, const QStringList& stamped)
+    {
+        QStringList out;
+        for (const auto& [column, value] : before) {
+            if (stamped.contains(column)) continue;
+            const auto it = after.find(column);
+            const QString now = it == after.end() ? QStringLiteral("<yok>") : it->second;
+            if (now != value) out << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(column, value, now);
+        }
+        return out;
+    }
+
+    QStringList messages, opened;
+    std::map<QString, std::function<void(QDialog*)>> drive;
+};
+
+void click(QDialog* d, const QString& button)
+{
+    auto* b = d->findChild<QPushButton*>(button);
+    ASSERT_TRUE(b) << button.toStdString();
+    b->click();
+}
+
+TEST_F(UntouchedSave, TheExamDefinitionKeepsItsStoredNameAndDescription)
+{
+    auto& G = g();
+    G.ak_sinav = 2;
+    for (int f = 1; f <= 50; ++f) G.matfen[f] = 1;
+    sinav::selectTables(2);
+    const QString table = G.sql_sinav.toString();
+    const QDateTime start(QDate(2023, 4, 5), QTime(9, 30));
+    const qint64 key = insertWide(table, {{"ak_sinav_", 2},
+                                          {"ak_sinif_", 0},
+                                          {"darum_a", 1},
+                                          {"sezon", 2023},
+                                          {"tarih", sinav::examDateText(start)},
+                                          {"saat1", start},
+                                          {"saat2", start.addSecs(3 * 3600)},
+                                          {"dogyan", 4},
+                                          {"renk", 2},
+                                          {"darum_b", 0},
+                                          {"konuno", 0}});
+    // 30 characters stored, 20 can be typed.
+    ASSERT_EQ(stored(table, key)["sinavadi"].size(), 30);
+    const Row before = stored(table, key);
+    drive[QStringLiteral("sss_yenisnv")] = [&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("sinavadi"))->text(), before.at("sinavadi"));
+        click(d, QStringLiteral("kaydet"));
+    };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("sss_zuv"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("duzenle"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("sss_yenisnv")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QStringList diff = differences(before, stored(table, key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheTopicEditorKeepsAnImportedLongNameWhenOnlyTheCodeChanges)
+{
+    // A name of 150 characters (the column) where 120 can be typed.
+    const qint64 key = insertWide(QStringLiteral("konular0"), {{"ders_kod", 5}, {"konu_kod", "9"}});
+    const Row before = stored(QStringLiteral("konular0"), key);
+    ASSERT_EQ(before.at("konu_ad").size(), 150);
+    g().ak_sinav_tar = QStringLiteral("01.01.2023");
+    bool typedCode = false;
+    drive[QStringLiteral("sss_derskonu")] = [&](QDialog* d) {
+        static_cast<sinav::forms::Form_sss_derskonu*>(d)->edit(platform::cursor(QStringLiteral("cur_konu")).rowAt(0));
+    };
+    drive[QStringLiteral("sss_derskonuyeni")] = [&](QDialog* d) {
+        auto* code = d->findChild<QLineEdit*>(QStringLiteral("konukodu"));
+        ASSERT_TRUE(code);
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("konuadi"))->text(), before.at("konu_ad"));
+        code->setFocus();
+        code->selectAll();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(code, &k);
+        typedCode = code->text() == u"1";
+        click(d, QStringLiteral("  kaydet"));
+    };
+    sinav::forms::Form_sss_dersler lessons;
+    lessons.openTopics(4);
+    ASSERT_TRUE(opened.contains(QStringLiteral("sss_derskonuyeni")));
+    EXPECT_TRUE(typedCode);
+    Row after = stored(QStringLiteral("konular0"), key);
+    EXPECT_EQ(after["konu_kod"], QStringLiteral("1"));
+    after["konu_kod"] = before.at("konu_kod");
+    const QStringList diff = differences(before, after, {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
+{
+    auto& G = g();
+    G.mf_adsoy = QStringLiteral("Kasa");
+    G.kessilad_i = -8;
+    const QString table = G.sql_gg;
+    const qint64 key = insertWide(table, {{"kes_sil_ad", -8},
+                                          {"darum_a", 1},
+                                          {"sezon", 2023},
+                                          {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
+                                          {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())},
+                                          {"toplam", 1250.5},
+                                          {"odenen", 1000},
+                                          {"odemetur", G.odeme.value(0)},
+                                          {"urunid", 3},
+                                          {"urun2id", 4},
+                                          {"urun3id", 5},
+                                          {"urun4id", 6}});
+    ASSERT_TRUE(accounting::ledger::readTransactions());
+    ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
+    ASSERT_EQ(cur.count(), 1);
+    cur.setCurrent(cur.rowAt(0));
+    G.sql_yer = key;
+    const Row before = stored(table, key);
+    ASSERT_EQ(before.at("aciklama").size(), 100);  // 80 can be typed
+    std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("33_gg_islem_yeni"), nullptr));
+    ASSERT_TRUE(f);
+    f->show();
+    click(f.get(), QStringLiteral("kaydet"));
+    EXPECT_EQ(f->result(), QDialog::Accepted) << G.hata.toStdString();
+    const QStringList diff = differences(before, stored(table, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, APaymentKeepsItsReceiptNumberAndPayer)
+{
+    auto& G = g();
+    G.ak_oid = 7;
+    G.ak_oad = QStringLiteral("Ayşe Çınar");
+    G.ak_vid = 2;
+    G.mf_adsoy = QStringLiteral("Kasa Görevlisi");
+    const QString table = G.sql_muh;
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}});
+    const qint64 key = insertWide(table, {{"rec_ogr", 7},
+                                          {"rec_veli", 2},
+                                          {"islem", "ODEME"},
+                                          {"ucret_id", "1"},
+                                          {"darum_a", 1},
+                                          {"sezon", G.ak_sezon},
+                                          {"tarih", QStringLiteral("02/10/2023")},
+                                          {"tahsil", 400},
+                                          {"borctur", G.odeme.value(1)},
+                                          {"banka", QString()}});
+    const Row before = stored(table, key);
+    ASSERT_GT(before.at("belgeno").size(), 10);    // "Makbuz No" takes 10
+    ASSERT_GT(before.at("kayitalan").size(), 20);  // "Ödeme yapan" takes 20
+    Form_muh_ana account;
+    const ResultSet& hesap = platform::cursor(QStringLiteral("hesap"));
+    int gridRow = -1;
+    for (int p = 0; p < hesap.count(); ++p)
+        if (hesap.number(hesap.rowAt(p), hesap.columnIndex(u"rec_no")).wholePart() == key) gridRow = p;
+    ASSERT_GE(gridRow, 0);
+    drive[QStringLiteral("muh_odeme")] = [&](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    account.statementButton(gridRow, 10);
+    ASSERT_TRUE(opened.contains(QStringLiteral("muh_odeme")));
+    const QStringList diff =
+        differences(before, stored(table, key), {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheManualSheetEntryKeepsItsSchoolAndClassWhenOnlyAnAnswerIsCorrected)
+{
+    auto& G = g();
+    G.ak_sinav = 2;
+    G.ak_sinif = 12;
+    sinav::r_atama();
+    // The result row as the workbench holds it, its texts as wide as their columns: the
+    // class "12-SAYISAL-A1" (13) and school where 11 and 6 can be typed.
+    ResultSet& rs = platform::cursor(QStringLiteral("cur_sele1"));
+    QList<platform::ColumnDef> columns;
+    for (const auto& c : platform::schema::find(QStringLiteral("sele_1_2023"))->columns) columns << platform::schema::localColumn(c);
+    rs.setColumns(columns);
+    const int row = rs.appendRow();
+    for (int c = 0; c < rs.columnCount(); ++c)
+        if (!rs.column(c).isNumeric() && rs.column(c).width > 0) rs.setValue(row, c, wide(rs.column(c).width, rs.column(c).name));
+    rs.setValue(row, rs.columnIndex(u"sinif"), QStringLiteral("12-SAYISAL-A1"));
+    rs.setValue(row, rs.columnIndex(u"okul"), wide(rs.column(rs.columnIndex(u"okul")).width, QStringLiteral("okul")));
+    ASSERT_GT(rs.text(row, rs.columnIndex(u"okul")).size(), 6);
+    rs.setCurrent(row);
+    auto cells = [&rs, row] {
+        Row out;
+        for (int c = 0; c < rs.columnCount(); ++c) out[rs.column(c).name] = rs.isNull(row, c) ? QStringLiteral("<null>") : rs.text(row, c);
+        return out;
+    };
+    const Row before = cells();
+    G.gelyer = QStringLiteral("D");
+    std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("sss_manuald2"), nullptr));
+    ASSERT_TRUE(f);
+    f->show();
+    // One answer corrected: the first of test 1.
+    auto* answers = f->findChild<QLineEdit*>(QStringLiteral("testcev1"));
+    ASSERT_TRUE(answers);
+    answers->setFocus();
+    answers->home(false);
+    answers->del();
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("E"));
+    QApplication::sendEvent(answers, &k);
+    click(f.get(), QStringLiteral("değişiklikleri kaydet"));
+    Row after = cells();
+    EXPECT_EQ(after["testcev1"].left(1), QStringLiteral("E"));
+    after["testcev1"] = before.at("testcev1");
+    // What a manual save marks on purpose: the row was typed in.
+    const QStringList diff = differences(before, after, {QStringLiteral("skayit"), QStringLiteral("renk")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+}  // namespace
