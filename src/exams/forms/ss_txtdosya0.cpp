@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "exams/forms/results_common.h"
 #include "platform/table/resultset.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 #include "platform/ui/save_dialog.h"
@@ -326,6 +327,7 @@ void Form_ss_txtdosya0::rebuildGrid()
     }
     model_->refresh();
     for (int i = 0; i < cols.size(); ++i) grid_->setColumnWidth(i, cols[i].width);
+    ui::widenColumnsToValues(grid_);  // the reader's numbers and answers whole
     grid_->setEditTriggers(answerMode_ ? QAbstractItemView::NoEditTriggers
                                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                              QAbstractItemView::AnyKeyPressed);

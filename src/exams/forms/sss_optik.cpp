@@ -9,6 +9,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 #include "platform/table/resultset.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/resultset_model.h"
@@ -247,6 +248,7 @@ void Form_sss_optik::bindGrid()
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { refreshPanel(); });
     }
     model_->refresh();
+    ui::widenColumnsToValues(grid_, {u"isim"_s, u"adisoyadi"_s});
 }
 
 void Form_sss_optik::reinitialise()

@@ -23,8 +23,9 @@ InteractionHook& hook()
 
 // The passing message: a frameless window over its opener that takes neither the focus nor
 // the input, so the form beneath goes on working while it stands. notice() waits until its
-// time is up or until the next key press or click anywhere in the program; that key or click
-// still reaches the widget it was meant for.
+// time is up or until the next key press or click anywhere in the program. The click still
+// reaches the widget it was meant for; the key only ends the notice (an Enter pressed to
+// close it must not press the form's default button as well).
 class NoticeWindow : public QWidget {
 public:
     NoticeWindow(QWidget* anchor, const QString& text)
@@ -72,14 +73,15 @@ protected:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
+            loop_.quit();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             loop_.quit();
-            break;
+            return false;  // the click goes on to its widget
         default:
-            break;
+            return false;
         }
-        return false;  // the key or click goes on to its widget
     }
     void closeEvent(QCloseEvent* e) override
     {

@@ -26,8 +26,8 @@ Answer ask(QWidget* parent, const QString& title, const QString& text, Buttons b
 void inform(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& title, const QString& text);
 // The passing notice window over the opener's window: closes after `seconds`, or at the next
-// key press or click anywhere (with 0 only then). It never takes the input: that key or click
-// reaches the form beneath.
+// key press or click anywhere (with 0 only then). It never holds the form beneath: the click
+// that closes it reaches its widget there; the key that closes it does nothing else.
 void notice(QWidget* parent, const QString& text, int seconds = 0);
 
 // Test hook: when set, nothing is shown and the hook gives the answer.

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/sheet/excel_reader.h"
 #include "platform/table/resultset.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 #include "platform/ui/widgets.h"
@@ -187,6 +188,7 @@ void Form_excel2::showPreview()
     cols.append({QStringLiteral("sirano"), QStringLiteral("sirano"), 0});
     previewModel_->setResultSet(&preview, cols);
     platform::ui::setupGrid(preview_, previewModel_);
+    platform::ui::widenColumnsToValues(preview_);
 }
 
 void Form_excel2::runImport()

@@ -57,7 +57,28 @@ void WeekGrid::setVisibleSlots(int slots)
     update();
 }
 
-int WeekGrid::headerHeight() const { return fontMetrics().height() + 8; }
+QString WeekGrid::dayHeader(int day) const
+{
+    const QStringList days = dayHeaders_.size() == kDays ? dayHeaders_ : dayNames();
+    return day >= 1 && day <= kDays ? days[day - 1] : QString();
+}
+
+int WeekGrid::headerHeight() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int room = (width() - labelWidth()) / kDays - 6;
+    for (int d = 1; d <= kDays; ++d)
+        if (fm.horizontalAdvance(dayHeader(d)) > room) return 2 * fm.height() + 8;
+    return fm.height() + 8;
+}
+
+QRect WeekGrid::headerRect(int day) const
+{
+    if (day < 1 || day > kDays) return {};
+    const int x0 = labelWidth();
+    const double cw = double(width() - x0) / kDays;
+    return QRect(x0 + int(cw * (day - 1)), 0, int(cw * day) - int(cw * (day - 1)), headerHeight());
+}
 
 int WeekGrid::labelWidth() const
 {
@@ -96,13 +117,19 @@ QSize WeekGrid::sizeHint() const
 QSize WeekGrid::minimumSizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return {labelWidth() + kDays * fm.horizontalAdvance(QStringLiteral("Cuma  ")),
+    // Each column holds the longest word of the day headings ("28/12", "Pazar").
+    int column = fm.horizontalAdvance(QStringLiteral("Cuma  "));
+    for (int d = 1; d <= kDays; ++d)
+        for (const QString& word : dayHeader(d).split(u' ', Qt::SkipEmptyParts))
+            column = std::max(column, fm.horizontalAdvance(word) + 8);
+    return {labelWidth() + kDays * column,
             headerHeight() + visibleSlots_ * (fm.height() + 4)};
 }
 
 void WeekGrid::setDayHeaders(const QStringList& headers)
 {
     dayHeaders_ = headers;
+    updateGeometry();
     update();
 }
 
@@ -111,12 +138,7 @@ void WeekGrid::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     const int x0 = labelWidth(), y0 = headerHeight();
-    const QStringList days = dayHeaders_.size() == kDays ? dayHeaders_ : dayNames();
-    const double cw = double(width() - x0) / kDays;
-    for (int d = 0; d < kDays; ++d) {
-        const QRect r(x0 + int(cw * d), 0, int(cw), y0);
-        p.drawText(r, Qt::AlignCenter, days[d]);
-    }
+    for (int d = 1; d <= kDays; ++d) p.drawText(headerRect(d), Qt::AlignCenter | Qt::TextWordWrap, dayHeader(d));
     const double rh = double(height() - y0) / visibleSlots_;
     for (int s = 1; s <= visibleSlots_; ++s) {
         const QRect r(0, y0 + int(rh * (s - 1)), x0 - 4, int(rh));

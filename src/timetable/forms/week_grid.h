@@ -37,6 +37,10 @@ public:
 
     // Where cell N is drawn; an empty rectangle for a hidden slot.
     QRect cellRect(int n) const;
+    // Where the heading of day d (1 to 7) is drawn; a heading wider than its column breaks
+    // onto a second line at its blank ("28/12" over "Ptesi").
+    QRect headerRect(int day) const;
+    QString dayHeader(int day) const;
     int cellAt(const QPoint& p) const;
 
     QSize sizeHint() const override;

@@ -24,6 +24,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 #include "support/form_walk.h"
+#include "support/grid_values.h"
 #include "support/test_env.h"
 #include "support/typing.h"
 
@@ -153,6 +154,9 @@ TEST_F(ResultsForms, ReadScoreSaveAndFindTheRowsAgain)
         ASSERT_FALSE(f->failed());
         f->choosePath(path);
         EXPECT_EQ(platform::cursor(QStringLiteral("txtzuv")).rowCount(), 2);
+        // The preview shows the reader's numbers, names and answers whole.
+        const QStringList cut = testenv::cutCells(f->findChild<QTableView*>(QStringLiteral("grid")));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
         f->tickAll(true);
         f->aktar();
     };
@@ -171,6 +175,15 @@ TEST_F(ResultsForms, ReadScoreSaveAndFindTheRowsAgain)
     };
     child<QPushButton>(&w, "hesapla")->click();
     EXPECT_EQ(column(u"isim"), (QStringList{u8("AHMET YILMAZ"), u8("YABANCI ÖĞRENCİ")}));
+    {
+        auto* grid = static_cast<platform::ui::ResultSetModel*>(w.grid()->model());
+        int name = -1;
+        for (int c = 0; c < grid->gridColumns().size(); ++c)
+            if (grid->gridColumns()[c].column == u"isim") name = c;
+        ASSERT_GE(name, 0);
+        const QStringList cut = testenv::cutCells(w.grid(), {name});
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
     EXPECT_EQ(column(u"ogr_id"), (QStringList{"1", "0"}));
     EXPECT_EQ(column(u"testd10"), (QStringList{"50", "50"}));
     // The unmatched row in its colour.

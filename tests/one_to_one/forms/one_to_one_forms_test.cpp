@@ -106,6 +106,17 @@ TEST_F(OneToOneForms, MenuBookingChooseBothClickACellAndSaveTurnsItPair)
         QApplication::processEvents();
         ASSERT_TRUE(f->grid(Side::Teacher)->isVisible());
         ASSERT_TRUE(f->grid(Side::Student)->isVisible());
+        // Each day heading ("28/12 Ptesi") stands inside its own column, on a laptop's screen.
+        f->resize(1366, 700);
+        QApplication::processEvents();
+        for (Side side : {Side::Teacher, Side::Student}) {
+            timetable::forms::WeekGrid* grid = f->grid(side);
+            for (int day = 1; day <= 7; ++day) {
+                const QRect r = grid->headerRect(day);
+                const QRect text = grid->fontMetrics().boundingRect(r, Qt::AlignCenter | Qt::TextWordWrap, grid->dayHeader(day));
+                EXPECT_TRUE(r.contains(text)) << grid->dayHeader(day).toStdString() << " in a column of " << r.width();
+            }
+        }
         click(f->grid(Side::Student), n);
         EXPECT_EQ(f->grid(Side::Teacher)->current(), n);
         f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();

@@ -27,7 +27,8 @@ struct FormBeneath {
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         form.resize(400, 300);
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
     // A click through the window system, as the mouse gives it: a modal window would block it.
     void clickButton()
@@ -91,6 +92,7 @@ TEST(Notice, ATimedNoticeClosesByItselfAndAKeyEndsItEarlier)
     t.restart();
     platform::ui::notice(&f.form, QStringLiteral("Saat seçimi yapılmadı"), 3);
     EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_EQ(f.clicks, 0);  // the key that ends a notice presses nothing on the form
 }
 
 TEST(MessageBox, ShowsItsWholeTitle)

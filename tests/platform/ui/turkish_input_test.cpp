@@ -58,6 +58,22 @@ TEST(ComboTypeAhead, ALetterPressedAgainStepsThroughItsItemsAndAPauseStartsAnew)
     EXPECT_EQ(combo.currentText(), u8("Almanca"));
 }
 
+TEST(ComboTypeAhead, TheOpenListMovesToTheTypedItemAndEnterTakesIt)
+{
+    QComboBox combo;
+    combo.addItems({u8("Fransızca"), u8("FİZİK"), u8("IŞIK")});
+    combo.setCurrentIndex(0);
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(list->isVisible());
+    testenv::typeText(list, u8("ış"));
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(combo.currentIndex(), 0);  // nothing taken before the choice
+    testenv::pressKey(list, Qt::Key_Return);
+    EXPECT_EQ(combo.currentText(), u8("IŞIK"));
+}
+
 TEST(FileDialog, TheDateColumnIsTurkish)
 {
     QTemporaryDir dir;

@@ -19,6 +19,7 @@
 #include "students/forms/excel2.h"
 #include "students/register.h"
 #include "students/student_rows.h"
+#include "support/grid_values.h"
 #include "support/test_env.h"
 #include "support/typing.h"
 
@@ -153,6 +154,8 @@ TEST_F(BatchForms, MenuImportLeavesOutTheHeadingAndNamesTheRefusedRow)
         f->setSlot(1, 4);
         child<QPushButton>(f, "oku")->click();
         EXPECT_EQ(f->preview()->model()->rowCount(), 3);
+        const QStringList cut = testenv::cutCells(f->preview());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
         EXPECT_TRUE(f->importButton()->isEnabled());
         f->importButton()->click();
         EXPECT_FALSE(f->importButton()->isEnabled());
