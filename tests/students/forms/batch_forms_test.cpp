@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -444,4 +445,25 @@ TEST_F(BatchForms, ScoringKeepsATeacherAndHallMissingFromTheLists)
     EXPECT_EQ(q("ks_mid").toInt(), 5);
     EXPECT_EQ(q("ks_saat1").toString(), "14:00");
     EXPECT_EQ(q("ks_adet").toInt(), 20);
+}
+
+// The batch form knows its six modes however the caller wrote them ("etiket" from menu 150100).
+TEST_F(BatchForms, EveryModeOpensItsPageInAnyLetterCase)
+{
+    const QList<QPair<const char*, const char*>> modes{{"etiket", "Etiket Yazdırma İşlemleri"}, {"yazili", "Sınav Kağıdı İsim Yazdır"},
+                                                       {"sdegis", "Toplu Sınıf Değişikliği"},   {"Etut", "Etüt Raporları"},
+                                                       {"optikkod", "Optik Form Kodlama"},       {"sms", "SMS işlemleri"}};
+    for (const auto& [mode, title] : modes) {
+        g().rapor = QString::fromUtf8(mode);
+        QString shown, refused;
+        platform::ui::setFormHook([&](const QString&, QDialog* d) {
+            shown = d->windowTitle();
+            for (auto* l : d->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Bu işlem tanımlı değil"))) refused = l->text();
+            return false;
+        });
+        platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+        EXPECT_EQ(shown, QString::fromUtf8(title)) << mode;
+        EXPECT_TRUE(refused.isEmpty()) << mode << " " << refused.toStdString();
+    }
 }
