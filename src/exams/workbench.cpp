@@ -264,6 +264,12 @@ void absentees(ResultSet& ogrenci2, const ResultSet& sele1, ResultSet& sill)
     sill.defineOrder(u"adisoyadi"_s, {u"adisoyadi"_s});
     sill.setOrder(u"adisoyadi"_s);
     sill.goFirst();
+    // The level list goes back to name order: the student picker searches it by name.
+    if (ogrenci2.hasColumn(u"adisoyadi")) {
+        ogrenci2.defineOrder(u"adisoyadi"_s, {u"adisoyadi"_s});
+        ogrenci2.setOrder(u"adisoyadi"_s);
+        ogrenci2.goFirst();
+    }
 }
 
 void classGraph(const ResultSet& sele1, ResultSet& sill)

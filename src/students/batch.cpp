@@ -47,7 +47,7 @@ ColumnDef columnOf(const ResultSet& rs, const QString& name, const ColumnDef& fa
 
 // ---- picker --------------------------------------------------------------------------
 
-QString batchMode(const QVariant& rapor) { return platform::trUpper(rapor.toString().trimmed()); }
+QString batchMode(const QVariant& rapor) { return platform::codeUpper(rapor.toString().trimmed()); }
 
 QString pickerCaption(const QString& mode)
 {

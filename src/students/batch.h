@@ -22,7 +22,8 @@ inline const QString kHomework = QStringLiteral("cur_odev");
 
 // ---- picker --------------------------------------------------------------------------
 
-// The operation code as the forms compare it: trimmed, in capitals (Turkish rules).
+// The operation code as the forms compare it: trimmed, in capitals, its letter case of no
+// account ("etiket", "ETİKET" and "ETIKET" are one code: the i letters fold as in codes).
 QString batchMode(const QVariant& rapor);
 // The action button's caption of a mode ("..." for an unknown one).
 QString pickerCaption(const QString& mode);

@@ -176,6 +176,8 @@ void applyCountFilter(ResultSet& list, const QString& suzAlan, const QString& su
     setValueFilter(list, suzBaslik, G.suz_deger, [suzAlan, kind, key](const ResultSet& rs, int row) {
         return groupKey(countedValue(rs, row, suzAlan, kind), kind) == key;
     });
+    // The narrowed list starts on its first row, even when the row current before is still in it.
+    list.goFirst();
 }
 
 }  // namespace students

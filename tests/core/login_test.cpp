@@ -107,6 +107,12 @@ TEST(LoginNames, DatabaseNameRule)
     EXPECT_EQ(core::codeLower(u8("ÇĞÖŞÜ")), u8("çğöşü"));
     EXPECT_EQ(core::codeUpper(u8("çğöşü")), u8("ÇĞÖŞÜ"));
     EXPECT_EQ(core::databaseName(core::codeLower(u8("AŞÇD0001"))), core::databaseName(core::codeLower(u8("aşçd0001"))));
+    // However its i was typed, a code is one code and one database.
+    for (const char* typed : {"İSTA0001", "ISTA0001", "ista0001", "ıSTA0001"}) {
+        EXPECT_EQ(core::codeLower(u8(typed)), u8("ista0001")) << typed;
+        EXPECT_EQ(core::codeUpper(u8(typed)), u8("ISTA0001")) << typed;
+        EXPECT_EQ(core::databaseName(core::codeLower(u8(typed))), core::databaseName(u8("ista0001"))) << typed;
+    }
     EXPECT_FALSE(core::databaseName(core::codeLower(u8("AŞÇD0001"))).isEmpty());
     // Characters outside code page 1254 make no name (two emoji used to read past the bytes).
     for (const char* bad : {"😀😀0001", "a😀b0001", "ab😀0001", "abцd0001"}) {

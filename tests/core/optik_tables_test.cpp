@@ -127,6 +127,7 @@ TEST_F(OptikTables, ALayoutNameInCapitalsNamesTheSameFile)
     EXPECT_EQ(opf::optikTablePath(QStringLiteral("OPTIK")), opf::optikTablePath(QStringLiteral("optik")));
     EXPECT_EQ(opf::optikTablePath(QString::fromUtf8("ÖZEL")), opf::optikTablePath(QString::fromUtf8("özel")));
     EXPECT_TRUE(opf::optikTablePath(QStringLiteral("OPTIK")).endsWith(QStringLiteral("optikform/optik.for")));
+    EXPECT_TRUE(opf::optikTablePath(QString::fromUtf8("OPTİK")).endsWith(QStringLiteral("optikform/optik.for")));
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(CustomersTest, ProvisioningEntry)
     m.setCurrent(row);
     customers::setProvisioningHandOver(m);
     EXPECT_EQ(g().ak_data.toString(), u8("AB1I"));
-    EXPECT_EQ(g().AK_KONTROL.toString(), u8("KNTıI5"));
+    EXPECT_EQ(g().AK_KONTROL.toString(), u8("KNTII5"));  // the code's i letters fold as the login folds them
     EXPECT_EQ(g().ak_musteriad.toString(), u8("ALFA ŞUBE"));
     EXPECT_EQ(g().ak_musterino.toInt(), 9);
 }

@@ -154,6 +154,7 @@ TEST_F(Workbench, AbsenteesIgnoreTheFilter)
     addRow(students, sc, {"1", "ZEYNEP", "9A"});
     addRow(students, sc, {"2", "BORA", "9B"});
     addRow(students, sc, {"3", "CANAN", "9B"});
+    addRow(students, sc, {"4", "BANU", "9A"});
     rows({{"ZEYNEP", "", "9A", "1"}, {"KİMSE", "", "9B", "0"}});
     g().hangisinif = QStringLiteral("9B");
     sinav::applyChoices(rs());
@@ -161,7 +162,13 @@ TEST_F(Workbench, AbsenteesIgnoreTheFilter)
     sinav::absentees(students, rs(), sill);
     QStringList names;
     for (int r : sill.view()) names << sill.text(r, sill.columnIndex(u"adisoyadi")).trimmed() + u'/' + sill.text(r, sill.columnIndex(u"ogr_id"));
-    EXPECT_EQ(names.join(u','), QStringLiteral("BORA/2,CANAN/3"));
+    EXPECT_EQ(names.join(u','), QStringLiteral("BANU/4,BORA/2,CANAN/3"));
+    // The level list is back in name order, its first name current, as the picker needs it.
+    QStringList level;
+    for (int r : students.view()) level << students.text(r, students.columnIndex(u"adisoyadi")).trimmed();
+    EXPECT_EQ(level.join(u','), QStringLiteral("BANU,BORA,CANAN,ZEYNEP"));
+    EXPECT_EQ(students.current(), students.rowAt(0));
+    EXPECT_EQ(sinav::pickerStart(students, QStringLiteral("BUSE")), 3);  // BANU's row, not BORA's
 }
 
 TEST_F(Workbench, ClassGraphAndItsPrint)

@@ -101,6 +101,12 @@ TEST_P(Batch, PickerListsClassesTicksAndPicksInNameOrder)
                                                                      {"odev", "Ödev Takip İşlemleri"}, {"x", "..."},
                                                                      {"SMS", "SMS İşlemleri   2.Adım"}})
         EXPECT_EQ(pickerCaption(mode), caption) << mode.toStdString();
+    // The codes of the menu's picker entries, in whatever letter case the callers write them,
+    // are the codes the batch form knows.
+    for (const char* code : {"etiket", "ETİKET", "Etiket", "yazili", "YAZİLİ", "sdegis", "optikkod", "etut", "sms"})
+        EXPECT_NE(batchTitle(QString::fromUtf8(code)), QString()) << code;
+    EXPECT_EQ(batchMode(QStringLiteral("etiket")), QStringLiteral("ETIKET"));
+    EXPECT_EQ(batchMode(QStringLiteral("yazili")), QStringLiteral("YAZILI"));
 }
 
 TEST_P(Batch, ClassChangeWritesTheThreeColumnsAndNamesAnUnchangedRow)

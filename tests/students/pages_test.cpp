@@ -118,12 +118,15 @@ TEST_F(Pages, CountsByColumnKindAndFilterKeepsThatLine)
     setClassFilter(list(), QStringLiteral("9-B"));
     EXPECT_EQ(counted(QStringLiteral("sinif")).size(), 4);
 
-    // Filtrele: a level, the empty text, a date.
+    // Filtrele: a level, the empty text, a date. The narrowed list starts on its first row, even
+    // when the row current before (the last of level 10) is still in it.
+    applyCountFilter(list(), QStringLiteral("seviye"), QStringLiteral("Sınıf Seviye"), QVariant::fromValue(Decimal::fromInt(10)));
+    list().setCurrent(list().rowAt(list().count() - 1));
     applyCountFilter(list(), QStringLiteral("seviye"), QStringLiteral("Sınıf Seviye"), QVariant::fromValue(Decimal::fromInt(10)));
     EXPECT_EQ(list().count(), 5);
     EXPECT_EQ(g().suz_deger, "10");
     EXPECT_EQ(registerFilter().heading, "Sınıf Seviye");
-    EXPECT_TRUE(list().hasCurrent());
+    EXPECT_EQ(list().current(), list().rowAt(0));
     applyCountFilter(list(), QStringLiteral("sinif"), QStringLiteral("SINIF ADI"), QString());
     EXPECT_EQ(names(list()), QStringList{"V"});
     applyCountFilter(list(), QStringLiteral("dogtar"), QStringLiteral("Doğum Tarihi"), QDate(2008, 3, 5));

@@ -35,18 +35,22 @@ constexpr char16_t kCapitalTurkish[] = u"ÇĞÖŞÜ";
 QString codeUpper(QStringView s)
 {
     QString out = asciiUpper(s);
-    for (QChar& c : out)
+    for (QChar& c : out) {
+        if (c == u'İ' || c == u'ı') c = u'I';
         for (int i = 0; i < 5; ++i)
             if (c == QChar(kSmallTurkish[i])) c = QChar(kCapitalTurkish[i]);
+    }
     return out;
 }
 
 QString codeLower(QStringView s)
 {
     QString out = asciiLower(s);
-    for (QChar& c : out)
+    for (QChar& c : out) {
+        if (c == u'İ' || c == u'ı') c = u'i';
         for (int i = 0; i < 5; ++i)
             if (c == QChar(kCapitalTurkish[i])) c = QChar(kSmallTurkish[i]);
+    }
     return out;
 }
 

@@ -13,8 +13,9 @@ QString trLower(QStringView s);
 QString asciiUpper(QStringView s);
 QString asciiLower(QStringView s);
 // Case change of codes and file names typed by people: ASCII rules, and the Turkish letters
-// Ç Ğ Ö Ş Ü with their small letters (which have no dot question); "I", "İ", "ı" and "i"
-// keep the ASCII rule, so a code reads the same whatever the locale.
+// Ç Ğ Ö Ş Ü with their small letters (which have no dot question). The four i letters fold
+// to the ASCII ones ("İ" and "ı" as "I"/"i"), so a code reads the same however its i was
+// typed: "İSTA0001" and "ista0001" are one code, "OPTİK" is "optik".
 QString codeUpper(QStringView s);
 QString codeLower(QStringView s);
 // Shared collator for Turkish order (letter case significant, as the reference order is).

@@ -11,6 +11,20 @@
 
 namespace platform::ui {
 
+namespace {
+
+// Stored texts break their lines with a carriage return (some with CR LF); a cell shows each
+// part on its own line.
+QString shownText(QString text)
+{
+    if (!text.contains(u'\r')) return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+}  // namespace
+
 ResultSetModel::ResultSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ResultSetModel::setResultSet(ResultSet* rs, const QList<GridColumn>& columns)
@@ -72,7 +86,7 @@ QVariant ResultSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (col < 0) return {};
         if (rs_->column(col).type == ColumnType::Logical) return {};
-        return rs_->text(row, col);
+        return shownText(rs_->text(row, col));
     case Qt::EditRole:
         return col < 0 ? QVariant() : rs_->value(row, col);
     case Qt::CheckStateRole:

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "students/batch.h"
 #include "students/forms/register_buttons.h"
+#include "students/forms/register_widgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -144,13 +145,26 @@ QWidget* Form_00_arapor2::lessonListPage()
 {
     auto* w = new QGroupBox(QStringLiteral("Tarih aralığı"), this);
     auto* f = new QFormLayout(w);
-    auto* from = dateEdit(w, QStringLiteral("baslamaTarihi"), asDate(g().ilktar));
-    auto* to = dateEdit(w, QStringLiteral("bitisTarihi"), asDate(g().sontar));
+    // Either date may stay empty: no bound on that side, every lesson of the season.
+    auto dateBox = [w](const QString& name, const QDate& d) {
+        auto* e = new DateBox(w);
+        e->setObjectName(name);
+        e->setDate(d);
+        return e;
+    };
+    auto* from = dateBox(QStringLiteral("baslamaTarihi"), asDate(g().ilktar));
+    auto* to = dateBox(QStringLiteral("bitisTarihi"), asDate(g().sontar));
     f->addRow(QStringLiteral("Başlama tarihi"), from);
     f->addRow(QStringLiteral("Bitiş tarihi"), to);
     auto* run = platform::ui::plainButton(w, QStringLiteral("Etüt listeleri"), QStringLiteral("etutListeleri"));
     f->addRow(run);
     connect(run, &QPushButton::clicked, this, [this, from, to] {
+        for (DateBox* box : {from, to})
+            if (!box->isAcceptable()) {
+                platform::ui::notice(this, QStringLiteral("Tarihi kontrol ediniz: ") + box->text(), 3);
+                box->setFocus();
+                return;
+            }
         if (!buildLessonList(platform::cursor(kPicked), from->date(), to->date())) {
             platform::ui::notice(this, g().hata);
             return;

@@ -29,6 +29,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -447,4 +448,65 @@ TEST_F(BatchForms, ScoringKeepsATeacherAndHallMissingFromTheLists)
     EXPECT_EQ(q("ks_mid").toInt(), 5);
     EXPECT_EQ(q("ks_saat1").toString(), "14:00");
     EXPECT_EQ(q("ks_adet").toInt(), 20);
+}
+
+// The batch form knows its six modes however the caller wrote them ("etiket" from menu 150100).
+TEST_F(BatchForms, EveryModeOpensItsPageInAnyLetterCase)
+{
+    const QList<QPair<const char*, const char*>> modes{{"etiket", "Etiket Yazdırma İşlemleri"}, {"yazili", "Sınav Kağıdı İsim Yazdır"},
+                                                       {"sdegis", "Toplu Sınıf Değişikliği"},   {"Etut", "Etüt Raporları"},
+                                                       {"optikkod", "Optik Form Kodlama"},       {"sms", "SMS işlemleri"}};
+    for (const auto& [mode, title] : modes) {
+        g().rapor = QString::fromUtf8(mode);
+        QString shown, refused;
+        platform::ui::setFormHook([&](const QString&, QDialog* d) {
+            shown = d->windowTitle();
+            for (auto* l : d->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Bu işlem tanımlı değil"))) refused = l->text();
+            return false;
+        });
+        platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+        EXPECT_EQ(shown, QString::fromUtf8(title)) << mode;
+        EXPECT_TRUE(refused.isEmpty()) << mode << " " << refused.toStdString();
+    }
+}
+
+// The lesson lists' dates may both be left empty: every lesson of the season is listed.
+TEST_F(BatchForms, LessonListWithEmptyDatesListsTheWholeSeason)
+{
+    const qint64 ali = testrows::addStudent(conn(), "Ali Kaya", {{"sinif", "9-A"}});
+    const QString t = g().sql_birebir.toString();
+    for (const QDate& d : {QDate(2023, 9, 20), QDate(2024, 5, 2)})
+        ASSERT_TRUE(conn().insertRow(t, {{"ogr_id", ali}, {"ogt_id", 1}, {"derstar", QDateTime(d, QTime(10, 0))}, {"ogrenci", "Ali Kaya"},
+                                         {"darum_a", 1}, {"sezon", 2023}, {"derstur", 1}}));
+    g().rapor = QStringLiteral("ETUT");
+    ASSERT_TRUE(openPicker());
+    setTickAll(platform::cursor(kPickerStudents), platform::cursor(kPickerClasses), true);
+    buildPicked(platform::cursor(kPickerStudents), platform::cursor(kPicked));
+    int previews = 0;
+    platform::ui::setPreviewHook([&](platform::ui::ReportPreview*) { return ++previews, false; });
+    bool driven = false;
+    platform::ui::setFormHook([&](const QString&, QDialog* d) {
+        driven = true;
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d, 2000));
+        // The picker's today in both; the user empties them.
+        for (const char* name : {"baslamaTarihi", "bitisTarihi"}) {
+            auto* box = child<QLineEdit>(d, name);
+            EXPECT_EQ(box->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+            box->setFocus();
+            testenv::pressKey(box, Qt::Key_A, Qt::ControlModifier);
+            testenv::pressKey(box, Qt::Key_Backspace);
+            EXPECT_EQ(box->text(), "//");  // the mask with no digit: an empty date
+        }
+        child<QPushButton>(d, "etutListeleri")->click();
+        return false;
+    });
+    platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(platform::cursor("sill").count(), 2);
+    EXPECT_FALSE(g().ilktar.toDate().isValid());
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }

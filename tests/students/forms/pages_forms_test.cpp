@@ -152,6 +152,12 @@ TEST_F(PagesForms, FromTheMenuCountFilterMoveInterviewAndCard)
             child<QPushButton>(l, "yeni")->click();
             EXPECT_EQ(child<QTableView>(l, "gorusmeler")->model()->rowCount(), 1);
             EXPECT_EQ(child<QPlainTextEdit>(l, "aciklama")->toPlainText(), "Veli ile görüşüldü.");
+            // Date, writer and the person met, each on its own line of the row.
+            auto* grid = child<QTableView>(l, "gorusmeler");
+            const QString shown = grid->model()->index(0, 0).data().toString();
+            EXPECT_EQ(shown.split(u'\n').size(), 3) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(u'\r'));
+            EXPECT_GE(grid->rowHeight(0), 3 * grid->fontMetrics().lineSpacing());
             int previews = 0;
             platform::ui::setPreviewHook([&](platform::ui::ReportPreview*) { return ++previews, false; });
             child<QPushButton>(l, "raporlar")->click();
