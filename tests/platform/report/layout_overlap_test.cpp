@@ -3,7 +3,7 @@
 // 100-character address, a 10-digit number) prints without overprinting: no painted text
 // overlaps or touches another text, no rule line or box edge strikes a text, no label beside a
 // value leaves the value's line, no number is broken over lines, and no heading breaks inside
-// a word. Judged from the renderer's placements, not from pixels.
+// a word or is wider than the column of values under it. Judged from the renderer's placements, not from pixels.
 //
 // A layout may leave one check out for one object, with the reason, in kExceptions; the
 // layouts in kBeingMended are reported but not judged until their mending lands.
@@ -28,7 +28,7 @@ using namespace platform::report;
 
 namespace {
 
-enum class Check { Overlap, Rule, Heading, Beside, Number };
+enum class Check { Overlap, Rule, Heading, Beside, Number, Column };
 
 struct Exception {
     const char* layout;   // path under layouts/
@@ -76,6 +76,7 @@ const char* checkName(Check c)
     case Check::Heading: return "breaks inside a word";
     case Check::Beside: return "has left the line of";
     case Check::Number: return "breaks a number over lines";
+    case Check::Column: return "is wider than its column";
     }
     return "";
 }
@@ -263,6 +264,28 @@ QStringList faultsOf(const QString& name, const Layout& layout, const std::vecto
         static const QRegularExpression number(QStringLiteral("^[0-9 ()+./,-]+$"));
         if (a.lines.size() > 1 && number.match(a.lines.join(QString())).hasMatch() && !excepted(name, a.object, Check::Number))
             fault(QStringLiteral("%1 %2").arg(describe(layout, a.object), checkName(Check::Number)));
+        // A heading stands within the column of values under it.
+        const bool header = a.bandKind == BandKind::PageHeader || a.bandKind == BandKind::GroupHeader;
+        if (a.type == ObjectType::Label && header && !excepted(name, a.object, Check::Column) &&
+            !layout.object(a.object).expr.trimmed().endsWith(u':')) {   // a caption of a value, not a heading
+            const Object la = layout.object(a.object);
+            const Object* column = nullptr;
+            double best = 0;
+            const QList<Object> objects = layout.objects();
+            for (const Placement& f : placed) {
+                if (f.type != ObjectType::Field || f.bandKind != BandKind::Detail) continue;
+                const Object& fo = objects[f.object];
+                const double shared = std::min(fo.hpos + fo.width, la.hpos + la.width) - std::max(fo.hpos, la.hpos);
+                if (shared > best) {
+                    best = shared;
+                    column = &objects[f.object];
+                }
+            }
+            const double left = layout.leftMargin();
+            if (column && best > 0.6 * la.width &&
+                (a.painted.left() < left + column->hpos - kEdge || a.painted.right() > left + column->hpos + column->width + kEdge))
+                fault(QStringLiteral("%1 %2").arg(describe(layout, a.object), checkName(Check::Column)));
+        }
         // A heading that does not hold its words breaks one of them.
         if (a.type == ObjectType::Label && a.bandKind != BandKind::Detail && !excepted(name, a.object, Check::Heading)) {
             QSet<QString> tokens;
