@@ -120,7 +120,7 @@ Form_dev_ders_rapor::Form_dev_ders_rapor(QWidget* parent) : Form(parent)
     QList<platform::ui::GridColumn> cols{{QStringLiteral("sira"), QStringLiteral("Sıra"), 40, Qt::AlignRight | Qt::AlignVCenter},
                                          {QStringLiteral("derstar"), QStringLiteral("Tarih"), 80},
                                          {QStringLiteral("no"), QStringLiteral("No"), 60},
-                                         {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 170},
+                                         {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 155},
                                          {QStringLiteral("sinif"), QStringLiteral("Sınıfı"), 70},
                                          {QStringLiteral("secmeli"), QStringLiteral("Seçmeli"), 70}};
     for (int h = 1; h <= 12; ++h) cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(h), QString::number(h), 46};

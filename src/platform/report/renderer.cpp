@@ -586,7 +586,9 @@ struct Renderer::Run {
         // Floating objects move down by the growth of the stretched texts above them; a
         // stretched text that floats passes its own move on, so growths below one another add up.
         shifts.assign(pending.size(), 0.0);
-        order.resize(pending.size());
+        const bool grew =
+            std::any_of(pending.begin(), pending.end(), [](const Pending& q) { return q.visible && q.growth > 0; });
+        order.resize(grew ? pending.size() : 0);
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t c) { return pending[a].item->rel < pending[c].item->rel; });

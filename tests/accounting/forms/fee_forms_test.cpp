@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
 #include <functional>
@@ -371,4 +372,19 @@ TEST_F(FeeForms, StatementRowsActOnTheirOwnGroup)
     EXPECT_EQ(g().ak_uid, QStringLiteral("1"));
     EXPECT_EQ(g().rapor.toString(), QStringLiteral("OFATURA"));
     EXPECT_EQ(proposed, Decimal::fromInt(100));
+}
+
+// The account screen's statement grid shows each heading whole.
+TEST_F(FeeForms, TheStatementGridShowsItsHeadingsWhole)
+{
+    Form_muh_ana ana;
+    ana.show();
+    auto* grid = ana.findChild<QTableView*>(QStringLiteral("ekstre"));
+    ASSERT_TRUE(grid);
+    const QFontMetrics fm = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (heading.isEmpty()) continue;
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(heading) + 4) << heading.toStdString();
+    }
 }

@@ -3,7 +3,7 @@
 // 100-character address, a 10-digit number) prints without overprinting: no painted text
 // overlaps or touches another text, no rule line or box edge strikes a text, no label beside a
 // value leaves the value's line, no number is broken over lines, and no heading breaks inside
-// a word. Judged from the renderer's placements, not from pixels.
+// a word or is wider than the column of values under it. Judged from the renderer's placements, not from pixels.
 //
 // A layout may leave one check out for one object, with the reason, in kExceptions; the
 // layouts in kBeingMended are reported but not judged until their mending lands.
@@ -13,6 +13,7 @@
 #include "platform/report/functions.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "students/batch.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -28,7 +30,7 @@ using namespace platform::report;
 
 namespace {
 
-enum class Check { Overlap, Rule, Heading, Beside, Number };
+enum class Check { Overlap, Rule, Heading, Beside, Number, Column };
 
 struct Exception {
     const char* layout;   // path under layouts/
@@ -76,6 +78,7 @@ const char* checkName(Check c)
     case Check::Heading: return "breaks inside a word";
     case Check::Beside: return "has left the line of";
     case Check::Number: return "breaks a number over lines";
+    case Check::Column: return "is wider than its column";
     }
     return "";
 }
@@ -263,6 +266,28 @@ QStringList faultsOf(const QString& name, const Layout& layout, const std::vecto
         static const QRegularExpression number(QStringLiteral("^[0-9 ()+./,-]+$"));
         if (a.lines.size() > 1 && number.match(a.lines.join(QString())).hasMatch() && !excepted(name, a.object, Check::Number))
             fault(QStringLiteral("%1 %2").arg(describe(layout, a.object), checkName(Check::Number)));
+        // A heading stands within the column of values under it.
+        const bool header = a.bandKind == BandKind::PageHeader || a.bandKind == BandKind::GroupHeader;
+        if (a.type == ObjectType::Label && header && !excepted(name, a.object, Check::Column) &&
+            !layout.object(a.object).expr.trimmed().endsWith(u':')) {   // a caption of a value, not a heading
+            const Object la = layout.object(a.object);
+            const Object* column = nullptr;
+            double best = 0;
+            const QList<Object> objects = layout.objects();
+            for (const Placement& f : placed) {
+                if (f.type != ObjectType::Field || f.bandKind != BandKind::Detail) continue;
+                const Object& fo = objects[f.object];
+                const double shared = std::min(fo.hpos + fo.width, la.hpos + la.width) - std::max(fo.hpos, la.hpos);
+                if (shared > best) {
+                    best = shared;
+                    column = &objects[f.object];
+                }
+            }
+            const double left = layout.leftMargin();
+            if (column && best > 0.6 * la.width &&
+                (a.painted.left() < left + column->hpos - kEdge || a.painted.right() > left + column->hpos + column->width + kEdge))
+                fault(QStringLiteral("%1 %2").arg(describe(layout, a.object), checkName(Check::Column)));
+        }
         // A heading that does not hold its words breaks one of them.
         if (a.type == ObjectType::Label && a.bandKind != BandKind::Detail && !excepted(name, a.object, Check::Heading)) {
             QSet<QString> tokens;
@@ -338,6 +363,54 @@ TEST(LayoutOverlap, EveryShippedLayoutPrintsLongValuesWithoutOverprinting)
     EXPECT_GE(rendered, 100);
     EXPECT_TRUE(unrendered.isEmpty()) << unrendered.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Address labels with a 30-character name and a 100-character address: each line stands below
+// the wrapped one above it, inside its label, and the labels keep the sheet's pitch.
+TEST(LayoutOverlap, AddressLabelsHoldALongNameAndAddressInsideTheLabel)
+{
+    ResultSet picked({ColumnDef::text(QStringLiteral("adisoyadi"), 30), ColumnDef::text(QStringLiteral("ogradr1"), 100),
+                      ColumnDef::text(QStringLiteral("ogradr2"), 30), ColumnDef::text(QStringLiteral("ogradr3"), 30)});
+    for (int i = 0; i < 6; ++i) {
+        const int r = picked.appendRow();
+        picked.setValue(r, 0, QStringLiteral("Şükriye Gülbahar Çağlayanoğulu"));   // 30 characters
+        picked.setValue(r, 1, QStringLiteral("Atatürk Mahallesi Gülbahçe Sokak Kardelen Apartmanı No: 124 Daire: 18 "
+                                             "Yenişehir Mevkii Karşıyaka No5"));
+        picked.setValue(r, 2, QStringLiteral("Karşıyaka"));
+        picked.setValue(r, 3, QStringLiteral("İzmir"));
+    }
+    ASSERT_EQ(picked.text(0, 0).size(), 30);
+    ASSERT_EQ(picked.text(0, 1).size(), 100);
+    ResultSet labels;
+    students::buildLabels(picked, 1, labels);
+    auto layout = Layout::open(QStringLiteral(KURUM_SOURCE_DIR "/layouts"), students::labelLayout(1));
+    ASSERT_TRUE(layout);
+    Renderer renderer(*layout);
+    renderer.setDataSource(labels);
+    std::vector<Placement> placed;
+    renderer.setPlacementLog(&placed);
+    ASSERT_TRUE(renderer.run());
+    const double pitch = layout->objects()[1].height;   // the detail band: one label
+    std::map<int, std::vector<const Placement*>> byLabel;
+    for (const Placement& p : placed)
+        if (!p.lines.isEmpty()) byLabel[p.bandPrint].push_back(&p);
+    ASSERT_EQ(byLabel.size(), 6u);
+    std::vector<double> tops;
+    for (const auto& [print, texts] : byLabel) {
+        ASSERT_EQ(texts.size(), 4u);
+        tops.push_back(texts[0]->painted.top());
+        for (size_t k = 1; k < texts.size(); ++k)
+            EXPECT_GE(texts[k]->painted.top(), texts[k - 1]->painted.bottom() - 1) << print << " " << k;
+        // The label's top: its first line's frame less that line's place in the band.
+        const double top = texts[0]->frame.top() - layout->objects()[texts[0]->object].vpos;
+        EXPECT_LE(texts.back()->painted.bottom(), top + pitch) << print;
+        EXPECT_GE(texts[1]->lines.size(), 2);   // the address wraps
+    }
+    EXPECT_NEAR(tops[3] - tops[0], pitch, 1);   // the second row of labels, one label lower
 }
 
 }  // namespace
