@@ -1,10 +1,12 @@
 #include "platform/ui/resultset_model.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableView>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTableView>
 
 namespace platform::ui {
 
@@ -140,6 +142,22 @@ Qt::ItemFlags ResultSetModel::flags(const QModelIndex& index) const
     return f | Qt::ItemIsEditable;
 }
 
+namespace {
+
+// The width the header needs to show heading `section` whole, in the header's style and font.
+int headingWidth(QHeaderView* header, int section)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.section = section;
+    opt.text = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    opt.fontMetrics = header->fontMetrics();
+    opt.textAlignment = header->defaultAlignment();
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+}
+
+}  // namespace
+
 void setupGrid(QTableView* view, ResultSetModel* model)
 {
     view->setModel(model);
@@ -148,19 +166,9 @@ void setupGrid(QTableView* view, ResultSetModel* model)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->verticalHeader()->hide();
     // A column is at least as wide as its heading, so that the heading reads whole.
-    QHeaderView* header = view->horizontalHeader();
-    const auto headingWidth = [header](int section) {
-        QStyleOptionHeader opt;
-        opt.initFrom(header);
-        opt.section = section;
-        opt.text = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-        opt.fontMetrics = header->fontMetrics();
-        opt.textAlignment = header->defaultAlignment();
-        return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
-    };
     for (int i = 0; i < model->gridColumns().size(); ++i)
         if (model->gridColumns()[i].width > 0)
-            view->setColumnWidth(i, qMax(model->gridColumns()[i].width, headingWidth(i)));
+            view->setColumnWidth(i, std::max(model->gridColumns()[i].width, headingWidth(view->horizontalHeader(), i)));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [model](const QModelIndex& current, const QModelIndex&) {
                          if (!model->resultSet() || !current.isValid()) return;
