@@ -187,6 +187,7 @@ TEST_F(Documents, ThePlanContractListsTheInstalmentsWithTheirTotalAndTwoSignatur
     QStringList amounts;
     for (const QString& l : lines) {
         EXPECT_FALSE(l.contains(u"Tahsilat")) << l.toStdString();
+        EXPECT_FALSE(l.contains(u"null")) << l.toStdString();   // headings not set print nothing
         if (l.contains(u"250.00") || l.contains(u"500.00")) amounts << l.simplified();
     }
     EXPECT_EQ(amounts.size(), 3) << lines.join(u'\n').toStdString();

@@ -337,8 +337,11 @@ TEST(LayoutOverlap, EveryShippedLayoutPrintsLongValuesWithoutOverprinting)
         }
         Renderer renderer(*layout);
         renderer.setDataSource(rows);
-        // What the program's routines give depends on the database; here they give nothing.
-        for (const QString& fn : called) renderer.registerFunction(fn, [](const QVariantList&) { return QVariant(); });
+        // The program's routines run as they are; those of the exam prints need a scored exam
+        // and give nothing here, as does a name no routine answers to.
+        const bool examPrint = name.startsWith(u"webyazici1s/");
+        for (const QString& fn : called)
+            if (examPrint || !hasFunction(fn)) renderer.registerFunction(fn, [](const QVariantList&) { return QVariant(); });
         std::vector<Placement> placed;
         renderer.setPlacementLog(&placed);
         QString error;
