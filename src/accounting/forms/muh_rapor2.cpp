@@ -11,12 +11,15 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using accounting::MoneyModel;
 
@@ -105,6 +108,15 @@ Form_muh_rapor2::Form_muh_rapor2(QWidget* parent) : Form(parent)
         cols << no << sinif << ad << C{QStringLiteral("tarih"), QStringLiteral("VadeTarihi"), 80}
              << C{QStringLiteral("geciken"), QStringLiteral("Geciken"), 95} << phones;
         break;
+    }
+    // The list with its telephones is wider than a laptop's screen: its columns narrow in
+    // proportion until the whole list stands on it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        int sum = 0;
+        for (const C& c : cols) sum += c.width;
+        const int room = screen->availableGeometry().width() - 100;
+        if (sum > room)
+            for (C& c : cols) c.width = std::max(36, c.width * room / sum);
     }
     model_ = new ListModel(this);
     model_->setResultSet(&sil2, cols);

@@ -64,10 +64,10 @@ Form_dev_gun_rapor::Form_dev_gun_rapor(QWidget* parent) : Form(parent)
     auto* grids = new QHBoxLayout;
     top->addLayout(grids, 1);
     QList<platform::ui::GridColumn> sc{{QStringLiteral("sira"), QStringLiteral("Sıra"), 45, Qt::AlignRight | Qt::AlignVCenter},
-                                       {QStringLiteral("no"), QStringLiteral("No"), 70},
-                                       {QStringLiteral("sinif"), QStringLiteral("Sınıf"), 80},
-                                       {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 180}};
-    QList<platform::ui::GridColumn> dc{{QStringLiteral("tarih"), QStringLiteral("Tarih"), 90}};
+                                       {QStringLiteral("no"), QStringLiteral("No"), 60},
+                                       {QStringLiteral("sinif"), QStringLiteral("Sınıf"), 70},
+                                       {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 150}};
+    QList<platform::ui::GridColumn> dc{{QStringLiteral("tarih"), QStringLiteral("Tarih"), 80}};
     for (int k = 1; k <= 6; ++k) {
         sc << platform::ui::GridColumn{QStringLiteral("dev%1").arg(k), kindCaption(k), 70, Qt::AlignRight | Qt::AlignVCenter};
         dc << platform::ui::GridColumn{QStringLiteral("dev%1").arg(k), kindCaption(k), 70, Qt::AlignRight | Qt::AlignVCenter};
@@ -134,8 +134,8 @@ Form_dev_gun_rapor::Form_dev_gun_rapor(QWidget* parent) : Form(parent)
         t->setChecked(true);
         counts_[size_t(k)] = platform::ui::displayField(dateBoxPanel, QStringLiteral("sayi%1").arg(k + 1));
         counts_[size_t(k)]->setMaximumWidth(counts_[size_t(k)]->fontMetrics().averageCharWidth() * 7);
-        dl->addWidget(t, 1 + k / 3, (k % 3) * 2);
-        dl->addWidget(counts_[size_t(k)], 1 + k / 3, (k % 3) * 2 + 1);
+        dl->addWidget(t, 1 + k / 2, (k % 2) * 2);
+        dl->addWidget(counts_[size_t(k)], 1 + k / 2, (k % 2) * 2 + 1);
     }
     auto* datePrint = platform::ui::plainButton(dateBoxPanel, QStringLiteral("Yazdır"), QStringLiteral("yazdirTarih"));
     dl->addWidget(datePrint, 0, 2);

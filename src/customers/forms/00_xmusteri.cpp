@@ -8,6 +8,7 @@
 #include "platform/ui/resultset_model.h"
 #include "platform/ui/widgets.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -142,7 +143,8 @@ Form_00_xmusteri::Form_00_xmusteri(QWidget* parent) : Form(parent)
         productLayout->addWidget(cb, (n - 1) / 5, (n - 1) % 5);
     }
     form->addRow(productBox);
-    middle->addWidget(detail);
+    // Twenty lines of the customer and the products scroll where the screen is short.
+    middle->addWidget(platform::ui::scrollingPage(detail, this));
 
     // Buttons.
     auto* buttons = new QHBoxLayout;

@@ -140,7 +140,7 @@ Form_aaaoptikkod::Form_aaaoptikkod(QWidget* parent) : Form(parent)
     sheet_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sheet_->verticalHeader()->setDefaultSectionSize(14);
     sheet_->horizontalHeader()->setMinimumSectionSize(10);
-    for (int c = 1; c <= sinav::kOptikColumns; ++c) sheet_->setColumnWidth(c, 14);
+    for (int c = 1; c <= sinav::kOptikColumns; ++c) sheet_->setColumnWidth(c, 13);
     sheet_->setColumnWidth(0, 26);
     sheet_->setFocusPolicy(Qt::NoFocus);  // display only
     body->addWidget(sheet_, 1);
@@ -149,10 +149,10 @@ Form_aaaoptikkod::Form_aaaoptikkod(QWidget* parent) : Form(parent)
     fieldModel_ = new FieldModel(this);
     if (t)
         fieldModel_->setResultSet(t, {{QStringLiteral("ALANAKTIF"), QString(), 24},
-                                      {QStringLiteral("aciklama"), QStringLiteral("ALAN ADI"), 110},
+                                      {QStringLiteral("aciklama"), QStringLiteral("ALAN ADI"), 100},
                                       {QStringLiteral("alanadi"), QString(), 70},
-                                      {QStringLiteral("ALAN_X1"), QStringLiteral("Soldan (x)"), 70},
-                                      {QStringLiteral("ALAN_Y1"), QStringLiteral("Üstten (y)"), 70},
+                                      {QStringLiteral("ALAN_X1"), QStringLiteral("Soldan (x)"), 60},
+                                      {QStringLiteral("ALAN_Y1"), QStringLiteral("Üstten (y)"), 60},
                                       {QStringLiteral("ALAN_X2"), QStringLiteral("Geniş lik"), 60},
                                       {QStringLiteral("ALAN_Y2"), QStringLiteral("Yüksek lik"), 60}});
     fields_ = new QTableView(this);

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QScrollArea>
+#include <QStyle>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -105,10 +106,31 @@ QPushButton* Form::addSaveRow(QBoxLayout* layout, std::function<void()> onSave, 
     return save;
 }
 
+void Form::openAsLargeAsItsPages()
+{
+    // A window is first sized to at most two thirds of the screen; a form that scrolls a page
+    // takes what its pages ask for, up to the whole screen, and stands centred again.
+    // Any form asked to open larger than the screen (a fixed size of its own) is kept to it.
+    bool scrolls = false;
+    for (const QScrollArea* a : findChildren<QScrollArea*>())
+        if (a->objectName().endsWith(QStringLiteral("kaydirma"))) scrolls = true;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    QSize want = size();
+    if (scrolls) want = want.expandedTo(sizeHint());
+    want = want.boundedTo(room).expandedTo(minimumSize());
+    if (want == size()) return;
+    resize(want);
+    adjustPosition(parentWidget());
+}
+
 void Form::showEvent(QShowEvent* e)
 {
     if (!shown_ && !e->spontaneous()) {
         shown_ = true;
+        openAsLargeAsItsPages();
         fitGridColumns(this);
         orderTabsByReading(this);
         for (auto* tabs : findChildren<QTabWidget*>())
@@ -326,6 +348,34 @@ int typingLimit(const QLineEdit* edit)
 {
     const TypingLimit* t = typingLimitOf(edit);
     return t ? t->limit() : -1;
+}
+
+namespace {
+
+// Asks for the whole page (and room for a scroll bar), so that a screen that can show it
+// shows it without scrolling; its minimum stays that of a scroll area.
+class PageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget()->sizeHint() + QSize(bar + 2 * frameWidth(), 2 * frameWidth());
+    }
+};
+
+}  // namespace
+
+QScrollArea* scrollingPage(QWidget* page, QWidget* parent)
+{
+    auto* area = new PageScroll(parent);
+    area->setObjectName(page->objectName().isEmpty() ? QStringLiteral("kaydirma") : page->objectName() + QStringLiteral("_kaydirma"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    return area;
 }
 
 void Form::keyPressEvent(QKeyEvent* e)

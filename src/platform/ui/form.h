@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace platform::ui {
 
@@ -39,6 +40,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void openAsLargeAsItsPages();
     bool escCloses_ = false;
     bool shown_ = false;
 };
@@ -61,6 +63,11 @@ void fitGridColumns(QWidget* dialog);
 void limitTyping(QLineEdit* edit, int limit);
 // The limit limitTyping() put on `edit`, -1 when there is none.
 int typingLimit(const QLineEdit* edit);
+
+// A page whose fields cannot all stand at once on a small screen, inside a frameless scroll
+// area that scrolls it (both ways, as needed) and otherwise lets it fill the area. Put the
+// returned area where the page would have gone.
+QScrollArea* scrollingPage(QWidget* page, QWidget* parent = nullptr);
 
 // Dynamic properties a form may set to tell the generic form checks what it does on purpose,
 // with the reason as the value: kNoFormWalk leaves the whole form out, kOwnFirstFocus lets

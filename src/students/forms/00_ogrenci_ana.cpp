@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -290,7 +291,9 @@ void Form_00_ogrenci_ana::buildUi()
     panel->addLayout(buttons);
     panel->addWidget(makeRegisterButtons(this, panelBox));
     panel->addStretch(1);
-    body->addWidget(panelBox, 2);
+    // The list, the panel and the pages stand on a laptop's screen: the panel and each page
+    // scroll when they are taller than their share.
+    body->addWidget(platform::ui::scrollingPage(panelBox, this), 2);
 
     // Page frame.
     pages_ = new QTabWidget(this);
@@ -300,7 +303,7 @@ void Form_00_ogrenci_ana::buildUi()
         if (auto factory = registerPageFactory(i + 1)) page = factory(this);
         if (!page) page = new PlaceholderPage(kPageCaptions[i], pages_);
         pageWidgets_ << page;
-        pages_->addTab(page, kPageCaptions[i]);
+        pages_->addTab(platform::ui::scrollingPage(page), kPageCaptions[i]);
     }
     root->addWidget(pages_, 1);
 

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,11 +77,15 @@ Form_00_ogrenci_sor3::Form_00_ogrenci_sor3(QWidget* parent) : Form(parent)
     top->addWidget(makeCloseButton());
     root->addLayout(top);
 
-    auto* body = new QHBoxLayout;
+    // The three columns scroll as one page when they are taller than the screen.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("kart"));
+    auto* body = new QHBoxLayout(page);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(buildStudent(), 1);
     body->addWidget(buildParents(), 1);
     body->addWidget(buildOther(), 1);
-    root->addLayout(body, 1);
+    root->addWidget(platform::ui::scrollingPage(page, this), 1);
 
     activate();
     if (auto* first = findChild<QPushButton*>(QStringLiteral("genelBilgi"))) first->setFocus();

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 using core::g;
@@ -63,10 +64,32 @@ TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsW
         faults << testenv::walkForm(form.get(), name, notCaptions);
         const QRect screen = form->screen()->availableGeometry();
         const QRect frame = form->frameGeometry();
-        const bool clamped = frame.left() <= screen.left() || frame.top() <= screen.top() ||
-                             frame.right() >= screen.right() || frame.bottom() >= screen.bottom();
-        if (!clamped && (frame.center() - opener.geometry().center()).manhattanLength() > 8)
-            faults << QStringLiteral("%1: not centred on its opener").arg(name);
+        // A form fits the screen whole; one that fits stands centred on its opener, or as near
+        // to that as the screen's edges let it.
+        if (!form->isVisible()) {
+            // Left out of the walk on purpose (a program that opens no screen).
+        } else if (frame.width() > screen.width() || frame.height() > screen.height() || !screen.contains(frame))
+            faults << QStringLiteral("%1: %2 x %3 at (%4, %5) does not fit the %6 x %7 screen")
+                          .arg(name)
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(frame.left())
+                          .arg(frame.top())
+                          .arg(screen.width())
+                          .arg(screen.height());
+        else {
+            QRect centred(QPoint(0, 0), frame.size());
+            centred.moveCenter(opener.frameGeometry().center());
+            centred.moveLeft(std::clamp(centred.left(), screen.left(), screen.right() + 1 - centred.width()));
+            centred.moveTop(std::clamp(centred.top(), screen.top(), screen.bottom() + 1 - centred.height()));
+            if ((frame.topLeft() - centred.topLeft()).manhattanLength() > 8)
+                faults << QStringLiteral("%1: not centred on its opener (at %2, %3, not %4, %5)")
+                              .arg(name)
+                              .arg(frame.left())
+                              .arg(frame.top())
+                              .arg(centred.left())
+                              .arg(centred.top());
+        }
         for (QTableView* v : form->findChildren<QTableView*>()) {
             if (!v->isVisible() || !v->model() || v->model()->columnCount() == 0) continue;
             if (v->horizontalScrollBar()->value() != 0)
