@@ -3,6 +3,7 @@
 // program goes through here, so tests can answer them without a screen.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -27,6 +28,11 @@ void inform(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& title, const QString& text);
 // The notice window: closes after `seconds`, or with 0 at the next key press or click.
 void notice(QWidget* parent, const QString& text, int seconds = 0);
+
+// A warning with a summary above a long list (every refused row of an import): the list
+// scrolls in its own box, the window fits the screen. The hook sees the summary, an empty
+// line and the list's lines.
+void warnList(QWidget* parent, const QString& title, const QString& summary, const QStringList& lines);
 
 // Test hook: when set, nothing is shown and the hook gives the answer.
 using InteractionHook = std::function<Answer(const Message&)>;
