@@ -166,6 +166,7 @@ QList<ColumnDef> previewColumns(const ImportMap& map)
         else defs << ColumnDef::text(QStringLiteral("j%1").arg(k + 1), 1);
     }
     defs << ColumnDef::numeric(QStringLiteral("sirano"), 4);
+    defs << ColumnDef::numeric(QStringLiteral("satirno"), 6);  // the row's number in the sheet, from 1
     return defs;
 }
 
@@ -192,6 +193,16 @@ bool fillPreview(const platform::sheet::Sheet& sheet, const ImportMap& map, int 
     slots.setColumns(wide);
     if (!platform::sheet::appendFromSheet(slots, sheet, firstRow, error)) return false;
 
+    // The sheet rows the reader took: those holding a cell, from `firstRow` on.
+    std::vector<int> sheetRows;
+    for (int r = firstRow; r < sheet.rowCount() && int(sheetRows.size()) < slots.rowCount(); ++r)
+        for (int c = 0; c < sheet.columnCount(); ++c)
+            if (sheet.cell(r, c).isValid()) {
+                sheetRows.push_back(r);
+                break;
+            }
+    const bool rowsKnown = int(sheetRows.size()) == slots.rowCount();
+
     preview.setColumns(defs);
     preview.reserve(slots.rowCount());
     std::vector<int> nameCols;
@@ -211,6 +222,7 @@ bool fillPreview(const platform::sheet::Sheet& sheet, const ImportMap& map, int 
             preview.setValue(n, c, v);
         }
         preview.setValue(n, sc, ++kept);
+        preview.setValue(n, sc + 1, (rowsKnown ? sheetRows[size_t(r)] : firstRow + r) + 1);
     }
     if (!preview.goFirst()) preview.setCurrent(-1);
     return true;
@@ -254,7 +266,7 @@ ImportResult importStudents(const ResultSet& preview, const ImportMap& map, cons
         G.sql_yer = 0;
         opf::sql_yaz(G.sql_ogrenci);
         if (G.hata == u"0") ++out.saved;
-        else out.failed << ImportFailure{int(preview.number(r, sc).wholePart()), name, G.hata};
+        else out.failed << ImportFailure{int(preview.number(r, sc).wholePart()), name, G.hata, int(preview.number(r, sc + 1).wholePart())};
     }
     if (!batch.commit()) {
         out.committed = false;
@@ -262,6 +274,20 @@ ImportResult importStudents(const ResultSet& preview, const ImportMap& map, cons
         out.saved = 0;
     }
     return out;
+}
+
+QString importSummary(const ImportResult& r, int shown)
+{
+    QString out = QStringLiteral("%1 öğrenci kaydedildi, %2 satır kaydedilemedi.").arg(r.saved).arg(r.failed.size());
+    const int n = std::min<int>(shown, int(r.failed.size()));
+    if (n > 0) out += QStringLiteral("\nİlk %1 satırın nedeni:").arg(n);
+    for (int i = 0; i < n; ++i) out += u'\n' + importFailureLine(r.failed[i]);
+    return out;
+}
+
+QString importFailureLine(const ImportFailure& f)
+{
+    return QStringLiteral("%1. satır %2: %3").arg(f.sheetRow).arg(f.name, f.message);
 }
 
 QString importDoneCaption(int saved)

@@ -70,6 +70,7 @@ bool fillPreview(const platform::sheet::Sheet& sheet, const ImportMap& map, int 
 struct ImportFailure {
     int sirano = 0;
     QString name, message;
+    int sheetRow = 0;  // the row's number in the sheet, as the spreadsheet shows it
 };
 struct ImportResult {
     int saved = 0;
@@ -84,6 +85,11 @@ QString importedName(const platform::ResultSet& preview, int row, const ImportMa
 // false stops before the next row (the rows so far are committed).
 ImportResult importStudents(const platform::ResultSet& preview, const ImportMap& map,
                             const std::function<bool(int, const QString&)>& progress = {});
+// The refused rows' report: how many were saved and refused, then the causes of the first
+// `shown` refused rows with their sheet row numbers.
+QString importSummary(const ImportResult& r, int shown = 5);
+// One refused row: "<sheet row>. satır <name>: <cause>".
+QString importFailureLine(const ImportFailure& f);
 // The import button's caption after a run.
 QString importDoneCaption(int saved);
 

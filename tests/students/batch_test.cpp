@@ -416,9 +416,10 @@ TEST_P(Import, HeadingRowLeftOutAndARefusedRowNamedAlone)
     EXPECT_FALSE(error.isEmpty());
     ASSERT_TRUE(fillPreview(sheet, map, 1, preview, &error)) << error.toStdString();
     ASSERT_EQ(preview.count(), 4);  // "B" and "" have no name of two characters
-    EXPECT_EQ(preview.columnCount(), 51);
+    EXPECT_EQ(preview.columnCount(), 52);
     EXPECT_EQ(preview.column(4).name, "j5");
     EXPECT_EQ(preview.number(preview.rowAt(3), 50).wholePart(), 4);
+    EXPECT_EQ(preview.number(preview.rowAt(3), 51).wholePart(), 6);  // Deniz stands in the sheet's row 6
     EXPECT_EQ(preview.text(preview.rowAt(2), 2).size(), 20);  // cut to ogrsoy
     EXPECT_EQ(importedName(preview, preview.rowAt(2), map).size(), 30);
 
@@ -432,12 +433,24 @@ TEST_P(Import, HeadingRowLeftOutAndARefusedRowNamedAlone)
     ASSERT_EQ(res.failed.size(), 1);
     EXPECT_EQ(res.failed[0].name, "Bora Er");
     EXPECT_EQ(res.failed[0].sirano, 2);
+    EXPECT_EQ(res.failed[0].sheetRow, 4);  // below the heading and "B"
     EXPECT_FALSE(res.failed[0].message.isEmpty());
+    EXPECT_TRUE(importSummary(res).startsWith("3 öğrenci kaydedildi, 1 satır kaydedilemedi.\nİlk 1 satırın nedeni:\n4. satır Bora Er: "))
+        << importSummary(res).toStdString();
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM wwogrenciler WHERE sezon23 = 1 AND kes_sil_ad = 0 AND okul = '001'")->toInt(), 3);
     EXPECT_EQ(conn().scalar("SELECT adisoyadi FROM wwogrenciler WHERE no = '101'")->toString(), "Ali Kaya");
     EXPECT_EQ(conn().scalar("SELECT seviye FROM wwogrenciler WHERE no = '105'")->toInt(), 12);
     EXPECT_EQ(conn().scalar("SELECT darum_a FROM wwogrenciler WHERE no = '105'")->toInt(), 1);
     EXPECT_EQ(importDoneCaption(3), "         3 Adet Öğrenci aktarımı yapıldı");
+
+    // Thousands refused: the summary names the first five, never the whole list.
+    ImportResult many;
+    many.saved = 10;
+    for (int i = 0; i < 5000; ++i) many.failed << ImportFailure{i + 1, QStringLiteral("Öğrenci %1").arg(i), QStringLiteral("tekrar"), i + 2};
+    const QStringList summary = importSummary(many).split(u'\n');
+    ASSERT_EQ(summary.size(), 7);
+    EXPECT_EQ(summary[0], "10 öğrenci kaydedildi, 5000 satır kaydedilemedi.");
+    EXPECT_EQ(summary[6], "6. satır Öğrenci 4: tekrar");
 }
 
 TEST_P(Import, Biff8WorkbookWithItsHeadingRow)

@@ -297,8 +297,11 @@ void Form_muh_taksit::fillGrid()
         grid_->setItem(r, ColAmount, item(platform::amountMaskText(in.miktar, 2), true, true));
         grid_->setItem(r, ColPaid, item(moneyText(in.odenen), false, true));
         auto* kind = new QComboBox(grid_);
-        kind->addItems(core::g().odeme);
-        kind->setCurrentIndex(std::max(0, int(core::g().odeme.indexOf(in.borctur))));
+        // A stored kind the list no longer holds stays as stored; a new instalment takes the first.
+        QStringList kinds = core::g().odeme;
+        if (!in.borctur.isEmpty() && !kinds.contains(in.borctur)) kinds << in.borctur;
+        kind->addItems(kinds);
+        kind->setCurrentIndex(std::max(0, int(kinds.indexOf(in.borctur))));
         connect(kind, &QComboBox::currentTextChanged, this, [this, r](const QString& t) {
             if (r < plan_.rows.size()) plan_.rows[r].borctur = t;
         });

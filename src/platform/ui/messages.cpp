@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -158,6 +160,34 @@ void notice(QWidget* parent, const QString& text, int seconds)
     QWidget* anchor = parent ? parent->window() : QApplication::activeWindow();
     NoticeWindow w(anchor, text);
     w.wait(seconds);
+}
+
+void warnList(QWidget* parent, const QString& title, const QString& summary, const QStringList& lines)
+{
+    if (hook()) {
+        hook()(Message{MessageKind::Warning, title, summary + QStringLiteral("\n\n") + lines.join(u'\n'), Buttons::Ok, 0});
+        return;
+    }
+    QDialog box(parent);
+    box.setWindowTitle(title);
+    auto* l = new QVBoxLayout(&box);
+    auto* head = new QLabel(summary, &box);
+    head->setWordWrap(true);
+    l->addWidget(head);
+    auto* list = new QPlainTextEdit(&box);
+    list->setObjectName(QStringLiteral("liste"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setPlainText(lines.join(u'\n'));
+    l->addWidget(list, 1);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), &box);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    l->addWidget(ok, 0, Qt::AlignRight);
+    QSize size(720, 480);
+    if (const QScreen* screen = box.screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    box.resize(size);
+    box.exec();
 }
 
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 // program goes through here, so tests can answer them without a screen.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -29,6 +30,11 @@ void warn(QWidget* parent, const QString& title, const QString& text);
 // key press or click anywhere (with 0 only then). It never holds the form beneath: the click
 // that closes it reaches its widget there; the key that closes it does nothing else.
 void notice(QWidget* parent, const QString& text, int seconds = 0);
+
+// A warning with a summary above a long list (every refused row of an import): the list
+// scrolls in its own box, the window fits the screen. The hook sees the summary, an empty
+// line and the list's lines.
+void warnList(QWidget* parent, const QString& title, const QString& summary, const QStringList& lines);
 
 // Test hook: when set, nothing is shown and the hook gives the answer.
 using InteractionHook = std::function<Answer(const Message&)>;

@@ -65,6 +65,7 @@ Form_sms_muh1::Form_sms_muh1(QWidget* parent) : Form(parent)
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     platform::ui::setupGrid(grid_, model_);
+    platform::ui::makeTickColumn(grid_, model_, 0);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     top->addWidget(grid_, 1);
 

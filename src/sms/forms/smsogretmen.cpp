@@ -39,6 +39,7 @@ Form_smsogretmen::Form_smsogretmen(QWidget* parent) : Form(parent)
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     platform::ui::setupGrid(grid_, model_);
+    platform::ui::makeTickColumn(grid_, model_, 0);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     top->addWidget(grid_, 1);

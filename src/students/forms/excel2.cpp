@@ -214,10 +214,11 @@ void Form_excel2::runImport()
     }
     session_.imported = true;
     if (!res.failed.isEmpty()) {
+        // A summary with the first causes, and every refused row in a list that scrolls.
         QStringList lines;
-        for (const ImportFailure& f : res.failed)
-            lines << QStringLiteral("%1. satır %2: %3").arg(f.sirano).arg(f.name, f.message);
-        platform::ui::warn(this, kSaveError, lines.join(u'\n'));
+        lines.reserve(res.failed.size());
+        for (const ImportFailure& f : res.failed) lines << importFailureLine(f);
+        platform::ui::warnList(this, kSaveError, importSummary(res), lines);
     }
     import_->setText(importDoneCaption(res.saved));
     import_->setEnabled(false);

@@ -247,6 +247,25 @@ TEST_F(FeeForms, PaymentChecksAndRefusal)
     EXPECT_EQ(text(&ana, "kalan"), QStringLiteral("900.00"));
 }
 
+// An instalment's payment kind that the list no longer holds is kept as stored.
+TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
+{
+    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}, {"borctur", QStringLiteral("Eski Tür")}});
+    Form_muh_ana ana;
+    bool driven = false;
+    drive[QStringLiteral("muh_taksit")] = [&](QDialog* d) {
+        driven = true;
+        auto* f = static_cast<Form_muh_taksit*>(d);
+        ASSERT_EQ(f->plan().rows.size(), 1);
+        EXPECT_EQ(f->plan().rows[0].borctur, QStringLiteral("Eski Tür"));
+        auto* kind = qobject_cast<QComboBox*>(f->findChild<QTableWidget*>(QStringLiteral("taksitler"))->cellWidget(0, 5));
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("Eski Tür"));
+    };
+    ana.groupButton(0, 1);
+    EXPECT_TRUE(driven);
+}
+
 TEST_F(FeeForms, NoConnectionAndAFailedRead)
 {
     {

@@ -167,7 +167,10 @@ TEST_F(BatchForms, MenuImportLeavesOutTheHeadingAndNamesTheRefusedRow)
     main.runEntry(QStringLiteral("010500"));
     ASSERT_TRUE(driven);
     EXPECT_TRUE(messages_.contains("Excel Dosyasından Öğrenci Aktarımı|İlk satır başlık satırı gibi görünüyor, aktarılmasın mı?"));
-    EXPECT_EQ(messages_.filter(QRegularExpression("^Kaydetme hatası\\|2\\. satır Bora Er: ")).size(), 1) << messages_.join("\n").toStdString();
+    // The summary, then the list; Bora stands in the sheet's third row, below the heading.
+    EXPECT_EQ(messages_.filter(QRegularExpression("^Kaydetme hatası\\|2 öğrenci kaydedildi, 1 satır kaydedilemedi\\.")).size(), 1)
+        << messages_.join("\n").toStdString();
+    EXPECT_EQ(messages_.filter(QRegularExpression("\n\n3\\. satır Bora Er: ")).size(), 1) << messages_.join("\n").toStdString();
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM wwogrenciler WHERE sezon23 = 1")->toInt(), 2);
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM wwogrenciler WHERE adisoyadi = 'Adı Soyadı'")->toInt(), 0);
     // The map was stored and is offered again.
