@@ -11,6 +11,7 @@
 #include "platform/db/schema.h"
 #include "platform/table/decimal.h"
 #include "platform/text/formats.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,22 +167,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    double ours = 0, plain = 0;
-    for (int i = 0; i < 3; ++i) {
-        Decimal a, b;
-        const double o = oursSeconds(&a);
-        const double p = plainSeconds(&b);
-        std::printf("round %d: ours %.0f ms, plain %.0f ms, overdue %s / %s\n", i + 1, o * 1000, p * 1000,
-                    qPrintable(a.toString(2)), qPrintable(b.toString(2)));
-        ours += o;
-        plain += p;
-    }
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak RSS %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
-    std::printf("RATIO accounts %.3f\n", ours / plain);
-    return 0;
+    // Both sides give the overdue total of every account.
+    auto side = [](double (*run)(Decimal*)) {
+        return [run] {
+            Decimal overdue;
+            const double seconds = run(&overdue);
+            return bench::Run{seconds, overdue.toString(2).toStdString()};
+        };
+    };
+    bench::compare("accounts", 3, side(oursSeconds), side(plainSeconds));
+    return bench::exitCode();
 }

@@ -8,6 +8,7 @@
 #include "core/opf.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -161,20 +162,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    double o = 0, b = 0;
-    for (int i = 0; i < 3; ++i) {
-        const double oi = ours();
-        const double bi = bare();
-        std::printf("round %d: ours %.0f ms, bare %.0f ms (%d and %d students)\n", i + 1, oi * 1000, bi * 1000, oursLines, bareLines);
-        o += oi;
-        b += bi;
-    }
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak RSS %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
-    std::printf("RATIO attendance %.3f\n", o / b);
-    return 0;
+    // Both sides give the number of students counted.
+    bench::compare(
+        "attendance", 3, [] { const double s = ours(); return bench::Run{s, std::to_string(oursLines)}; },
+        [] { const double s = bare(); return bench::Run{s, std::to_string(bareLines)}; });
+    return bench::exitCode();
 }

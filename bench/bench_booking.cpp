@@ -2,8 +2,8 @@
 // lessons, 2,500 students, a full timetable): every week drawn for a teacher and one of his
 // students (the pair's read and both grids), and one day sheet a week (the date's read and
 // the sheet's lines), each against a bare query and a plain loop filling the same cells.
-// Ends with "RATIO bookinggrid <ours / bare>" and "RATIO daysheet <ours / bare>" and the
-// peak memory.
+// Ends with "RATIO bookinggrid <ours / reference>" and "RATIO daysheet <ours / reference>",
+// the references on SQLite's own interface and the same index of the lesson date.
 
 #include "core/globals.h"
 #include "core/opf.h"
@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "timetable/timetable.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <sys/resource.h>
+#include <cstdlib>
 
 namespace {
 
@@ -83,7 +84,6 @@ struct Db {
 };
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void setUp(const Db& db)
 {
@@ -125,13 +125,16 @@ int oursGrid(const platform::ResultSet& tt)
     return cells;
 }
 
-// Bare: a prepared query of the pair's week and a plain loop counting and listing the cells.
-int bareGrid(const platform::ResultSet& tt)
+// The reference: SQLite's own prepared query of the pair's week (on the same index of the
+// lesson date) and a plain loop counting and listing the cells.
+int bareGrid(bench::Sqlite& raw, const platform::ResultSet& tt)
 {
-    QSqlDatabase raw = opf::db()->database();
-    QSqlQuery q(raw);
-    q.prepare(QStringLiteral("SELECT * FROM birebir02023 WHERE darum_a = 1 AND sezon = 2023 AND derstur < 9 AND derstar >= ? "
-                             "AND derstar < ? AND (ogt_id = ? OR ogr_id = ?) ORDER BY derstar, saat1"));
+    sqlite3_stmt* q = raw.prepare("SELECT derstar, saat1, ogrenci, ogretmen, sinif, ogr_id, ogt_id FROM birebir02023 "
+                                  "WHERE darum_a = 1 AND sezon = 2023 AND derstur < 9 AND derstar >= ? AND derstar < ? "
+                                  "AND (ogt_id = ? OR ogr_id = ?) ORDER BY derstar, saat1");
+    auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
+    };
     int cells = 0;
     for (int t = 1; t <= kTeachers; ++t) {
         const auto hours = hoursOf(tt, t);
@@ -142,27 +145,31 @@ int bareGrid(const platform::ResultSet& tt)
                 if (h.butonno >= 1 && h.butonno <= 140) tip[size_t(h.butonno - 1)] = h.sinif.trimmed() + QStringLiteral(" SınıfDersi\r");
             const QDate monday = kFirstMonday.addDays(7 * w);
             const qint64 s = studentOf(t, w, 0);
-            q.addBindValue(monday.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
-            q.addBindValue(monday.addDays(7).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
-            q.addBindValue(t);
-            q.addBindValue(s);
-            q.exec();
-            while (q.next()) {
-                const QDate d = q.value(0).toDateTime().date();
-                const int n = (d.dayOfWeek() - 1) * 20 + q.value(1).toInt();
+            const std::string from = monday.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")).toStdString(),
+                              to = monday.addDays(7).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")).toStdString();
+            sqlite3_bind_text(q, 1, from.data(), int(from.size()), SQLITE_STATIC);
+            sqlite3_bind_text(q, 2, to.data(), int(to.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(q, 3, t);
+            sqlite3_bind_int64(q, 4, s);
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const char* day = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+                const QDate d(std::atoi(day), std::atoi(day + 5), std::atoi(day + 8));
+                const int n = (d.dayOfWeek() - 1) * 20 + sqlite3_column_int(q, 1);
                 if (n < 1 || n > 140) continue;
-                if (q.value(12).toLongLong() == t) {
+                if (sqlite3_column_int64(q, 6) == t) {
                     ++count[size_t(n - 1)];
-                    tip[size_t(n - 1)] += q.value(3).toString() + u' ' + q.value(5).toString() + u'\r';
+                    tip[size_t(n - 1)] += text(2) + u' ' + text(4) + u'\r';
                 }
-                if (q.value(11).toLongLong() == s) {
+                if (sqlite3_column_int64(q, 5) == s) {
                     ++countS[size_t(n - 1)];
-                    tipS[size_t(n - 1)] += q.value(4).toString() + u'\r';
+                    tipS[size_t(n - 1)] += text(3) + u'\r';
                 }
             }
+            sqlite3_reset(q);
             for (int c : count) cells += c;
         }
     }
+    sqlite3_finalize(q);
     return cells;
 }
 
@@ -178,12 +185,13 @@ int oursSheet(const platform::ResultSet& tt, const platform::ResultSet& teachers
     return lines;
 }
 
-int bareSheet(const platform::ResultSet& tt, const platform::ResultSet& teachers)
+int bareSheet(bench::Sqlite& raw, const platform::ResultSet& tt, const platform::ResultSet& teachers)
 {
-    QSqlDatabase raw = opf::db()->database();
-    QSqlQuery q(raw);
-    q.prepare(QStringLiteral("SELECT ogretmen, ogrenci, sinif, saat1 FROM birebir02023 WHERE darum_a = 1 AND sezon = 2023 "
-                             "AND derstur < 9 AND derstar >= ? AND derstar < ? ORDER BY derstar, saat1"));
+    sqlite3_stmt* q = raw.prepare("SELECT ogretmen, ogrenci, sinif, saat1 FROM birebir02023 WHERE darum_a = 1 AND sezon = 2023 "
+                                  "AND derstur < 9 AND derstar >= ? AND derstar < ? ORDER BY derstar, saat1");
+    auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
+    };
     std::map<qint64, QString> names;
     for (int r = 0; r < teachers.rowCount(); ++r)
         names[timetable::numberAt(teachers, r, QStringLiteral("rec_no"))] = timetable::textAt(teachers, r, QStringLiteral("adisoyadi"));
@@ -208,15 +216,18 @@ int bareSheet(const platform::ResultSet& tt, const platform::ResultSet& teachers
             put(names[timetable::numberAt(tt, r, QStringLiteral("ogret_id"))], pos % 20 == 0 ? 20 : pos % 20,
                 timetable::textAt(tt, r, QStringLiteral("sinifadi")) + QStringLiteral(" (Sınıf Dersi)"));
         }
-        q.addBindValue(day.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
-        q.addBindValue(day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
-        q.exec();
-        while (q.next()) {
-            const int slot = q.value(3).toInt();
-            if (slot >= 1 && slot <= 20) put(q.value(0).toString(), slot, q.value(1).toString() + u' ' + q.value(2).toString());
+        const std::string from = day.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")).toStdString(),
+                          to = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")).toStdString();
+        sqlite3_bind_text(q, 1, from.data(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(q, 2, to.data(), int(to.size()), SQLITE_STATIC);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const int slot = sqlite3_column_int(q, 3);
+            if (slot >= 1 && slot <= 20) put(text(0), slot, text(1) + u' ' + text(2));
         }
+        sqlite3_reset(q);
         for (const auto& [name, ls] : sheet) lines += int(ls.size());
     }
+    sqlite3_finalize(q);
     return lines;
 }
 
@@ -231,29 +242,15 @@ int main(int argc, char** argv)
     timetable::readAllRows(tt);
     timetable::readTeachers();
     const platform::ResultSet teachers = platform::cursor(timetable::kCurOgretmen);
-    double ours[2] = {0, 0}, bare[2] = {0, 0};
-    int check = 0;
-    for (int run = 0; run < 2; ++run) {
-        auto t0 = Clock::now();
-        check += oursGrid(tt);
-        ours[0] += since(t0);
-        t0 = Clock::now();
-        check -= bareGrid(tt);
-        bare[0] += since(t0);
-        t0 = Clock::now();
-        check += oursSheet(tt, teachers);
-        ours[1] += since(t0);
-        t0 = Clock::now();
-        check -= bareSheet(tt, teachers);
-        bare[1] += since(t0);
-    }
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("booking grid: ours %.3f s, bare %.3f s (2 runs of %d week draws)\n", ours[0], bare[0], kTeachers * kWeeks);
-    std::printf("day sheet: ours %.3f s, bare %.3f s (2 runs of %d sheets)\n", ours[1], bare[1], kWeeks);
-    if (check != 0) std::printf("warning: ours and bare disagree by %d\n", check);
-    std::printf("peak memory %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
-    std::printf("RATIO bookinggrid %.2f\n", ours[0] / bare[0]);
-    std::printf("RATIO daysheet %.2f\n", ours[1] / bare[1]);
-    return 0;
+    bench::Sqlite raw(db.file);
+    auto counted = [](int n) { return std::to_string(n); };
+    bench::compare(
+        "bookinggrid", 3, [&] { bench::Stopwatch c; const int n = oursGrid(tt); return c.run(counted(n)); },
+        [&] { bench::Stopwatch c; const int n = bareGrid(raw, tt); return c.run(counted(n)); },
+        std::to_string(kTeachers * kWeeks) + " week draws of 60,000 lessons");
+    bench::compare(
+        "daysheet", 3, [&] { bench::Stopwatch c; const int n = oursSheet(tt, teachers); return c.run(counted(n)); },
+        [&] { bench::Stopwatch c; const int n = bareSheet(raw, tt, teachers); return c.run(counted(n)); },
+        std::to_string(kWeeks) + " day sheets");
+    return bench::exitCode();
 }

@@ -2,7 +2,7 @@
 // to PDF along the bulk form's road (topic cursors, karnekonu2 once a student, the layout
 // sss_karne4_konu2, the report writer), against painting the same texts at the same places
 // directly with QPainter into a QPdfWriter, the topic counts made by a plain loop. The sides
-// run in turns, several rounds each; the figure is the ratio of their medians.
+// run in turns, several rounds each; the figure is the ratio of their best times.
 // Prints "RATIO cards <writer time / direct time>", then the peak memory of a 200-card and a
 // 2,000-card run.
 
@@ -41,9 +41,7 @@ using namespace platform::report;
 
 namespace {
 
-using bench::median;
 using bench::peakMiB;
-using bench::RatioReporter;
 
 constexpr int kCards = 2000;
 constexpr int kFewCards = 200;
@@ -290,26 +288,12 @@ void paintDirectly(int n, const QString& path)
     p.end();
 }
 
-void BM_Cards(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QString err;
-        if (!writeWithWriter(kCards, dir() + QStringLiteral("/cards.pdf"), &err)) state.SkipWithError(err.toUtf8().constData());
-    }
-}
-
-void BM_DirectPainting(benchmark::State& state)
-{
-    for (auto _ : state) paintDirectly(kCards, dir() + QStringLiteral("/direct.pdf"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     setUpExam();
     sinav1(kFewCards);
     sinav1(kCards);
@@ -321,19 +305,24 @@ int main(int argc, char** argv)
     QFile::remove(dir() + QStringLiteral("/m1.pdf"));
     QFile::remove(dir() + QStringLiteral("/m2.pdf"));
 
-    for (int round = 1; round <= kRounds; ++round) {
-        auto cards = [] { return benchmark::RegisterBenchmark("BM_Cards/round", BM_Cards); };
-        auto direct = [] { return benchmark::RegisterBenchmark("BM_DirectPainting/round", BM_DirectPainting); };
-        for (benchmark::internal::Benchmark* b : round % 2 ? std::vector{cards(), direct()} : std::vector{direct(), cards()})
-            b->Arg(round)->Iterations(1)->Unit(benchmark::kMillisecond);
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double cards = median(reporter.times["BM_Cards"]);
-    const double direct = median(reporter.times["BM_DirectPainting"]);
-    if (cards > 0 && direct > 0) std::printf("RATIO cards %.3f\n", cards / direct);
-    std::printf("MEMORY cards peak MiB: %d cards %.1f, %d cards %.1f (x%.2f)\n", kFewCards, few, kCards, many,
+    // Both sides give the pages of their PDF.
+    bench::compare(
+        "cards", kRounds,
+        [&] {
+            const QString path = dir() + QStringLiteral("/cards.pdf");
+            bench::Stopwatch clock;
+            QString e;
+            if (!writeWithWriter(kCards, path, &e)) std::fprintf(stderr, "cards failed: %s\n", e.toUtf8().constData());
+            return clock.run(bench::pdfPages(path));
+        },
+        [&] {
+            const QString path = dir() + QStringLiteral("/direct.pdf");
+            bench::Stopwatch clock;
+            paintDirectly(kCards, path);
+            return clock.run(bench::pdfPages(path));
+        },
+        std::to_string(kCards) + " cards");
+    std::printf("MEMORY cards_growth peak MiB: %d cards %.1f, %d cards %.1f (x%.2f)\n", kFewCards, few, kCards, many,
                 few > 0 ? many / few : 0.0);
-    return ok ? 0 : 1;
+    return ok ? bench::exitCode() : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/db/schema.h"
 #include "platform/table/resultset.h"
 #include "platform/table/table_stream.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -239,25 +240,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    double o = 0, b = 0, w = 0;
-    for (int i = 0; i < 3; ++i) {
-        const double oi = ours();
-        w += writeSeconds;
-        const double bi = bare();
-        std::printf("round %d: ours %.0f ms, bare %.0f ms (%d and %d merged rows); file write %.0f ms\n", i + 1, oi * 1000,
-                    bi * 1000, oursRows, bareRows, writeSeconds * 1000);
-        o += oi;
-        b += bi;
-    }
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak RSS %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
-    // The preparation writes the merged table to its file; the bare loop writes nothing. The
-    // same write, timed apart above, taken out of ours:
-    std::printf("ratio without the file write %.3f\n", (o - w) / b);
-    std::printf("RATIO hub %.3f\n", o / b);
-    return 0;
+    // Both sides give the number of merged rows. The preparation writes the merged table to
+    // its file; the plain loop writes nothing: the same write, timed apart, is printed too.
+    double write = 1e300;
+    const bench::Comparison c = bench::compare(
+        "hub", 3,
+        [&] {
+            const double s = ours();
+            write = std::min(write, writeSeconds);
+            return bench::Run{s, std::to_string(oursRows)};
+        },
+        [] { const double s = bare(); return bench::Run{s, std::to_string(bareRows)}; });
+    std::printf("hub: ratio without the file write %.3f\n", (c.ours - write) / c.reference);
+    return bench::exitCode();
 }

@@ -1,8 +1,8 @@
 // The spreadsheet import of students: a 5,000-row Excel 5.0 workbook read and checked into
 // the preview and imported in one batch of the row writer into an empty register, against a
-// bare read of the same workbook with the sheet reader and bare prepared INSERTs of the same
-// values in one transaction. Ends with "RATIO import <ours / bare>" and the peak memory of
-// each side; the sides run in turns and the best of each counts.
+// read of the same workbook with the sheet reader and SQLite's own prepared inserts of the
+// same values in one transaction; the stored rows of both are compared. Ends with
+// "RATIO import <ours / reference>" and the peak memory of each side.
 
 #include "core/globals.h"
 #include "core/opf.h"
@@ -11,6 +11,7 @@
 #include "platform/sheet/excel_reader.h"
 #include "platform/sheet/excel_writer.h"
 #include "students/student_import.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,21 +28,6 @@
 namespace {
 
 constexpr int kRows = 5000;
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-struct Run {
-    double seconds = 0;
-    long peak = 0;
-};
 
 // Slots A..E: name, number, class, mobile, address; F the level (a number).
 students::ImportMap benchMap()
@@ -88,55 +74,67 @@ struct Db {
     }
 };
 
-Run ours(const QString& path)
+const std::string kDump = "SELECT adisoyadi, no, sinif, ogrtel2, ogradr1, seviye, okul, sezon23, kes_sil_ad, darum_a, sezon, "
+                          "length(id16) FROM wwogrenciler ORDER BY rec_no";
+
+bench::Run ours(const QString& path)
 {
     Db db;
+    const QString file = db.c->database().databaseName();
     core::resetGlobals();
     core::g().ak_kurum_a = 1;
+    core::g().ak_sezon = 2023;
     core::g().baglanti = std::move(db.c);
-    resetPeak();
-    auto t0 = std::chrono::steady_clock::now();
+    bench::Stopwatch clock;
     QString error;
     auto wb = platform::sheet::Workbook::open(path, &error);
     platform::ResultSet preview;
     const students::ImportMap map = benchMap();
     students::ImportResult res;
     if (wb && students::fillPreview(wb->sheet(0), map, 1, preview, &error)) res = students::importStudents(preview, map);
-    auto t1 = std::chrono::steady_clock::now();
-    const long peak = peakKiB();
+    const double seconds = clock.seconds();
     if (res.saved != kRows) std::fprintf(stderr, "import: %d of %d rows saved %s\n", res.saved, kRows, qPrintable(error));
     core::resetGlobals();
-    return {std::chrono::duration<double>(t1 - t0).count(), peak};
+    return {seconds, bench::Sqlite(file).dump(kDump)};
 }
 
-Run bare(const QString& path)
+// The reference: the workbook read, its cells bound to SQLite's own prepared insert in one
+// transaction.
+bench::Run bare(const QString& path)
 {
     Db db;
-    QSqlDatabase raw = db.c->database();
-    resetPeak();
-    auto t0 = std::chrono::steady_clock::now();
+    const QString file = db.c->database().databaseName();
+    db.c.reset();
+    bench::Sqlite raw(file);
+    bench::Stopwatch clock;
     auto wb = platform::sheet::Workbook::open(path);
     const platform::sheet::Sheet& s = wb->sheet(0);
-    raw.transaction();
-    {
-        QSqlQuery q(raw);
-        q.prepare(QStringLiteral("INSERT INTO wwogrenciler (adisoyadi, no, sinif, ogrtel2, ogradr1, seviye, okul, sezon23, "
-                                 "kes_sil_ad, id16, darum_a, sezon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (int r = 1; r < s.rowCount(); ++r) {
-            for (int c = 0; c < 5; ++c) q.bindValue(c, s.text(r, c));
-            q.bindValue(5, s.cell(r, 5));
-            q.bindValue(6, QStringLiteral("001"));
-            q.bindValue(7, 1);
-            q.bindValue(8, 0);
-            q.bindValue(9, QStringLiteral(" 5 323A09:07:03"));
-            q.bindValue(10, 1);
-            q.bindValue(11, 2023);
-            q.exec();
+    sqlite3_stmt* q = raw.prepare("INSERT INTO wwogrenciler (adisoyadi, no, sinif, ogrtel2, ogradr1, seviye, okul, sezon23, "
+                                  "kes_sil_ad, id16, darum_a, sezon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    raw.exec("BEGIN");
+    for (int r = 1; r < s.rowCount(); ++r) {
+        QByteArray texts[5];
+        for (int c = 0; c < 5; ++c) {
+            texts[c] = s.text(r, c).toUtf8();
+            sqlite3_bind_text(q, c + 1, texts[c].constData(), int(texts[c].size()), SQLITE_STATIC);
         }
+        const QVariant level = s.cell(r, 5);
+        const double v = level.toDouble();
+        if (v == double(qint64(v))) sqlite3_bind_int64(q, 6, qint64(v));
+        else sqlite3_bind_double(q, 6, v);
+        sqlite3_bind_text(q, 7, "001", 3, SQLITE_STATIC);
+        sqlite3_bind_int(q, 8, 1);
+        sqlite3_bind_int(q, 9, 0);
+        sqlite3_bind_text(q, 10, " 5 323A09:07:03", 15, SQLITE_STATIC);
+        sqlite3_bind_int(q, 11, 1);
+        sqlite3_bind_int(q, 12, 2023);
+        if (sqlite3_step(q) != SQLITE_DONE) std::fprintf(stderr, "reference: %s\n", sqlite3_errmsg(raw.db()));
+        sqlite3_reset(q);
     }
-    raw.commit();
-    auto t1 = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(t1 - t0).count(), peakKiB()};
+    raw.exec("COMMIT");
+    sqlite3_finalize(q);
+    const double seconds = clock.seconds();
+    return {seconds, raw.dump(kDump)};
 }
 
 QString& workbookPath()
@@ -145,17 +143,6 @@ QString& workbookPath()
     return p;
 }
 
-void BM_Import(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(ours(workbookPath()).seconds);
-}
-void BM_BareReadInsert(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(bare(workbookPath()).seconds);
-}
-BENCHMARK(BM_Import)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReadInsert)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,20 +150,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     workbookPath() = makeWorkbook(dir.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Run bestOurs{1e9, 0}, bestBare{1e9, 0};
-    for (int i = 0; i < 5; ++i) {
-        const Run o = ours(workbookPath());
-        const Run b = bare(workbookPath());
-        bestOurs.seconds = std::min(bestOurs.seconds, o.seconds);
-        bestBare.seconds = std::min(bestBare.seconds, b.seconds);
-        bestOurs.peak = std::max(bestOurs.peak, o.peak);
-        bestBare.peak = std::max(bestBare.peak, b.peak);
-    }
-    std::printf("RATIO import %.3f  (%d rows: %.1f ms against %.1f ms; peak memory %.1f MiB against %.1f MiB)\n",
-                bestOurs.seconds / bestBare.seconds, kRows, bestOurs.seconds * 1e3, bestBare.seconds * 1e3,
-                bestOurs.peak / 1024.0, bestBare.peak / 1024.0);
-    return 0;
+    bench::compare("import", 5, [] { return ours(workbookPath()); }, [] { return bare(workbookPath()); },
+                   std::to_string(kRows) + " rows");
+    return bench::exitCode();
 }

@@ -12,6 +12,7 @@
 #include "platform/db/schema.h"
 #include "platform/text/turkish.h"
 #include "students/register.h"
+#include "support.h"
 
 #include <QCollatorSortKey>
 #include <QCoreApplication>
@@ -110,6 +111,7 @@ double heapBytes()
 }
 
 struct RegisterRun {
+    int rows = 0;  // the students shown
     double seconds = 0;                          // open, type-ahead and the two searches
     double openMs = 0, closeMs = 0;
     double firstKeyMs = 0, nextKeyMs = 0;        // first keystroke, slowest of the others
@@ -169,6 +171,7 @@ RegisterRun registerRun()
         if (i == 0) out.firstSwitchMs = ms;
         else out.nextSwitchMs = std::max(out.nextSwitchMs, ms);
     }
+    out.rows = rs.count();
     out.setBytes = heapBytes() - heap0;
     out.setBytesUsed = double(rs.memoryUsed());
     for (int c = 0; c < rs.columnCount(); ++c) {
@@ -194,6 +197,7 @@ struct PlainStudent {
 };
 
 double bareHeapBytes = 0;
+int bareRows = 0;
 
 double bareSeconds()
 {
@@ -238,6 +242,7 @@ double bareSeconds()
     benchmark::DoNotOptimize(byName.data());
     const auto t1 = Clock::now();
     bareHeapBytes = std::max(bareHeapBytes, heapBytes() - heap0);
+    bareRows = int(rows.size());
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -259,30 +264,29 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The ratio over three alternating runs, so a passing disturbance does not decide it.
-    double ours = 0, bare = 0;
     RegisterRun worst;
-    for (int i = 0; i < 3; ++i) {
-        const RegisterRun r = registerRun();
-        const double b = bareSeconds();
-        std::printf("round %d: ours %.0f ms, bare %.0f ms\n", i + 1, r.seconds * 1000, b * 1000);
-        ours += r.seconds;
-        bare += b;
-        worst.openMs = std::max(worst.openMs, r.openMs);
-        worst.closeMs = std::max(worst.closeMs, r.closeMs);
-        worst.firstKeyMs = std::max(worst.firstKeyMs, r.firstKeyMs);
-        worst.nextKeyMs = std::max(worst.nextKeyMs, r.nextKeyMs);
-        worst.firstSearchMs = std::max(worst.firstSearchMs, r.firstSearchMs);
-        worst.nextSearchMs = std::max(worst.nextSearchMs, r.nextSearchMs);
-        worst.firstSwitchMs = std::max(worst.firstSwitchMs, r.firstSwitchMs);
-        worst.nextSwitchMs = std::max(worst.nextSwitchMs, r.nextSwitchMs);
-        worst.setBytes = std::max(worst.setBytes, r.setBytes);
-        worst.setBytesUsed = std::max(worst.setBytesUsed, r.setBytesUsed);
-        worst.textBytes = r.textBytes;
-    }
+    // Both sides give the number of students they show.
+    bench::compare(
+        "register", 3,
+        [&] {
+            const RegisterRun r = registerRun();
+            worst.openMs = std::max(worst.openMs, r.openMs);
+            worst.closeMs = std::max(worst.closeMs, r.closeMs);
+            worst.firstKeyMs = std::max(worst.firstKeyMs, r.firstKeyMs);
+            worst.nextKeyMs = std::max(worst.nextKeyMs, r.nextKeyMs);
+            worst.firstSearchMs = std::max(worst.firstSearchMs, r.firstSearchMs);
+            worst.nextSearchMs = std::max(worst.nextSearchMs, r.nextSearchMs);
+            worst.firstSwitchMs = std::max(worst.firstSwitchMs, r.firstSwitchMs);
+            worst.nextSwitchMs = std::max(worst.nextSwitchMs, r.nextSwitchMs);
+            worst.setBytes = std::max(worst.setBytes, r.setBytes);
+            worst.setBytesUsed = std::max(worst.setBytesUsed, r.setBytesUsed);
+            worst.textBytes = r.textBytes;
+            return bench::Run{r.seconds, std::to_string(r.rows)};
+        },
+        [] {
+            const double b = bareSeconds();
+            return bench::Run{b, std::to_string(bareRows)};
+        });
     constexpr double MiB = 1024.0 * 1024.0;
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
@@ -295,7 +299,6 @@ int main(int argc, char** argv)
                 "bare structs %.1f MiB, peak RSS %.1f MiB\n",
                 worst.setBytes / MiB, worst.setBytesUsed / MiB, worst.textBytes / MiB, bareHeapBytes / MiB,
                 double(ru.ru_maxrss) / 1024.0);
-    std::printf("RATIO register %.3f\n", ours / bare);
     std::printf("RATIO register_memory %.3f\n", worst.setBytes / worst.textBytes);
-    return 0;
+    return bench::exitCode();
 }

@@ -1,7 +1,7 @@
 // Report writer against direct painting: 1,000 result-card pages to PDF, once through a
 // layout (expressions, bands, pagination) and once painted directly with QPainter in the same
 // font (DejaVu Sans, no shaping). The two sides run in turns, several rounds each, so that a
-// busy moment of the machine falls on both; the figure is the ratio of their medians.
+// busy moment of the machine falls on both; the figure is the ratio of their best times.
 // Prints "RATIO report <writer time / direct time>", then the peak memory of the writer for
 // 1,000 and 10,000 pages (the memory of a run does not grow with its pages).
 
@@ -28,9 +28,7 @@ using namespace platform::report;
 
 namespace {
 
-using bench::median;
 using bench::peakMiB;
-using bench::RatioReporter;
 
 constexpr int kPages = 1000;
 constexpr int kManyPages = 10000;
@@ -210,30 +208,12 @@ void paintDirectly(const ResultSet& rs, const QString& path)
     p.end();
 }
 
-void BM_ReportWriter(benchmark::State& state)
-{
-    const ResultSet& rs = cards(kPages);
-    const QString path = dir() + QStringLiteral("/writer.pdf");
-    for (auto _ : state) {
-        QString err;
-        if (!writeWithWriter(rs, path, &err)) state.SkipWithError(err.toUtf8().constData());
-    }
-}
-
-void BM_DirectPainting(benchmark::State& state)
-{
-    const ResultSet& rs = cards(kPages);
-    const QString path = dir() + QStringLiteral("/direct.pdf");
-    for (auto _ : state) paintDirectly(rs, path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
 
     // Memory first, while the process is fresh: both inputs are built before either run.
     cards(kPages);
@@ -256,22 +236,26 @@ int main(int argc, char** argv)
     QFile::remove(dir() + QStringLiteral("/m3.pdf"));
     QFile::remove(dir() + QStringLiteral("/m4.pdf"));
 
-    // Rounds in turns; the side that starts changes every round.
-    for (int round = 1; round <= kRounds; ++round) {
-        auto writer = [] { return benchmark::RegisterBenchmark("BM_ReportWriter/round", BM_ReportWriter); };
-        auto direct = [] { return benchmark::RegisterBenchmark("BM_DirectPainting/round", BM_DirectPainting); };
-        for (benchmark::internal::Benchmark* b : round % 2 ? std::vector{writer(), direct()} : std::vector{direct(), writer()})
-            b->Arg(round)->Iterations(1)->Unit(benchmark::kMillisecond);
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double writer = median(reporter.times["BM_ReportWriter"]);
-    const double direct = median(reporter.times["BM_DirectPainting"]);
-    if (writer > 0 && direct > 0) std::printf("RATIO report %.3f\n", writer / direct);
-    std::printf("MEMORY report peak MiB: writer %d pages %.1f, %d pages %.1f (x%.2f), %d pages through the spool "
+    // Both sides give the pages of their PDF.
+    bench::compare(
+        "report", kRounds,
+        [&] {
+            const QString path = dir() + QStringLiteral("/writer.pdf");
+            bench::Stopwatch clock;
+            QString e;
+            if (!writeWithWriter(cards(kPages), path, &e)) std::fprintf(stderr, "report failed: %s\n", e.toUtf8().constData());
+            return clock.run(bench::pdfPages(path));
+        },
+        [&] {
+            const QString path = dir() + QStringLiteral("/direct.pdf");
+            bench::Stopwatch clock;
+            paintDirectly(cards(kPages), path);
+            return clock.run(bench::pdfPages(path));
+        },
+        std::to_string(kPages) + " pages");
+    std::printf("MEMORY report_growth peak MiB: writer %d pages %.1f, %d pages %.1f (x%.2f), %d pages through the spool "
                 "%.1f; direct painting %d pages %.1f\n",
                 kPages, writer1k, kManyPages, writer10k, writer1k > 0 ? writer10k / writer1k : 0.0, kManyPages,
                 spooled10k, kManyPages, direct10k);
-    return ok ? 0 : 1;
+    return ok ? bench::exitCode() : 1;
 }

@@ -1,27 +1,34 @@
 // The exam results road at its sizes. "RATIO reader": a 200,000-line reader file of a TYT
 // exam read, cut into its fields and transferred into the result rows, against a plain loop
 // that reads the same file and cuts the same fields into std::string arrays. "RATIO
-// save_results": 20,000 new result rows through the write pass in its batch, against bare
-// prepared inserts of the same values in one transaction. Each side's peak memory beside.
+// save_results": 200,000 new result rows through the write pass in its batch and loaded
+// again as the save form shows them, against SQLite's own prepared inserts of the same values
+// in one transaction and a select of the exam's rows read into memory, ordered by name and
+// numbered. "RATIO save_all_refused": the same save when the database refuses every row,
+// against the clean one.
 
 #include "core/globals.h"
 #include "core/opf.h"
 #include "exams/model.h"
 #include "exams/reader_file.h"
 #include "exams/results_save.h"
+#include "exams/scoring.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <QStringDecoder>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,22 +36,15 @@
 namespace {
 
 constexpr int kLines = 200000;
-constexpr int kSaveRows = 20000;
-
-long peakKiB()
+int saveRows()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
+    static const int n = qEnvironmentVariableIntValue("KURUM_BENCH_SAVE_ROWS") > 0
+                             ? qEnvironmentVariableIntValue("KURUM_BENCH_SAVE_ROWS")
+                             : 200000;
+    return n;
 }
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-struct Run {
-    double seconds = 1e9;
-    long peak = 0;
-};
+
 
 double since(std::chrono::steady_clock::time_point t0)
 {
@@ -72,14 +72,14 @@ QList<platform::ColumnDef> resultColumns()
 
 // The reader file: name, number, class, school, department, identity, phone, booklet and
 // four answer strings of 50, in code page 1254, CR LF after each line.
-QString makeReaderFile(const QString& dir)
+QString makeReaderFile(const QString& dir, int count = kLines)
 {
     const QString path = QDir(dir).filePath(QStringLiteral("tyt.txt"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {};
     const char* letters = "ABCDE ";
     QByteArray line;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < count; ++i) {
         line.clear();
         QByteArray name = QByteArray("\xDE\x45VVAL YILMAZ ") + QByteArray::number(i);
         line += name.leftJustified(20, ' ', true);
@@ -97,10 +97,9 @@ QString makeReaderFile(const QString& dir)
     return path;
 }
 
-Run ourReader(const QString& path)
+bench::Run ourReader(const QString& path)
 {
     useTyt();
-    resetPeak();
     const auto t0 = std::chrono::steady_clock::now();
     const sinav::ReadFields fields = sinav::readFields(sinav::defaultReaderLayout());
     platform::ResultSet lines;
@@ -112,14 +111,18 @@ Run ourReader(const QString& path)
     lines.setNumbers(tick, all, 1);  // "Tümü İşaretli"
     platform::ResultSet sele1(resultColumns());
     const int added = sinav::transferLines(lines, fields, sele1);
-    Run run{since(t0), peakKiB()};
+    const double seconds = since(t0);
     if (added != kLines) std::fprintf(stderr, "reader: %d lines transferred\n", added);
-    return run;
+    // Both sides give each line's name and last answers, cut as the layout cuts them.
+    const int isim = sele1.columnIndex(u"isim"), cev = sele1.columnIndex(u"testcev4");
+    std::string out = std::to_string(sele1.rowCount()) + '\n';
+    for (int r = 0; r < sele1.rowCount(); r += 997)
+        out += sele1.text(r, isim).trimmed().toStdString() + '|' + sele1.text(r, cev).trimmed().toStdString() + '\n';
+    return {seconds, out};
 }
 
-Run plainReader(const QString& path)
+bench::Run plainReader(const QString& path)
 {
-    resetPeak();
     const auto t0 = std::chrono::steady_clock::now();
     static const int widths[] = {20, 5, 5, 3, 3, 11, 11, 1, 50, 50, 50, 50};
     constexpr int kFields = 12;
@@ -134,31 +137,44 @@ Run plainReader(const QString& path)
             at += widths[i];
         }
     }
-    Run run{since(t0), peakKiB()};
-    if (columns[0].size() != std::size_t(kLines)) std::fprintf(stderr, "plain: %zu lines\n", columns[0].size());
-    return run;
+    const double seconds = since(t0);
+    std::string out = std::to_string(columns[0].size()) + '\n';
+    auto trimmed = [](const std::string& s) {
+        const size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    };
+    for (size_t r = 0; r < columns[0].size(); r += 997) {
+        const QString name = QStringDecoder("windows-1254").decode(QByteArray::fromStdString(columns[0][r]));
+        out += trimmed(name.toStdString()) + '|' + trimmed(columns[11][r]) + '\n';
+    }
+    return {seconds, out};
 }
 
 struct Db {
     QTemporaryDir dir;
+    QString file;
     std::unique_ptr<platform::Connection> c;
     Db()
     {
-        c = platform::Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("b.db")));
+        file = QDir(dir.path()).filePath(QStringLiteral("b.db"));
+        c = platform::Connection::openSqlite(file);
         c->createTable(*platform::schema::find(QStringLiteral("sele_1_2023")), QStringLiteral("sele_1_2023"));
     }
 };
 
-// Scored rows as the write pass finds them after a scoring run.
-void fillScored(platform::ResultSet& rs)
+// Scored rows as the write pass finds them after a scoring run. With `refused` every name is
+// too long for its column, so the database refuses every row.
+void fillScored(platform::ResultSet& rs, bool refused = false)
 {
     rs.setColumns(resultColumns());
-    rs.reserve(kSaveRows);
+    const int n = saveRows();
+    rs.reserve(n);
     const int skayit = rs.columnIndex(u"skayit"), isim = rs.columnIndex(u"isim"), cev = rs.columnIndex(u"testcev1"),
               net = rs.columnIndex(u"testnet1"), puan = rs.columnIndex(u"puan10"), ogno = rs.columnIndex(u"ogno");
-    for (int i = 0; i < kSaveRows; ++i) {
+    const QString pad = refused ? QString(60, u'X') : QString();
+    for (int i = 0; i < n; ++i) {
         const int r = rs.appendRow();
-        rs.setValue(r, isim, QStringLiteral("ÖĞRENCİ %1").arg(i));
+        rs.setValue(r, isim, QStringLiteral("ÖĞRENCİ %1").arg(i) + pad);
         rs.setValue(r, ogno, QString::number(i));
         rs.setValue(r, cev, QStringLiteral("ABCDEABCDEABCDEABCDEABCDEABCDEABCDEABCDEABCDEABCDE"));
         rs.setValue(r, net, QVariant::fromValue(platform::Decimal::fromRaw(123456)));
@@ -167,96 +183,202 @@ void fillScored(platform::ResultSet& rs)
     }
 }
 
-Run ourSave()
+// What both sides compare: the stored rows (every column but the random id16) and the rows
+// shown again, by their number, name and key.
+const std::string kStored = "SELECT * FROM sele_1_2023 ORDER BY rec_no";
+
+std::string storedRows(const QString& file)
+{
+    bench::Sqlite raw(file);
+    std::string out;
+    sqlite3_stmt* st = raw.prepare(kStored);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            if (std::strcmp(sqlite3_column_name(st, i), "id16") == 0) continue;
+            const unsigned char* t = sqlite3_column_text(st, i);
+            out += t ? reinterpret_cast<const char*>(t) : "<null>";
+            out += '\t';
+        }
+        out += '\n';
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+struct Shown {
+    std::string text;
+    void add(long long sira, const std::string& isim, long long recNo)
+    {
+        text += std::to_string(sira) + ' ' + isim + ' ' + std::to_string(recNo) + '\n';
+    }
+};
+
+bench::Run ourSave(bool refused)
 {
     Db db;
     useTyt();
     core::g().baglanti = std::move(db.c);
     platform::ResultSet rs;
-    fillScored(rs);
-    resetPeak();
-    const auto t0 = std::chrono::steady_clock::now();
+    fillScored(rs, refused);
+    bench::Stopwatch clock;
     const sinav::SaveOutcome out = sinav::writeResults(rs);
-    Run run{since(t0), peakKiB()};
-    if (out.counts.succeeded != kSaveRows) std::fprintf(stderr, "save: %d rows stored\n", out.counts.succeeded);
+    const bool shown = sinav::reloadAfterSave(rs, out.refused, {});
+    const double seconds = clock.seconds();
+    if (out.counts.succeeded != (refused ? 0 : saveRows()) || !shown)
+        std::fprintf(stderr, "save: %d rows stored\n", out.counts.succeeded);
+    Shown show;
+    const int sira = rs.columnIndex(u"sira"), isim = rs.columnIndex(u"isim"), recNo = rs.columnIndex(u"rec_no");
+    for (int r : rs.view())
+        show.add(rs.number(r, sira).wholePart(), rs.text(r, isim).toStdString(), rs.number(r, recNo).wholePart());
     core::resetGlobals();
-    return run;
+    return {seconds, refused ? std::string() : storedRows(db.file) + show.text};
 }
 
-Run bareSave()
+// The reference: the columns of the write pass bound straight to one prepared insert (texts
+// as UTF-8, numbers as integers where they are whole), one transaction, then the exam's rows
+// selected back into memory, ordered by name under the Turkish collation and numbered.
+bench::Run referenceSave()
 {
     Db db;
     useTyt();
     platform::ResultSet rs;
     fillScored(rs);
-    // The same columns and values, bound straight to one prepared insert.
     const auto pairs0 = sinav::resultPairs(rs, 0);
-    QStringList cols, marks;
-    // Each value read straight from its column; the exam's own numbers as they stand.
-    std::vector<int> from;
+    std::string cols, marks;
+    std::vector<int> from;  // column of the set, -1 for the exam's own numbers
+    std::vector<std::int64_t> fixed;
+    std::vector<platform::ColumnType> type;
     for (const auto& p : pairs0) {
-        cols << p.first;
-        const bool fixed = p.first == u"sinav_id" || p.first == u"ak_sinav_" || p.first == u"ak_sinif_";
-        from.push_back(fixed ? -1 : rs.columnIndex(p.first));
+        cols += p.first.toStdString() + ',';
+        marks += "?,";
+        const bool isFixed = p.first == u"sinav_id" || p.first == u"ak_sinav_" || p.first == u"ak_sinif_";
+        const int c = isFixed ? -1 : rs.columnIndex(p.first);
+        from.push_back(c);
+        fixed.push_back(isFixed ? p.second.toLongLong() : 0);
+        type.push_back(c >= 0 ? rs.column(c).type : platform::ColumnType::Integer);
     }
-    cols << QStringLiteral("id16") << QStringLiteral("darum_a") << QStringLiteral("sezon");
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    QSqlDatabase raw = db.c->database();
-    resetPeak();
-    const auto t0 = std::chrono::steady_clock::now();
-    raw.transaction();
-    {
-        QSqlQuery q(raw);
-        q.prepare(QStringLiteral("INSERT INTO sele_1_2023 (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')));
-        for (int r = 0; r < kSaveRows; ++r) {
-            int i = 0;
-            for (int k = 0; k < int(from.size()); ++k) {
-                QVariant v = from[size_t(k)] >= 0 ? rs.value(r, from[size_t(k)]) : pairs0[k].second;
-                if (v.isNull()) v = 0;
-                else if (v.metaType().id() == qMetaTypeId<platform::Decimal>()) v = v.value<platform::Decimal>().toDouble();
-                q.bindValue(i++, v);
-            }
-            q.bindValue(i++, QStringLiteral(" 5 323A09:07:03"));
-            q.bindValue(i++, 1);
-            q.bindValue(i++, 2023);
-            q.exec();
+    cols += "id16,darum_a,sezon";
+    marks += "?,?,?";
+    const qint64 exam = core::g().ak_sinav_id.toLongLong();
+    db.c.reset();
+    const int n = saveRows();
+    // The values as the write pass would take them from the set, made before the clock starts
+    // on both sides (ours reads them from the same set).
+    std::vector<std::vector<std::int64_t>> numbers(from.size());
+    std::vector<std::vector<std::string>> texts(from.size());
+    std::vector<std::vector<std::uint8_t>> nulls(from.size());
+    std::vector<int> rows(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) rows[size_t(r)] = r;
+    for (size_t k = 0; k < from.size(); ++k) {
+        if (from[k] < 0) continue;
+        if (type[k] == platform::ColumnType::Text || type[k] == platform::ColumnType::Memo) {
+            for (const QString& t : rs.texts(from[k], rows, &nulls[k])) texts[k].push_back(t.toStdString());
+        } else {
+            numbers[k] = rs.numbers(from[k], rows);
         }
     }
-    raw.commit();
-    Run run{since(t0), peakKiB()};
+    const bool textOnly[] = {false, true, true, true, true, true, true, true};
+    bench::Sqlite raw(db.file);
+    bench::Stopwatch clock;
+    sqlite3_stmt* st = raw.prepare("INSERT INTO sele_1_2023 (" + cols + ") VALUES (" + marks + ")");
+    raw.exec("BEGIN");
+    for (int r = 0; r < n; ++r) {
+        int i = 1;
+        for (size_t k = 0; k < from.size(); ++k, ++i) {
+            if (from[k] < 0) {
+                sqlite3_bind_int64(st, i, fixed[k]);
+            } else if (!texts[k].empty()) {
+                const std::string& t = texts[k][size_t(r)];
+                // A null cell is a blank, but in the columns that take the row's text only.
+                const bool blank = nulls[k][size_t(r)] && !(k < std::size(textOnly) && textOnly[k]);
+                sqlite3_bind_text(st, i, blank ? " " : t.data(), blank ? 1 : int(t.size()), SQLITE_STATIC);
+            } else {
+                const std::int64_t v = numbers[k][size_t(r)];
+                if (v % 10000 == 0) sqlite3_bind_int64(st, i, v / 10000);
+                else sqlite3_bind_double(st, i, double(v) / 10000.0);
+            }
+        }
+        sqlite3_bind_text(st, i++, " 5 323A09:07:03", 15, SQLITE_STATIC);
+        sqlite3_bind_int(st, i++, 1);
+        sqlite3_bind_int(st, i++, 2023);
+        if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "reference: %s\n", sqlite3_errmsg(raw.db()));
+        sqlite3_reset(st);
+    }
+    raw.exec("COMMIT");
+    sqlite3_finalize(st);
+    // Shown again: every column of the exam's rows read into memory, texts decoded.
+    sqlite3_stmt* q = raw.prepare("SELECT * FROM sele_1_2023 WHERE sinav_id = ?");
+    sqlite3_bind_int64(q, 1, exam);
+    const int ncols = sqlite3_column_count(q);
+    int isim = 0, recNo = 0;
+    for (int c = 0; c < ncols; ++c) {
+        if (std::strcmp(sqlite3_column_name(q, c), "isim") == 0) isim = c;
+        if (std::strcmp(sqlite3_column_name(q, c), "rec_no") == 0) recNo = c;
+    }
+    std::vector<std::vector<QString>> textCells(static_cast<size_t>(ncols));
+    std::vector<std::vector<double>> numberCells(static_cast<size_t>(ncols));
+    while (sqlite3_step(q) == SQLITE_ROW)
+        for (int c = 0; c < ncols; ++c) {
+            if (sqlite3_column_type(q, c) == SQLITE_TEXT)
+                textCells[size_t(c)].push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c)),
+                                                                 sqlite3_column_bytes(q, c)));
+            else
+                numberCells[size_t(c)].push_back(sqlite3_column_double(q, c));
+        }
+    sqlite3_finalize(q);
+    const auto& names = textCells[size_t(isim)];
+    const auto& keys = numberCells[size_t(recNo)];
+    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(names.size());
+    for (const QString& t : names) sortKeys.push_back(collator.sortKey(t));
+    std::vector<int> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return sortKeys[size_t(a)].compare(sortKeys[size_t(b)]) < 0; });
+    const double seconds = clock.seconds();
+    Shown show;
+    for (size_t i = 0; i < order.size(); ++i)
+        show.add(qint64(i + 1), names[size_t(order[i])].toStdString(), (long long)keys[size_t(order[i])]);
     core::resetGlobals();
-    return run;
+    return {seconds, storedRows(db.file) + show.text};
 }
 
-void BM_Reader(benchmark::State& state)
+// The whole exam road of `sheets` reader lines, as the exam day runs it: the file read and cut,
+// the lines transferred, scored, saved and shown again. Its peak memory in MiB.
+double roadMiB(int sheets)
 {
     QTemporaryDir dir;
-    const QString path = makeReaderFile(dir.path());
-    for (auto _ : state) benchmark::DoNotOptimize(ourReader(path).seconds);
-}
-void BM_PlainReader(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = makeReaderFile(dir.path());
-    for (auto _ : state) benchmark::DoNotOptimize(plainReader(path).seconds);
-}
-void BM_SaveResults(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(ourSave().seconds);
-}
-void BM_BareSave(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(bareSave().seconds);
-}
-BENCHMARK(BM_Reader)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReader)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveResults)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSave)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void keepBest(Run& best, const Run& r)
-{
-    best.seconds = std::min(best.seconds, r.seconds);
-    best.peak = std::max(best.peak, r.peak);
+    const QString path = makeReaderFile(dir.path(), sheets);
+    Db db;
+    useTyt();
+    core::g().baglanti = std::move(db.c);
+    int stored = 0;
+    const double mib = bench::peakMiB([&] {
+        platform::ResultSet sele1(resultColumns());
+        {
+            const sinav::ReadFields fields = sinav::readFields(sinav::defaultReaderLayout());
+            platform::ResultSet lines;
+            QString error;
+            if (!sinav::readLines(path, fields, lines, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+            std::vector<int> all(size_t(lines.rowCount()));
+            for (int r = 0; r < lines.rowCount(); ++r) all[size_t(r)] = r;
+            lines.setNumbers(lines.columnIndex(u"secim"), all, 1);
+            sinav::transferLines(lines, fields, sele1);
+        }
+        using platform::ColumnDef;
+        platform::ResultSet students({ColumnDef::numeric(QStringLiteral("rec_no"), 10, 0), ColumnDef::text(QStringLiteral("no"), 10),
+                                      ColumnDef::text(QStringLiteral("adisoyadi"), 30), ColumnDef::text(QStringLiteral("sinif"), 15),
+                                      ColumnDef::text(QStringLiteral("okul"), 8), ColumnDef::text(QStringLiteral("bolum"), 5),
+                                      ColumnDef::text(QStringLiteral("ogkimno"), 12), ColumnDef::numeric(QStringLiteral("girmedi"), 1, 0)});
+        sinav::hesapla(sele1, students, sinav::Setup::fromGlobals(), sinav::ByName);
+        const sinav::SaveOutcome out = sinav::writeResults(sele1);
+        stored = out.counts.succeeded;
+        sinav::reloadAfterSave(sele1, out.refused, {});
+    });
+    if (stored != sheets) std::fprintf(stderr, "exam road: %d of %d rows stored\n", stored, sheets);
+    core::resetGlobals();
+    return mib;
 }
 
 }  // namespace
@@ -264,29 +386,22 @@ void keepBest(Run& best, const Run& r)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    // Interleaved rounds; the best of each side, so a passing disturbance does not decide it.
-    QTemporaryDir dir;
-    const QString path = makeReaderFile(dir.path());
-    Run ours, plain;
-    for (int i = 0; i < 3; ++i) {
-        keepBest(ours, ourReader(path));
-        keepBest(plain, plainReader(path));
+    const bool onlySave = argc > 1 && std::strcmp(argv[1], "save") == 0;
+    if (!onlySave) {
+        QTemporaryDir dir;
+        const QString path = makeReaderFile(dir.path());
+        bench::compare("reader", 3, [&] { return ourReader(path); }, [&] { return plainReader(path); },
+                       std::to_string(kLines) + " lines");
     }
-    std::printf("RATIO reader %.3f  (%d lines: %.1f ms against %.1f ms; peak memory %.1f MiB against %.1f MiB)\n",
-                ours.seconds / plain.seconds, kLines, ours.seconds * 1e3, plain.seconds * 1e3, ours.peak / 1024.0,
-                plain.peak / 1024.0);
-
-    Run save, bare;
-    for (int i = 0; i < 3; ++i) {
-        keepBest(save, ourSave());
-        keepBest(bare, bareSave());
-    }
-    std::printf("RATIO save_results %.3f  (%d rows: %.1f ms against %.1f ms; peak memory %.1f MiB against %.1f MiB)\n",
-                save.seconds / bare.seconds, kSaveRows, save.seconds * 1e3, bare.seconds * 1e3, save.peak / 1024.0,
-                bare.peak / 1024.0);
-    return 0;
+    const std::string rows = std::to_string(saveRows()) + " rows";
+    bench::compare("save_results", 3, [] { return ourSave(false); }, [] { return referenceSave(); },
+                   rows + ", written and shown again");
+    bench::compare("save_all_refused", 2, [] { return ourSave(true); },
+                   [] { return bench::Run{ourSave(false).seconds, {}}; }, rows + ": all refused against all stored");
+    // The exam road's memory: 200,000 sheets within 1 GiB, a million (KURUM_BENCH_ROAD_MILLION=1,
+    // some minutes) within 2.5 GiB.
+    bench::memory("exam_road_200000", roadMiB(200000), 1024, "read, cut, score, save, show");
+    if (qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_MILLION"))
+        bench::memory("exam_road_1000000", roadMiB(1000000), 2560, "read, cut, score, save, show");
+    return bench::exitCode();
 }

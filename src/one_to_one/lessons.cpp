@@ -62,7 +62,10 @@ LessonRow lessonAt(const ResultSet& rs, int row)
     LessonRow l;
     l.rec_no = num(rs, row, c("rec_no"));
     const int d = c("derstar");
-    if (d >= 0) l.derstar = rs.dateTime(row, d).date().isValid() ? rs.dateTime(row, d).date() : rs.date(row, d);
+    if (d >= 0) {
+        const QDate day = rs.date(row, d);
+        l.derstar = day.isValid() ? day : rs.dateTime(row, d).date();
+    }
     l.saat1 = int(num(rs, row, c("saat1")));
     l.saat2 = txt(rs, row, c("saat2")).trimmed();
     l.ogrenci = txt(rs, row, c("ogrenci"));

@@ -80,7 +80,7 @@ QList<Column> workRecordColumns()
 }
 
 [[maybe_unused]] const bool declared =
-    declare({u"birebir0"_s, true, lessonColumns(), u"one_to_one"_s}) &&
+    declare({u"birebir0"_s, true, lessonColumns(), u"one_to_one"_s, {u"derstar"_s}}) &&
     declare({u"konusoru"_s, true, workRecordColumns(), u"one_to_one"_s});
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace platform {
 
 namespace {
@@ -110,6 +112,66 @@ QString positionalSql(const QString& sql, QStringList* names)
     return out;
 }
 
+namespace {
+
+// What the embedded driver binds as NULL: a null value, text or bytes, an invalid date.
+bool boundNull(const QVariant& v)
+{
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    default: return false;
+    }
+}
+
+// Binds a value as the embedded driver does (the same storage classes and texts). Texts and
+// bytes are bound in place: `v` lives until the statement has run.
+int bindNative(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (boundNull(v)) return sqlite3_bind_null(st, i);
+    auto text = [&](const QString& t) {
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int: case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt: case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: return text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString: {
+        const auto* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+    }
+    default: return text(v.toString());
+    }
+}
+
+// The message of the database's last failure, worded as the Qt driver words it.
+QString nativeError(sqlite3* db, const char* what)
+{
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db))) + u' ' + QLatin1String(what);
+}
+
+}  // namespace
+
+struct Connection::Native {
+    sqlite3_stmt* stmt = nullptr;
+    QStringList names;
+    std::vector<QVariant> bound;  // what the marks are bound to, until the next run
+    ~Native()
+    {
+        if (stmt) sqlite3_finalize(stmt);
+    }
+};
+
 struct Connection::Prepared {
     QSqlQuery query;
     QStringList names;
@@ -135,6 +197,8 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& file, QString*
             if (error) *error = errorText(db.lastError());
             return nullptr;
         }
+        const QVariant h = db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) c->handle_ = *static_cast<sqlite3* const*>(h.constData());
     }
     c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     c->exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -168,10 +232,17 @@ bool Connection::isOpen() const
     return !name_.isEmpty() && QSqlDatabase::contains(name_) && database().isOpen();
 }
 
+void Connection::dropPrepared()
+{
+    prepared_.clear();
+    native_.clear();
+}
+
 void Connection::close()
 {
     inTransaction_ = false;
-    prepared_.clear();
+    dropPrepared();
+    handle_ = nullptr;
     transient_.reset();
     if (name_.isEmpty()) return;
     {
@@ -249,6 +320,86 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
     return &p.query;
 }
 
+int Connection::runNative(const QString& sql, const Params& params, bool inOrder)
+{
+    lastError_.clear();
+    rowsAffected_ = 0;
+    if (!isOpen()) {
+        lastError_ = QStringLiteral("bağlantı açık değil");
+        return -1;
+    }
+    Native* st = nullptr;
+    std::unique_ptr<Native> once;
+    if (auto it = native_.find(sql); it != native_.end()) {
+        st = it->second.get();
+    } else {
+        auto n = std::make_unique<Native>();
+        const QString positional = positionalSql(sql, &n->names);
+        const void* tail = nullptr;
+        if (sqlite3_prepare16_v2(handle_, positional.utf16(), int(positional.size() * 2), &n->stmt, &tail) != SQLITE_OK) {
+            lastError_ = nativeError(handle_, "Unable to execute statement");
+            return -1;
+        }
+        const auto* end = reinterpret_cast<const QChar*>(positional.utf16() + positional.size());
+        for (auto* p = static_cast<const QChar*>(tail); p && p < end; ++p)
+            if (!p->isSpace() && *p != u';') {
+                lastError_ = QStringLiteral("Unable to execute multiple statements at a time");
+                return -1;
+            }
+        if (!n->stmt) return 1;  // nothing but blanks or comments
+        if (keepPrepared(sql)) {
+            if (native_.size() >= 128) native_.clear();
+            st = native_.emplace(sql, std::move(n)).first->second.get();
+        } else {
+            once = std::move(n);
+            st = once.get();
+        }
+    }
+    const qsizetype marks = st->names.size();
+    if (inOrder && params.size() < marks) {
+        lastError_ = QStringLiteral("parametre eksik: %1").arg(st->names[params.size()]);
+        return -1;
+    }
+    st->bound.resize(size_t(marks));
+    for (qsizetype i = 0; i < marks; ++i) {
+        const QVariant* found = nullptr;
+        if (inOrder) {
+            found = &params[i].second;
+        } else {
+            auto sameName = [&](qsizetype j) {
+                QStringView pn(params[j].first);
+                if (pn.startsWith(u':')) pn = pn.mid(1);
+                return pn.compare(st->names[i], Qt::CaseInsensitive) == 0;
+            };
+            if (i < params.size() && sameName(i)) found = &params[i].second;
+            for (qsizetype j = 0; !found && j < params.size(); ++j)
+                if (sameName(j)) found = &params[j].second;
+        }
+        if (!found) {
+            lastError_ = QStringLiteral("parametre eksik: %1").arg(st->names[i]);
+            return -1;
+        }
+        QVariant& v = st->bound[size_t(i)];
+        v = dialect_.bindValue(*found);
+        if (bindNative(st->stmt, int(i + 1), v) != SQLITE_OK) {
+            lastError_ = nativeError(handle_, "Unable to bind parameters");
+            sqlite3_reset(st->stmt);
+            return -1;
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(st->stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        lastError_ = nativeError(handle_, "Unable to fetch row");
+        sqlite3_reset(st->stmt);
+        return -1;
+    }
+    rowsAffected_ = sqlite3_changes(handle_);
+    sqlite3_reset(st->stmt);
+    return 1;
+}
+
 // SQLite prepares a statement against the tables as this connection last saw them and
 // notices a change by another connection only when the statement runs; the native driver
 // has by then taken the old number of result columns. A read of the schema table first
@@ -263,11 +414,15 @@ bool Connection::refreshSchema()
 
 int Connection::exec(const QString& sql, const Params& params)
 {
-    QSqlQuery* q = run(sql, params);
-    if (!q) return -1;
-    q->finish();
+    if (handle_ && !returnsRows(sql)) {
+        if (runNative(sql, params) < 1) return -1;
+    } else {
+        QSqlQuery* q = run(sql, params);
+        if (!q) return -1;
+        q->finish();
+    }
     // Statements kept prepared were checked against the old tables.
-    if (changesSchema(sql)) prepared_.clear();
+    if (changesSchema(sql)) dropPrepared();
     return 1;
 }
 
@@ -326,10 +481,15 @@ std::optional<qint64> Connection::insertRow(const QString& table, const Params& 
         lastInsert_.names.clear();
         for (int i = 0; i < values.size(); ++i) lastInsert_.names << QStringLiteral("v%1").arg(i);
     }
+    const QString sql = lastInsert_.sql;
+    if (handle_ && !dialect_.insertReturnsKeyInline()) {
+        // The values stand in the order of the marks.
+        if (runNative(sql, values, true) < 1) return std::nullopt;
+        return qint64(sqlite3_last_insert_rowid(handle_));
+    }
     Params bound;
     bound.reserve(values.size());
     for (int i = 0; i < values.size(); ++i) bound.append({lastInsert_.names[i], values[i].second});
-    const QString sql = lastInsert_.sql;
     QSqlQuery* q = run(sql, bound);
     if (!q) return std::nullopt;
     if (dialect_.insertReturnsKeyInline()) {
@@ -381,7 +541,7 @@ bool Connection::rollback()
     if (!inTransaction_) return true;
     inTransaction_ = false;
     // A statement prepared inside the transaction may have seen tables that are now gone.
-    prepared_.clear();
+    dropPrepared();
     // Fails harmlessly on SQLite when the database has ended the transaction itself (a
     // trigger's ROLLBACK, a full disk).
     return exec(dialect_.rollbackTransaction()) > 0;
@@ -418,8 +578,20 @@ bool Connection::tableExists(const QString& table)
 
 int Connection::createTable(const schema::Table& t, const QString& realName)
 {
-    const QStringList rest = dialect_.completeTable(t, realName);
+    const QStringList rest = dialect_.completeTable(t, realName) + dialect_.createIndexes(t, realName);
     if (rest.isEmpty()) return exec(dialect_.createTable(t, realName));
+    if (dialect_.kind() != DialectKind::Sqlite) {
+        // The server runs each statement of its own; a table whose completion fails goes again.
+        if (exec(dialect_.createTable(t, realName)) < 1) return -1;
+        for (const QString& s : rest)
+            if (exec(s) < 1) {
+                const QString why = lastError_;
+                exec(QStringLiteral("DROP TABLE ") + dialect_.quote(realName));
+                lastError_ = why;
+                return -1;
+            }
+        return 1;
+    }
     // The table and what completes it come into being together, or not at all; a savepoint
     // also serves inside a transaction of the caller.
     if (exec(QStringLiteral("SAVEPOINT create_table")) < 1) return -1;
@@ -429,7 +601,7 @@ int Connection::createTable(const schema::Table& t, const QString& realName)
     const QString why = lastError_;
     exec(QStringLiteral("ROLLBACK TO create_table"));
     exec(QStringLiteral("RELEASE create_table"));
-    prepared_.clear();
+    dropPrepared();
     lastError_ = why;
     return -1;
 }

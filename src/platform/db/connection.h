@@ -16,6 +16,8 @@
 #include <optional>
 #include <unordered_map>
 
+struct sqlite3;
+
 namespace platform {
 
 // Named parameters in the order given; a name may be used more than once in the text.
@@ -78,6 +80,11 @@ private:
     // Runs a statement on a prepared query kept for its text; the caller reads its rows and
     // then calls finish() on it.
     class QSqlQuery* run(const QString& sql, const Params& params);
+    // A statement that returns no rows, on the embedded database's own interface: kept
+    // prepared by its text (through refused rows too: a failed step is reset, not recompiled),
+    // values bound by position. With `inOrder` params[i] is the value of the i-th mark.
+    int runNative(const QString& sql, const Params& params, bool inOrder = false);
+    void dropPrepared();
     bool refreshSchema();
     bool savepointStatement(const QString& sql);
 
@@ -90,6 +97,9 @@ private:
     struct Prepared;
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
     std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
+    struct Native;
+    std::unordered_map<QString, std::unique_ptr<Native>> native_;
+    ::sqlite3* handle_ = nullptr;     // the embedded driver's database, null through ODBC
     struct {
         QString table;
         QStringList columns, names;

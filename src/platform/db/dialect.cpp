@@ -113,6 +113,15 @@ QStringList Dialect::completeTable(const schema::Table& t, const QString& realNa
                 body};
 }
 
+QStringList Dialect::createIndexes(const schema::Table& t, const QString& realName) const
+{
+    QStringList out;
+    for (const QString& c : t.indexed)
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(quote(realName + QStringLiteral("__") + c), quote(realName), quote(c));
+    return out;
+}
+
 QString Dialect::insertReturningKey(const QString& table, const QStringList& columns,
                                     const QStringList& placeholders) const
 {

@@ -32,6 +32,8 @@ public:
     // Statements that complete a new table. On SQLite, triggers that round numbers to the
     // decimals of their column after an insert or update, as the server stores them.
     QStringList completeTable(const schema::Table& t, const QString& realName) const;
+    // The indexes of the declared searched-by columns, one statement each.
+    QStringList createIndexes(const schema::Table& t, const QString& realName) const;
     // An INSERT that hands back the new rec_no as the single column of its result
     // (SQL Server); on SQLite the plain insert, followed by lastIdQuery().
     QString insertReturningKey(const QString& table, const QStringList& columns,

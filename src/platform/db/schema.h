@@ -46,6 +46,7 @@ struct Table {
     bool perSeason = false; // real name = name + four-digit season
     QList<Column> columns;  // creation order
     QString owner;          // subsystem folder that owns it
+    QStringList indexed = {};  // columns the program searches by, each indexed at creation
 
     const Column* column(QStringView n) const;
     QString nameFor(int season) const { return perSeason ? name + QString::number(season) : name; }

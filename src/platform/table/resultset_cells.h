@@ -16,16 +16,76 @@ inline bool usesText(ColumnType t) { return t == ColumnType::Text || t == Column
 
 inline std::int64_t dateToInt(const QDate& d) { return d.isValid() ? d.toJulianDay() : kEmptyDate; }
 inline QDate intToDate(std::int64_t v) { return v == kEmptyDate ? QDate() : QDate::fromJulianDay(v); }
-inline std::int64_t dtToInt(const QDateTime& d) { return d.isValid() ? d.toMSecsSinceEpoch() : kEmptyDate; }
-inline QDateTime intToDt(std::int64_t v)
+// A date-time cell keeps the local wall time it was given, as milliseconds from 1970-01-01
+// 00:00 counted without any zone: reading its date, its time or its text needs no time-zone
+// look-up, and the order of cells is the order of their wall times.
+inline constexpr std::int64_t kDayMs = 86400000;
+inline constexpr std::int64_t kEpochJulianDay = 2440588;  // 1970-01-01
+inline std::int64_t wallTime(const QDate& d, const QTime& t)
 {
-    return v == kEmptyDate ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v);
+    return (d.toJulianDay() - kEpochJulianDay) * kDayMs + t.msecsSinceStartOfDay();
+}
+inline std::int64_t dtToInt(const QDateTime& d)
+{
+    if (!d.isValid()) return kEmptyDate;
+    if (d.timeSpec() != Qt::LocalTime) return dtToInt(d.toLocalTime());
+    return wallTime(d.date(), d.time());
+}
+inline QDate dtDate(std::int64_t v)
+{
+    const std::int64_t day = v >= 0 ? v / kDayMs : -((-v + kDayMs - 1) / kDayMs);
+    return QDate::fromJulianDay(kEpochJulianDay + day);
+}
+inline QTime dtTime(std::int64_t v)
+{
+    const std::int64_t ms = v % kDayMs;
+    return QTime::fromMSecsSinceStartOfDay(int(ms < 0 ? ms + kDayMs : ms));
+}
+inline QDateTime intToDt(std::int64_t v) { return v == kEmptyDate ? QDateTime() : QDateTime(dtDate(v), dtTime(v)); }
+
+// The texts the databases hand back, "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.zzz]]" (a blank or
+// a "T" between), read without building a QDateTime; false for any other text.
+inline bool parseWallTime(QStringView s, std::int64_t& out)
+{
+    auto digits = [&](qsizetype at, int n, int& v) {
+        if (at + n > s.size()) return false;
+        v = 0;
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = s[at + i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (!digits(0, 4, y) || s.size() < 10 || s[4] != u'-' || !digits(5, 2, mo) || s[7] != u'-' || !digits(8, 2, d))
+        return false;
+    qsizetype at = 10;
+    if (at < s.size()) {
+        if ((s[at] != u' ' && s[at] != u'T') || !digits(at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != u':' ||
+            !digits(at + 4, 2, mi))
+            return false;
+        at += 6;
+        if (at < s.size()) {
+            if (s[at] != u':' || !digits(at + 1, 2, sec)) return false;
+            at += 3;
+            if (at < s.size()) {
+                if (s[at] != u'.' || !digits(at + 1, 3, ms) || at + 4 != s.size()) return false;
+                at += 4;
+            }
+        }
+    }
+    const QDate date(y, mo, d);
+    if (!date.isValid() || !QTime::isValid(h, mi, sec, ms)) return false;
+    out = wallTime(date, QTime(h, mi, sec, ms));
+    return true;
 }
 
 inline QDate parseDate(const QString& s)
 {
     QString t = s.trimmed();
     if (t.isEmpty() || t == QLatin1String("/  /")) return {};
+    if (std::int64_t v; parseWallTime(t, v)) return dtDate(v);
     for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
         QDate d = QDate::fromString(t, QLatin1String(f));
         if (d.isValid()) return d;

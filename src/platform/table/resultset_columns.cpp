@@ -311,8 +311,12 @@ void ResultSet::setValue(int row, int col, const QVariant& v)
     case ColumnType::DateTime: {
         QDateTime dt;
         if (v.metaType().id() == QMetaType::QDateTime) dt = v.toDateTime();
-        else if (v.metaType().id() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
-        else dt = parseDateTime(v.toString());
+        else if (v.metaType().id() == QMetaType::QDate) {
+            const QDate dd = v.toDate();
+            num = dd.isValid() ? wallTime(dd, QTime(0, 0)) : kEmptyDate;
+            break;
+        } else if (const QString t = v.toString(); parseWallTime(t, num)) break;
+        else dt = parseDateTime(t);
         num = dtToInt(dt);
         break;
     }
@@ -716,8 +720,9 @@ QString ResultSet::text(int row, int col) const
         return dd.isValid() ? dd.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     }
     case ColumnType::DateTime: {
-        QDateTime dt = intToDt(numberOf(c, d.type, size_t(row)));
-        return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+        const std::int64_t v = numberOf(c, d.type, size_t(row));
+        if (v == kEmptyDate) return {};
+        return dtDate(v).toString(QStringLiteral("dd/MM/yyyy")) + u' ' + dtTime(v).toString(QStringLiteral("HH:mm:ss"));
     }
     case ColumnType::Logical: return numberOf(c, d.type, size_t(row)) ? QStringLiteral(".T.") : QStringLiteral(".F.");
     case ColumnType::Blob: return QString::fromUtf8(blobOf(c, size_t(row)));
@@ -744,7 +749,10 @@ QDate ResultSet::date(int row, int col) const
     const Column& c = data_[size_t(col)];
     if (nullAt(c, col, row)) return {};
     if (d.type == ColumnType::Date) return intToDate(numberOf(c, d.type, size_t(row)));
-    if (d.type == ColumnType::DateTime) return intToDt(numberOf(c, d.type, size_t(row))).date();
+    if (d.type == ColumnType::DateTime) {
+        const std::int64_t v = numberOf(c, d.type, size_t(row));
+        return v == kEmptyDate ? QDate() : dtDate(v);
+    }
     if (usesText(d.type)) return parseDate(cellText(c, row));
     return {};
 }

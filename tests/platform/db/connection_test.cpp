@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,87 @@ TEST(Dialect, ServerStatementsAsText)
     EXPECT_EQ(ms.beginWriteTransaction(), QStringLiteral("BEGIN TRANSACTION"));
     EXPECT_EQ(ms.fromForUpdate(QStringLiteral("t")), QStringLiteral("FROM [t] WITH (UPDLOCK, HOLDLOCK)"));
     EXPECT_EQ(Dialect(DialectKind::Sqlite).beginWriteTransaction(), QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+TEST_P(ConnectionTest, ARefusedRowLeavesTheRowsAroundItToTheBatch)
+{
+    ASSERT_TRUE(c->beginTransaction());
+    auto a = insert(QStringLiteral("Ali"), 1);
+    ASSERT_TRUE(c->setSavepoint(QStringLiteral("satir")));
+    EXPECT_FALSE(insert(QStringLiteral("Çok uzun ad"), 1));  // refused: too long for its column
+    const QString why = c->lastError();
+    EXPECT_TRUE(why.contains(u"CHECK") || why.contains(u"ad")) << why.toStdString();
+    ASSERT_TRUE(c->rollbackToSavepoint(QStringLiteral("satir")));
+    ASSERT_TRUE(c->releaseSavepoint(QStringLiteral("satir")));
+    auto b = insert(QStringLiteral("Veli"), 2);  // the same statement, after the refusal
+    ASSERT_TRUE(c->commit()) << c->lastError().toStdString();
+    ASSERT_TRUE(a && b) << c->lastError().toStdString();
+    ResultSet rs;
+    ASSERT_EQ(c->query(QStringLiteral("SELECT ad, tutar FROM tst_conn ORDER BY rec_no"), {}, rs), 1);
+    ASSERT_EQ(rs.count(), 2);
+    EXPECT_EQ(rs.text(0, 0), QStringLiteral("Ali"));
+    EXPECT_EQ(rs.text(1, 0), QStringLiteral("Veli"));
+    EXPECT_EQ(rs.number(1, 1), Decimal::fromInt(2));
+}
+
+// The embedded database's writes are bound by the program itself: each kind of value must land
+// as the Qt driver stores it (the same storage class and text), so that reads and other copies
+// of the program see no difference.
+TEST(EmbeddedDatabase, WritesBindEveryKindOfValueAsTheDriverDoes)
+{
+    QTemporaryDir dir;
+    auto c = Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("b.db")));
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->exec(QStringLiteral("CREATE TABLE v (k INTEGER, x)")), 1);
+    const QVariant values[] = {
+        QString(), QStringLiteral(""), QStringLiteral("Şükrü İĞDE"), QVariant(), QVariant(QMetaType::fromType<int>()),
+        7, qlonglong(1) << 40, 2.5, true, false, QByteArray("\x00\x01z", 3), QByteArray(),
+        QDate(2023, 3, 5), QDate(), QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3, 25)), QTime(8, 30),
+        QVariant::fromValue(*Decimal::parse(u"12.5")), QVariant::fromValue(Decimal::fromInt(3)), uint(9), short(4)};
+    QSqlQuery driver(c->database());
+    ASSERT_TRUE(driver.prepare(QStringLiteral("INSERT INTO v (k, x) VALUES (?, ?)")));
+    int k = 0;
+    for (const QVariant& v : values) {
+        ++k;
+        ASSERT_EQ(c->exec(QStringLiteral("INSERT INTO v (k, x) VALUES (:k, :x)"),
+                          {{QStringLiteral("k"), k}, {QStringLiteral("x"), v}}),
+                  1)
+            << k;
+        driver.addBindValue(-k);
+        driver.addBindValue(c->dialect().bindValue(v));
+        ASSERT_TRUE(driver.exec()) << k;
+    }
+    ResultSet rs;
+    ASSERT_EQ(c->query(QStringLiteral("SELECT a.k, typeof(a.x), quote(a.x), typeof(b.x), quote(b.x) FROM v a "
+                                      "JOIN v b ON b.k = -a.k WHERE a.k > 0 ORDER BY a.k"),
+                       {}, rs),
+              1);
+    ASSERT_EQ(rs.count(), int(std::size(values)));
+    for (int r = 0; r < rs.count(); ++r) {
+        EXPECT_EQ(rs.text(r, 1), rs.text(r, 3)) << "value " << r + 1;
+        EXPECT_EQ(rs.text(r, 2), rs.text(r, 4)) << "value " << r + 1;
+    }
+}
+
+TEST_P(ConnectionTest, SearchedByColumnsAreIndexedWithTheTable)
+{
+    schema::Table t = sampleTable();
+    t.name = QStringLiteral("tst_ix2023");
+    t.indexed = {QStringLiteral("zaman")};
+    ASSERT_EQ(c->createTable(t, t.name), 1) << c->lastError().toStdString();
+    ResultSet rs;
+    ASSERT_EQ(c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :t"),
+                       {{QStringLiteral("t"), t.name}}, rs),
+              1);
+    ASSERT_EQ(rs.count(), 1);
+    EXPECT_EQ(rs.text(0, 0), QStringLiteral("tst_ix2023__zaman"));
+    ResultSet plan;
+    ASSERT_EQ(c->query(QStringLiteral("EXPLAIN QUERY PLAN SELECT ad FROM tst_ix2023 WHERE zaman >= :a AND zaman < :b"),
+                       {{QStringLiteral("a"), QDate(2023, 1, 2)}, {QStringLiteral("b"), QDate(2023, 1, 9)}}, plan),
+              1);
+    EXPECT_TRUE(plan.text(0, plan.columnCount() - 1).contains(u"tst_ix2023__zaman")) << plan.text(0, 3).toStdString();
+    EXPECT_EQ(Dialect(DialectKind::SqlServer).createIndexes(t, t.name),
+              QStringList{QStringLiteral("CREATE INDEX [tst_ix2023__zaman] ON [tst_ix2023] ([zaman])")});
 }
 
 TEST(EmbeddedDatabase, CommitsSurviveAPowerCut)

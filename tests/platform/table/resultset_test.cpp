@@ -235,6 +235,48 @@ TEST(ResultSet, OrdersFollowWritesAfterBeingBuilt)
     EXPECT_EQ(names(rs).join(u','), QStringLiteral(",Ayla,Can,Çağla,Ece,Işık,İpek,Ömer,Şule"));
 }
 
+// Date-time cells keep the wall time they were given, whatever form it came in; the texts the
+// databases hand back are read without a time zone in between.
+TEST(ResultSet, DateTimeCellsKeepTheirWallTime)
+{
+    ResultSet rs({ColumnDef::dateTime(QStringLiteral("t")), ColumnDef::date(QStringLiteral("d"))});
+    const QDateTime local(QDate(2023, 3, 5), QTime(9, 7, 3, 25));
+    struct Case { QVariant in; QDateTime want; } cases[] = {
+        {QStringLiteral("2023-03-05 09:07:03.025"), local},
+        {QStringLiteral("2023-03-05T09:07:03.025"), local},
+        {QStringLiteral("2023-03-05 09:07:03"), QDateTime(QDate(2023, 3, 5), QTime(9, 7, 3))},
+        {QStringLiteral("2023-03-05 09:07"), QDateTime(QDate(2023, 3, 5), QTime(9, 7))},
+        {QStringLiteral("2023-03-05"), QDateTime(QDate(2023, 3, 5), QTime(0, 0))},
+        {QStringLiteral("1969-12-31 23:59:59.999"), QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999))},
+        {QStringLiteral("2023-02-30 10:00:00"), QDateTime()},  // no such day
+        {local, local},
+        {local.toUTC(), local},  // the same moment, shown in local time as before
+        {QDate(2023, 3, 5), QDateTime(QDate(2023, 3, 5), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        const int r = rs.appendRow();
+        rs.setValue(r, 0, c.in);
+        rs.setValue(r, 1, c.in);
+        EXPECT_EQ(rs.dateTime(r, 0), c.want) << c.in.toString().toStdString();
+        EXPECT_EQ(rs.date(r, 0), c.want.date()) << c.in.toString().toStdString();
+        EXPECT_EQ(rs.text(r, 0), c.want.isValid() ? c.want.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString())
+            << c.in.toString().toStdString();
+        EXPECT_EQ(rs.date(r, 1), c.want.date()) << c.in.toString().toStdString();
+    }
+    // Ordered by their wall times, the day before 1970 first.
+    rs.defineOrder(QStringLiteral("t"), {QStringLiteral("t")});
+    rs.setOrder(QStringLiteral("t"));
+    QDateTime last;
+    for (int p = 0; p < rs.count(); ++p) {
+        const QDateTime t = rs.dateTime(rs.rowAt(p), 0);
+        if (!t.isValid()) continue;
+        if (last.isValid()) {
+            EXPECT_LE(last, t);
+        }
+        last = t;
+    }
+}
+
 TEST(CursorRegistry, AClosedSetStaysUsableByWhoeverStillHoldsIt)
 {
     auto& reg = CursorRegistry::instance();
