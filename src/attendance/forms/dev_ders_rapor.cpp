@@ -123,7 +123,7 @@ Form_dev_ders_rapor::Form_dev_ders_rapor(QWidget* parent) : Form(parent)
                                          {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 155},
                                          {QStringLiteral("sinif"), QStringLiteral("Sınıfı"), 70},
                                          {QStringLiteral("secmeli"), QStringLiteral("Seçmeli"), 70}};
-    for (int h = 1; h <= 12; ++h) cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(h), QString::number(h), 46};
+    for (int h = 1; h <= 12; ++h) cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(h), QString::number(h), 40};
     for (int k = 1; k <= 6; ++k)
         cols << platform::ui::GridColumn{QStringLiteral("maz%1").arg(k), k == 6 ? kindCaption(7) : kindCaption(k), 45,
                                          Qt::AlignRight | Qt::AlignVCenter};
