@@ -42,6 +42,18 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text)
     return i;
 }
 
+int selectStoredText(QComboBox* box, const QString& text)
+{
+    if (text.isEmpty()) return -1;
+    int i = box->findText(text);
+    if (i < 0) {
+        box->addItem(text);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+    return i;
+}
+
 ListDelegate::ListDelegate(QObject* parent, std::function<QStringList()> entries)
     : QStyledItemDelegate(parent), entries_(std::move(entries))
 {

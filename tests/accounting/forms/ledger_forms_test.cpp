@@ -140,11 +140,27 @@ TEST_F(LedgerForms, ExpenseEntryListBookReceiptReportAndDelete)
         list->send();
         EXPECT_EQ(previews, 2);
         EXPECT_EQ(g().siralama.toString(), QStringLiteral("İşlem Tarihi Sıralı"));
+        // A payment kind the list no longer holds survives a change of the booking.
+        ASSERT_EQ(conn().exec(QStringLiteral("UPDATE wwgg4 SET odemetur = 'Eski Tür'")), 1);
+        auto& rows = platform::cursor(QStringLiteral("cur_islem"));
+        ASSERT_EQ(rows.count(), 1);
+        rows.setValue(rows.rowAt(0), rows.columnIndex(u"odemetur"), QStringLiteral("Eski Tür"));  // as the list reads it
+        bool changed = false;
+        drive[QStringLiteral("33_gg_islem_yeni")] = [&](QDialog* e) {
+            changed = true;
+            EXPECT_EQ(child<QComboBox>(e, "odeme")->currentText(), QStringLiteral("Eski Tür"));
+            child<QLineEdit>(e, "aciklama")->setText(QStringLiteral("Ocak kirası"));
+            EXPECT_TRUE(static_cast<Form_33_gg_islem_yeni*>(e)->save()) << g().hata.toStdString();
+        };
+        list->edit(0);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT group_concat(odemetur || '/' || aciklama) FROM wwgg4"))->toString(),
+                  QStringLiteral("Eski Tür/Ocak kirası"));
         list->remove();
         EXPECT_EQ(totalsText(d), QStringLiteral("0.00/0.00/0.00"));
     };
     entry.transactions();
-    EXPECT_EQ(opened, QStringList({QStringLiteral("33_gg_islem"), QStringLiteral("33_gg_islem_yeni")}));
+    EXPECT_EQ(opened, QStringList({QStringLiteral("33_gg_islem"), QStringLiteral("33_gg_islem_yeni"), QStringLiteral("33_gg_islem_yeni")}));
     const QString text = testutil::pdfText(receiptPdf);
     EXPECT_TRUE(text.contains(QStringLiteral("ÖDEME MAKBUZU"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,000.00"))) << text.toStdString();
