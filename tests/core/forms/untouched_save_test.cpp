@@ -379,4 +379,24 @@ TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
+{
+    g().ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    // The branches are picked from the lesson list (none here), the classes taught a row of
+    // ticks; every other text as wide as its column.
+    platform::Params given{{"darum_a", 1}, {"sezon", 2023}, {"girsinif", QString(13, u'0')}};
+    for (const char* b : {"brans", "brans2", "brans3", "brans4"}) given.append({QString::fromLatin1(b), QString()});
+    for (const char* n : {"nbrans", "nbrans2", "nbrans3", "nbrans4", "ucret1", "ucret2", "ucret3"}) given.append({QString::fromLatin1(n), 0});
+    const qint64 key = insertWide(QStringLiteral("wwogretmen"), given);
+    const Row before = stored(QStringLiteral("wwogretmen"), key);
+    drive[QStringLiteral("00_ogretmen2")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_ogretmen"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("degistir"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_ogretmen2")));
+    const QStringList diff = differences(before, stored(QStringLiteral("wwogretmen"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 }  // namespace
