@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -49,6 +50,30 @@ inline QList<QWidget*> reachableInputs(QWidget* form)
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (w->window() != form || !isInputKind(w) || !w->isVisible() || !w->isEnabled()) continue;
         if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        bool part = false;
+        for (QWidget* a = w->parentWidget(); a && a != form; a = a->parentWidget())
+            if (isInputKind(a)) part = true;
+        if (!part) out << w;
+    }
+    return out;
+}
+
+// An input widget the user could change, shown and enabled, that neither Tab nor a click can
+// ever focus: the keyboard never reaches it. A read-only box is a display.
+inline QList<QWidget*> unreachableInputs(QWidget* form)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->window() != form || !isInputKind(w) || !w->isVisible() || !w->isEnabled()) continue;
+        if (w->focusPolicy() & Qt::TabFocus) continue;
+        // Qt leaves Tab to the chosen button of a group of radio buttons; the arrows reach the rest.
+        if (qobject_cast<QRadioButton*>(w) && (w->focusPolicy() & Qt::ClickFocus)) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
+        if (auto* e = qobject_cast<QTextEdit*>(w); e && e->isReadOnly()) continue;
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w); e && e->isReadOnly()) continue;
+        if (auto* e = qobject_cast<QAbstractSpinBox*>(w); e && e->isReadOnly()) continue;
+        // A grid that only shows rows, and a grid one clicks (its keys come from the form).
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->editTriggers() == QAbstractItemView::NoEditTriggers) continue;
         bool part = false;
         for (QWidget* a = w->parentWidget(); a && a != form; a = a->parentWidget())
             if (isInputKind(a)) part = true;
@@ -156,8 +181,14 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
     }
     QApplication::processEvents();
 
+    QList<QWidget*> unreached;  // each said once, on the first page it shows
     auto checkPage = [&](const QString& where, bool checkFirst) {
         const QList<QWidget*> inputs = reachableInputs(form);
+        for (QWidget* w : unreachableInputs(form))
+            if (!unreached.contains(w)) {
+                unreached << w;
+                faults << QStringLiteral("%1%2: the keyboard never reaches %3").arg(name, where, describe(w));
+            }
         if (inputs.isEmpty()) return;
         QWidget* first = QApplication::focusWidget();
         while (first && first->parentWidget() && first->parentWidget() != form && isInputKind(first->parentWidget()))
@@ -182,8 +213,18 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
                 faults << QStringLiteral("%1%2: Tab goes from %3 back to %4")
                               .arg(name, where, describe(chain[i - 1]), describe(chain[i]));
         for (QWidget* w : inputs) {
-            // Tab stops only at the chosen button of a group of radio buttons.
-            if (qobject_cast<QRadioButton*>(w) && !static_cast<QRadioButton*>(w)->isChecked()) continue;
+            // Tab stops at one button of a group of radio buttons (the chosen one, or the one
+            // that had the focus last when the program chose another); the arrows do the rest.
+            if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                if (!radio->isChecked()) continue;
+                if (std::any_of(chain.begin(), chain.end(), [radio](QWidget* c) {
+                        auto* other = qobject_cast<QRadioButton*>(c);
+                        return other && (radio->group() ? other->group() == radio->group()
+                                                        : other->parentWidget() == radio->parentWidget() &&
+                                                              other->autoExclusive() && radio->autoExclusive());
+                    }))
+                    continue;
+            }
             if (!chain.contains(w)) faults << QStringLiteral("%1%2: Tab never reaches %3").arg(name, where, describe(w));
         }
     };

@@ -74,6 +74,9 @@ Form_sss_analizs::Form_sss_analizs(QWidget* parent) : Form(parent)
     sort_ = new QComboBox(settings_);
     sort_->setObjectName(QStringLiteral("siralama"));
     sort_->addItems(G.kriter);
+    // A long criterion does not widen the window beyond the screen.
+    sort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sort_->setMinimumContentsLength(20);
     auto* goster = platform::ui::plainButton(settings_, QStringLiteral("Göster"), QStringLiteral("goster"));
     sl->addWidget(genel_);
     sl->addWidget(okul_);
@@ -92,6 +95,7 @@ Form_sss_analizs::Form_sss_analizs(QWidget* parent) : Form(parent)
     model_ = new platform::ui::ResultSetModel(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("tablo"));
+    grid_->setProperty(platform::ui::kWideGrid, QStringLiteral("a column for each average the user ticks"));
     rebuildGrid();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     middle->addWidget(grid_, 1);

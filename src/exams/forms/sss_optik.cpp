@@ -92,7 +92,8 @@ Form_sss_optik::Form_sss_optik(QWidget* parent) : Form(parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
-    grid_->setMinimumWidth(520);
+    grid_->setMinimumWidth(480);
+    grid_->setProperty(ui::kWideGrid, u"a result row's answer strings run far to the right"_s);
     left->addWidget(grid_, 1);
     connect(grid_, &QTableView::doubleClicked, this, [this] { netVePuanlar(); });
     connect(grid_, &QTableView::customContextMenuRequested, this, &Form_sss_optik::shortcutMenu);

@@ -217,7 +217,7 @@ int missingGridWidth(QWidget* dialog, const QList<QTableView*>& views)
 {
     int extra = 0;
     for (QTableView* v : views) {
-        if (!v->isVisibleTo(dialog) || !v->model()) continue;
+        if (!v->isVisibleTo(dialog) || !v->model() || !v->property(kWideGrid).toString().isEmpty()) continue;
         int needed = v->horizontalHeader()->length() + 2 * v->frameWidth();
         if (v->verticalHeader()->isVisibleTo(v)) needed += v->verticalHeader()->width();
         if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) needed += v->verticalScrollBar()->sizeHint().width();

@@ -51,7 +51,7 @@ private:
 // page of a tab or stacked widget changes).
 void orderTabsByReading(QWidget* root);
 // Widens `dialog` (within its screen) until every visible table view under it shows all of
-// its columns, and scrolls them back to their first column.
+// its columns (but for the grids marked kWideGrid), and scrolls them back to their first column.
 void fitGridColumns(QWidget* dialog);
 
 // A length limit on what the user types into `edit`, never on what the program shows there:
@@ -74,6 +74,9 @@ QScrollArea* scrollingPage(QWidget* page, QWidget* parent = nullptr);
 // its first focus sit elsewhere than on the first field of the reading order.
 inline constexpr const char* kNoFormWalk = "kurumNoFormWalk";
 inline constexpr const char* kOwnFirstFocus = "kurumOwnFirstFocus";
+// Set on a grid whose columns cannot all stand at once on purpose (a result row's answer
+// strings, the averages the user ticks): it scrolls sideways, and fitGridColumns leaves it.
+inline constexpr const char* kWideGrid = "kurumWideGrid";
 
 using FormFactory = std::function<QDialog*(QWidget* parent)>;
 

@@ -99,6 +99,7 @@ Form_00_arapor2::Form_00_arapor2(QWidget* parent) : Form(parent)
     root->addLayout(body, 1);
     resize(page->sizeHint().width() + width + 80, 520);
     setTabOrder(page, students_);
+    setProperty(platform::ui::kOwnFirstFocus, QStringLiteral("the picked students, whom the operation works on, take the first focus"));
     students_->setFocus();
 }
 

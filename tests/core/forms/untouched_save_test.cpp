@@ -16,6 +16,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "accounting/fee_account_rows.h"
 
@@ -301,6 +302,101 @@ TEST_F(UntouchedSave, TheManualSheetEntryKeepsItsSchoolAndClassWhenOnlyAnAnswerI
     // What a manual save marks on purpose: the row was typed in.
     const QStringList diff = differences(before, after, {QStringLiteral("skayit"), QStringLiteral("renk")});
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
+{
+    auto& G = g();
+    G.matfen[3] = 1;
+    G.mf_adsoy = QStringLiteral("Deniz");
+    G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
+    G.ogrencitur = QStringLiteral("kayitli");
+    G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
+    const auto classId = conn().insertRow(G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
+    ASSERT_TRUE(classId);
+    // The names as the card writes them (first name and surname within the full name), dates
+    // as dates, the parents' ticks given; every other text as wide as its column.
+    const QString first = wide(14, QStringLiteral("ad")), last = wide(15, QStringLiteral("soyad"));
+    const qint64 key = insertWide(G.sql_ogrenci, {{"darum_a", 1},
+                                                  {"kes_sil_ad", 0},
+                                                  {"sezon", 2023},
+                                                  {"sinif", "10-A"},
+                                                  {"sinifid", *classId},
+                                                  {"seviye", 10},
+                                                  {"sezon23", 1},
+                                                  {"no", "         3"},
+                                                  {"dogtar", "07/08/2008"},
+                                                  {"kayittar", "01/09/2023"},
+                                                  {"ograd", first},
+                                                  {"ogrsoy", last},
+                                                  {"adisoyadi", first + u' ' + last},
+                                                  {"akradt", "01/02/1975"},
+                                                  {"annedt", "03/04/1976"},
+                                                  {"babadt", "05/06/1974"},
+                                                  {"anneoz", 0},
+                                                  {"annesag", 0},
+                                                  {"babaoz", 0},
+                                                  {"babasag", 0},
+                                                  {"evliler", 0}});
+    const Row before = stored(G.sql_ogrenci, key);
+    for (const char* editor : {"00_ogrenci_sor1", "00_ogrenci_sor2"}) {
+        SCOPED_TRACE(editor);
+        drive[QString::fromLatin1(editor)] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        students::forms::Form_00_ogrenci_ana ana;
+        click(&ana, QString::fromLatin1(editor) == u"00_ogrenci_sor1" ? QStringLiteral("ogrenciDegis") : QStringLiteral("veliDegis"));
+        ASSERT_TRUE(opened.contains(QString::fromLatin1(editor)));
+        // Who saved last, and when, is stamped on purpose.
+        const QStringList diff = differences(before, stored(G.sql_ogrenci, key), {QStringLiteral("kayitalan")});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
+{
+    g().snfgrp = QStringLiteral("SINIF");
+    const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", wide(30, QStringLiteral("hoca"))}, {"darum_a", 1}});
+    ASSERT_TRUE(teacher);
+    // Dates, lesson days and hours as the editor writes them; the teacher one of the list.
+    const qint64 key = insertWide(QStringLiteral("wwsinif1"), {{"darum_a", 1},
+                                                               {"sezon", 2023},
+                                                               {"seviye", 10},
+                                                               {"ogretmen", wide(30, QStringLiteral("hoca"))},
+                                                               {"ogretmenid", *teacher},
+                                                               {"bastar", "01/09/2023"},
+                                                               {"bittar", "30/06/2024"},
+                                                               {"sintar", "15/06/2024"},
+                                                               {"dersgun", "1010100"},
+                                                               {"saat", "  2"}});
+    const Row before = stored(QStringLiteral("wwsinif1"), key);
+    drive[QStringLiteral("00_sinif2")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_sinif"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("degistir"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_sinif2")));
+    const QStringList diff = differences(before, stored(QStringLiteral("wwsinif1"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
+{
+    g().ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    // The branches are picked from the lesson list (none here), the classes taught a row of
+    // ticks; every other text as wide as its column.
+    platform::Params given{{"darum_a", 1}, {"sezon", 2023}, {"girsinif", QString(13, u'0')}};
+    for (const char* b : {"brans", "brans2", "brans3", "brans4"}) given.append({QString::fromLatin1(b), QString()});
+    for (const char* n : {"nbrans", "nbrans2", "nbrans3", "nbrans4", "ucret1", "ucret2", "ucret3"}) given.append({QString::fromLatin1(n), 0});
+    const qint64 key = insertWide(QStringLiteral("wwogretmen"), given);
+    const Row before = stored(QStringLiteral("wwogretmen"), key);
+    drive[QStringLiteral("00_ogretmen2")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_ogretmen"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("degistir"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_ogretmen2")));
+    const QStringList diff = differences(before, stored(QStringLiteral("wwogretmen"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -81,6 +82,23 @@ TEST(FormWalk, FindsTabAgainstTheReadingOrderAndTheFormBasePutsItRight)
     untitled.setWindowTitle(QString());
     untitled.setProperty(platform::ui::kNoFormWalk, QStringLiteral("drawn by hand"));
     EXPECT_EQ(testenv::walkForm(&untitled, QStringLiteral("ornek")).join(u'\n').toStdString(), "");
+}
+
+TEST(FormWalk, FindsAnInputTheKeyboardNeverReaches)
+{
+    Sample<platform::ui::Form> form;
+    auto* mouseOnly = form.findChild<QLineEdit*>(QStringLiteral("c"));
+    mouseOnly->setFocusPolicy(Qt::ClickFocus);
+    // A read-only box and the unchosen buttons of a radio group are no such input.
+    form.findChild<QLineEdit*>(QStringLiteral("d"))->setReadOnly(true);
+    form.findChild<QLineEdit*>(QStringLiteral("d"))->setFocusPolicy(Qt::NoFocus);
+    auto* one = new QRadioButton(QStringLiteral("Bir"), &form);
+    auto* two = new QRadioButton(QStringLiteral("İki"), &form);
+    form.layout()->addWidget(one);
+    form.layout()->addWidget(two);
+    one->setChecked(true);
+    EXPECT_EQ(testenv::walkForm(&form, QStringLiteral("ornek")).join(u'\n').toStdString(),
+              "ornek: the keyboard never reaches c");
 }
 
 }  // namespace
