@@ -14,7 +14,7 @@ QList<Column> feeAccountColumns()
 {
     return {
         identity(u"rec_no"_s),
-        numeric(u"rec_ogr"_s, 6, 0),
+        integer(u"rec_ogr"_s),
         numeric(u"rec_veli"_s, 6, 0),
         varchar(u"tarih"_s, 10),
         varchar(u"islem"_s, 5),

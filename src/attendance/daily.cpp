@@ -113,7 +113,7 @@ void addOgrId(ResultSet& rs)
 {
     QList<ColumnDef> cols = rs.columns();
     if (rs.hasColumn(u"ogr_id")) return;
-    ResultSet out(cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 6));
+    ResultSet out(cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 10));
     const int from = rs.columnIndex(u"rec_ogr");
     for (int r = 0; r < rs.rowCount(); ++r) {
         if (rs.isRemoved(r)) continue;
@@ -390,7 +390,7 @@ QList<ColumnDef> dailySillColumns()
             ColumnDef::text(QStringLiteral("sinif"), 15),       ColumnDef::text(QStringLiteral("dv_2"), 10),
             ColumnDef::text(QStringLiteral("smsid1"), 30),      ColumnDef::text(QStringLiteral("sms"), 250),
             ColumnDef::numeric(QStringLiteral("sqlyer"), 10),   ColumnDef::text(QStringLiteral("dv_1"), 2),
-            ColumnDef::numeric(QStringLiteral("ogr_id"), 6),    ColumnDef::text(QStringLiteral("ogrtel2"), 15),
+            ColumnDef::numeric(QStringLiteral("ogr_id"), 10),    ColumnDef::text(QStringLiteral("ogrtel2"), 15),
             ColumnDef::text(QStringLiteral("annetel2"), 15),    ColumnDef::text(QStringLiteral("babatel2"), 15),
             ColumnDef::text(QStringLiteral("akratel2"), 15),    ColumnDef::numeric(QStringLiteral("dbfyer"), 5)};
 }
@@ -568,7 +568,7 @@ ResultSet studentRows(const ResultSet& rows, qint64 recOgr)
 
 ResultSet dateList(const ResultSet& rows, const ResultSet& students, const QDate& d)
 {
-    ResultSet rs({ColumnDef::numeric(QStringLiteral("rec_ogr"), 6), ColumnDef::text(QStringLiteral("dv_1"), 2),
+    ResultSet rs({ColumnDef::numeric(QStringLiteral("rec_ogr"), 10), ColumnDef::text(QStringLiteral("dv_1"), 2),
                   ColumnDef::text(QStringLiteral("dv_2"), 10), ColumnDef::text(QStringLiteral("no"), 12),
                   ColumnDef::text(QStringLiteral("sinif"), 15), ColumnDef::text(QStringLiteral("adisoyadi"), 25),
                   ColumnDef::dateTime(QStringLiteral("derstar")), ColumnDef::text(QStringLiteral("ogrtel2"), 15),

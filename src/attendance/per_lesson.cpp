@@ -81,7 +81,7 @@ ResultSet lessonEntryList(const ResultSet& students, const QString& sinif, const
     QList<ColumnDef> cols{ColumnDef::text(QStringLiteral("no"), 12), ColumnDef::text(QStringLiteral("adisoyadi"), 30),
                           ColumnDef::text(QStringLiteral("sinif"), 15)};
     for (int h = 1; h <= hours; ++h) cols << ColumnDef::text(col("sa", h), h == hour ? 12 : 1);
-    cols << ColumnDef::numeric(QStringLiteral("kaydet"), 1) << ColumnDef::numeric(QStringLiteral("ogr_id"), 6)
+    cols << ColumnDef::numeric(QStringLiteral("kaydet"), 1) << ColumnDef::numeric(QStringLiteral("ogr_id"), 10)
          << ColumnDef::numeric(QStringLiteral("devam_id"), 7) << ColumnDef::text(QStringLiteral("akratel2"), 15)
          << ColumnDef::text(QStringLiteral("babatel2"), 15) << ColumnDef::text(QStringLiteral("annetel2"), 15);
     ResultSet rs(cols);
@@ -380,7 +380,7 @@ ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
     for (int h = 1; h <= 15; ++h) cols << ColumnDef::text(col("dev", h), 10);
     for (int h = 1; h <= 15; ++h) cols << ColumnDef::text(col("ders", h), 10);
     for (int k = 1; k <= 6; ++k) cols << ColumnDef::numeric(col("maz", k), 4);
-    cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 6);
+    cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 10);
     ResultSet out(cols);
     const ResultSet& rows = data.rows;
     if (!data.student || rows.columnCount() == 0) return out;
@@ -453,7 +453,7 @@ ResultSet lessonReportCounts(const ResultSet& list)
     QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("SIRA"), 5), ColumnDef::text(QStringLiteral("no"), 10),
                           ColumnDef::text(QStringLiteral("adisoyadi"), 30), ColumnDef::text(QStringLiteral("sinif"), 15)};
     for (int k = 1; k <= 6; ++k) cols << ColumnDef::numeric(col("maz", k), 6);
-    cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 6);
+    cols << ColumnDef::numeric(QStringLiteral("ogr_id"), 10);
     // The list's number, name and class are the register's, one set a student.
     struct Line {
         int row = 0;

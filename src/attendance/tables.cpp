@@ -26,7 +26,7 @@ QList<Column> dailyColumns()
         numeric(u"darum_b"_s, 3, 0),
         identity(u"rec_no"_s),
         numeric(u"kes_sil_ad"_s, 3, 0),
-        numeric(u"rec_ogr"_s, 6, 0),
+        integer(u"rec_ogr"_s),
         numeric(u"rez4"_s, 5, 0),
     };
 }
@@ -43,12 +43,12 @@ QList<Column> perLessonColumns()
     };
     for (int h = 1; h <= 20; ++h) {
         const QString n = QString::number(h);
-        c << varchar(u"dev"_s + n, 10) << varchar(u"ders"_s + n, 15) << numeric(u"hoca"_s + n, 5, 0);
+        c << varchar(u"dev"_s + n, 10) << varchar(u"ders"_s + n, 15) << integer(u"hoca"_s + n);
     }
-    c << varchar(u"smsid1"_s, 40) << varchar(u"smstel"_s, 15) << numeric(u"sinif_id"_s, 4, 0)
+    c << varchar(u"smsid1"_s, 40) << varchar(u"smstel"_s, 15) << integer(u"sinif_id"_s)
       << varchar(u"id16"_s, 16) << numeric(u"sezon"_s, 4, 0) << numeric(u"darum_a"_s, 5, 0)
       << numeric(u"darum_b"_s, 3, 0) << numeric(u"islem"_s, 1, 0) << numeric(u"islemsaat"_s, 2, 0)
-      << numeric(u"ogr_id"_s, 6, 0);
+      << integer(u"ogr_id"_s);
     return c;
 }
 

@@ -19,7 +19,7 @@ QList<Column> classColumns()
         varchar(u"sbh_aks"_s, 5),
         varchar(u"sinders1"_s, 15),
         varchar(u"sinders2"_s, 15),
-        numeric(u"ogretmenid"_s, 5, 0),
+        integer(u"ogretmenid"_s),
         numeric(u"derslikid"_s, 3, 0),
         varchar(u"dersgun"_s, 7),
         varchar(u"bastar"_s, 10),

@@ -218,7 +218,7 @@ QList<ColumnDef> sele1_3Columns()
           << ColumnDef::numeric(u"sira"_s + QString::number(p) + u'3', 10);
     c << ColumnDef::numeric(u"kat_3"_s, 10) << ColumnDef::numeric(u"kat_5"_s, 10)
       << ColumnDef::text(u"kimlikno"_s, 11) << ColumnDef::text(u"telefon"_s, 11)
-      << ColumnDef::numeric(u"ogr_id"_s, 10) << ColumnDef::numeric(u"sinav_id"_s, 5) << ColumnDef::logical(u"i"_s);
+      << ColumnDef::numeric(u"ogr_id"_s, 10) << ColumnDef::numeric(u"sinav_id"_s, 10) << ColumnDef::logical(u"i"_s);
     return c;
 }
 

@@ -65,7 +65,7 @@ QList<Column> resultColumns(int tests, int answerWidth)
       << varchar(u"cinsiyet"_s, 5) << numeric(u"oobp"_s, 7, 3) << numeric(u"renk"_s, 1, 0)
       << varchar(u"telefon"_s, 11) << varchar(u"telefon2"_s, 11) << varchar(u"ililce"_s, 6)
       << numeric(u"iii"_s, 1, 0) << numeric(u"ak_sinif_"_s, 2, 0) << numeric(u"ak_sinav_"_s, 2, 0)
-      << numeric(u"sinav_id"_s, 4, 0) << integer(u"ogr_id"_s) << varchar(u"id16"_s, 16)
+      << integer(u"sinav_id"_s) << integer(u"ogr_id"_s) << varchar(u"id16"_s, 16)
       << numeric(u"sezon"_s, 4, 0) << numeric(u"darum_a"_s, 5, 0) << numeric(u"darum_b"_s, 3, 0);
     return c;
 }
@@ -90,7 +90,7 @@ QList<Column> questionTopicColumns()
         numeric(u"d_kit"_s, 3, 0),
         numeric(u"ak_sinif_"_s, 2, 0),
         varchar(u"id16"_s, 16),
-        numeric(u"sinav_id"_s, 4, 0),
+        integer(u"sinav_id"_s),
         numeric(u"ak_sinav_"_s, 2, 0),
         identity(u"rec_no"_s),
         numeric(u"sezon"_s, 4, 0),

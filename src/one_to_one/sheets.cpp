@@ -264,8 +264,8 @@ ResultSet smsLessonList(const QList<LessonRow>& rows)
 {
     QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("secim"), 1)};
     cols << lessonColumns();
-    cols << ColumnDef::text(QStringLiteral("smsid1"), 25) << ColumnDef::numeric(QStringLiteral("ogr_id"), 5)
-         << ColumnDef::numeric(QStringLiteral("ogt_id"), 4) << ColumnDef::numeric(QStringLiteral("sqlyer"), 10)
+    cols << ColumnDef::text(QStringLiteral("smsid1"), 25) << ColumnDef::numeric(QStringLiteral("ogr_id"), 10)
+         << ColumnDef::numeric(QStringLiteral("ogt_id"), 10) << ColumnDef::numeric(QStringLiteral("sqlyer"), 10)
          << ColumnDef::numeric(QStringLiteral("dbfyer"), 6);
     ResultSet rs(cols);
     for (const LessonRow& r : rows) {

@@ -68,6 +68,83 @@ bool readWhole(Connection& c, const QString& table, ResultSet& out)
     return c.query(QStringLiteral("SELECT * FROM ") + c.dialect().quote(table), {}, out, platform::schema::find(table)) >= 1;
 }
 
+
+// The stored columns of a table, names with their stored types; false when they cannot be read.
+bool storedColumns(Connection& c, const QString& table, QList<QPair<QString, QString>>& out)
+{
+    ResultSet rs;
+    if (c.query(c.dialect().storedColumnsQuery(), {{QStringLiteral("t"), table}}, rs) < 1 || rs.columnCount() < 2)
+        return false;
+    for (int r = 0; r < rs.rowCount(); ++r) out.append({rs.text(r, 0).trimmed(), rs.text(r, 1).trimmed()});
+    return true;
+}
+
+// The embedded database's rebuild, inside the caller's transaction; false with `why` on the
+// first step that fails.
+bool rebuildSqliteTable(Connection& c, const platform::schema::Table& t, const QString& realName,
+                        const QList<QPair<QString, QString>>& stored, const QStringList& narrow, QString* why)
+{
+    const platform::Dialect& d = c.dialect();
+    const QString table = d.quote(realName);
+    const QString temporary = realName + QStringLiteral("__genis");
+    auto fail = [&](const QString& step) {
+        *why = step + QStringLiteral(": ") + c.lastError();
+        return false;
+    };
+    QStringList columns, values;
+    for (const auto& [column, type] : stored) {
+        const platform::schema::Column* declared = t.column(column);
+        if (!declared) {
+            *why = column + QStringLiteral(" sütunu tablonun tanımında yok");
+            return false;
+        }
+        const QString q = d.quote(declared->name);
+        columns << q;
+        // A whole-number column of the embedded database may hold a real without decimals
+        // that the int check would refuse; the server keeps such a value as a whole number.
+        values << (narrow.contains(declared->name, Qt::CaseInsensitive)
+                       ? QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN CAST(round(%1) AS INTEGER) ELSE %1 END").arg(q)
+                       : q);
+    }
+    const auto before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    if (!before) return fail(QStringLiteral("satırlar sayılamadı"));
+    // The next rec_no is kept too: a row deleted at the end must not give its number again.
+    const auto sequence = c.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), realName}});
+    ResultSet extras;
+    if (c.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
+                               "lower(tbl_name) = lower(:t) AND sql IS NOT NULL"),
+                {{QStringLiteral("t"), realName}}, extras) < 1)
+        return fail(QStringLiteral("tablonun indeksleri okunamadı"));
+    if (c.exec(d.createTable(t, temporary)) < 1) return fail(QStringLiteral("yeni tablo oluşturulamadı"));
+    if (c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                   .arg(d.quote(temporary), columns.join(u','), values.join(u','), table)) < 1)
+        return fail(QStringLiteral("satırlar aktarılamadı"));
+    const auto after = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + d.quote(temporary));
+    if (!after || after->toLongLong() != before->toLongLong()) {
+        *why = QStringLiteral("satırların hepsi aktarılamadı");
+        return false;
+    }
+    if (c.exec(QStringLiteral("DROP TABLE ") + table) < 1) return fail(QStringLiteral("eski tablo kaldırılamadı"));
+    if (c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(temporary), table)) < 1)
+        return fail(QStringLiteral("yeni tablo adlandırılamadı"));
+    for (const QString& statement : d.completeTable(t, realName))
+        if (c.exec(statement) < 1) return fail(QStringLiteral("tablonun tetikleyicileri oluşturulamadı"));
+    const QString scaleTriggers = realName + QStringLiteral("__scale_");
+    for (int r = 0; r < extras.rowCount(); ++r) {
+        if (extras.text(r, 0).startsWith(scaleTriggers, Qt::CaseInsensitive)) continue;  // made again above
+        if (c.exec(extras.text(r, 1)) < 1) return fail(extras.text(r, 0) + QStringLiteral(" yeniden oluşturulamadı"));
+    }
+    if (sequence && !sequence->isNull()) {
+        const platform::Params p{{QStringLiteral("s"), sequence->toLongLong()}, {QStringLiteral("t"), realName}};
+        if (c.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = :s WHERE name = :t AND seq < :s"), p) < 1 ||
+            c.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT :t, :s WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM sqlite_sequence WHERE name = :t)"),
+                   p) < 1)
+            return fail(QStringLiteral("kayıt numarası sırası korunamadı"));
+    }
+    return true;
+}
+
 }  // namespace
 
 QStringList controlTableNames()
@@ -98,7 +175,7 @@ ResultSet& buildKontrol()
     return rs;
 }
 
-QString checkTables(Connection& c, ResultSet& kontrol, const RowProgress& progress)
+QString checkTables(Connection& c, ResultSet& kontrol, const RowProgress& progress, QStringList* failures)
 {
     QString statement;
     const int name = kontrol.columnIndex(u"dosyaadi");
@@ -106,8 +183,15 @@ QString checkTables(Connection& c, ResultSet& kontrol, const RowProgress& progre
         const int row = kontrol.rowAt(p);
         const QString table = kontrol.text(row, name).trimmed();
         if (c.tableExists(table)) {
+            const platform::schema::Table* t = platform::schema::find(table);
+            QString why;
+            const Widening w = t ? widenReferenceColumns(c, *t, table, &why) : Widening::Unchanged;
+            if (w == Widening::Failed && failures) *failures << why;
             const auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.dialect().quote(table));
-            setRow(kontrol, row, "aciklama", QStringLiteral("Dosya Bulundu"));
+            setRow(kontrol, row, "aciklama",
+                   w == Widening::Widened  ? QStringLiteral("Dosya Bulundu, genişletildi")
+                   : w == Widening::Failed ? table + QStringLiteral(" genişletilemedi")
+                                           : QStringLiteral("Dosya Bulundu"));
             setRow(kontrol, row, "kayitadet", n ? QString::number(n->toLongLong()).rightJustified(8) : QString());
         } else {
             setRow(kontrol, row, "kayitadet", QStringLiteral("Dosya Bulunamadı"));
@@ -206,6 +290,47 @@ bool browseTable(Connection& c, const QString& name, ResultSet& out)
     hidePasswords(out, table);
     out.goFirst();
     return true;
+}
+
+Widening widenReferenceColumns(Connection& c, const platform::schema::Table& t, const QString& realName, QString* error)
+{
+    auto failed = [&](const QString& why) {
+        if (error)
+            *error = realName + QStringLiteral(" tablosunun sütunları genişletilemedi, tablo olduğu gibi kaldı: ") + why;
+        return Widening::Failed;
+    };
+    QList<QPair<QString, QString>> stored;
+    if (!storedColumns(c, realName, stored)) return failed(QStringLiteral("sütunları okunamadı: ") + c.lastError());
+    QStringList narrow;
+    for (const auto& [column, type] : stored) {
+        const platform::schema::Column* declared = t.column(column);
+        if (declared && declared->type == platform::schema::SqlType::Int && platform::Dialect::narrowerThanInteger(type))
+            narrow << declared->name;
+    }
+    if (narrow.isEmpty()) return Widening::Unchanged;
+    if (!c.beginTransaction(true)) return failed(QStringLiteral("işlem başlatılamadı: ") + c.lastError());
+    QString why;
+    bool ok = true;
+    if (c.dialect().kind() == platform::DialectKind::Sqlite) {
+        ok = rebuildSqliteTable(c, t, realName, stored, narrow, &why);
+    } else {
+        for (const QString& column : narrow) {
+            if (c.exec(c.dialect().widenToInteger(realName, column)) < 1) {
+                why = column + QStringLiteral(": ") + c.lastError();
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok && !c.commit()) {
+        why = QStringLiteral("kaydedilemedi: ") + c.lastError();
+        ok = false;
+    }
+    if (!ok) {
+        c.rollback();
+        return failed(why);
+    }
+    return Widening::Widened;
 }
 
 }  // namespace service

@@ -4,6 +4,7 @@
 // table, browse its raw rows).
 
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/table/resultset.h"
 
 #include <QDateTime>
@@ -24,11 +25,28 @@ platform::ResultSet& buildKontrol();
 // Called after each row of a walk (for the progress display); false stops the walk.
 using RowProgress = std::function<bool(int row)>;
 
+// What the check did to the columns of a table it found.
+enum class Widening { Unchanged, Widened, Failed };
+
+// Columns that the declaration holds as int (references to another table's rec_no, ranks and
+// group sizes) but that a table made with an older layout keeps as a narrower whole number
+// are widened to int, every row and rec_no kept: in place on the server; on the embedded
+// database, whose width checks belong to the table, by rebuilding it in one transaction (the
+// table made anew from its declaration under a temporary name, every row copied with its
+// rec_no, the old table dropped, the new one renamed, its triggers and indexes made again).
+// All or nothing: on failure the table stays as it was and `error` names it and says why.
+// No other column of a found table is touched.
+Widening widenReferenceColumns(platform::Connection& c, const platform::schema::Table& t, const QString& realName,
+                               QString* error = nullptr);
+
 // The check: every listed table found gets "Dosya Bulundu" and its row count right-aligned
 // in eight; a missing one is created from its declaration ("<name> Oluşturuldu" or
-// "Oluşturma hata !!"). A table found is never altered. Returns the creation statement of
-// the table created last (empty when none).
-QString checkTables(platform::Connection& c, platform::ResultSet& kontrol, const RowProgress& progress = {});
+// "Oluşturma hata !!"). A found table's narrower whole-number reference columns are widened
+// (above): its row then reads "Dosya Bulundu, genişletildi", or "<name> genişletilemedi"
+// when that failed, the reason added to `failures`. Nothing else of a found table is altered.
+// Returns the creation statement of the table created last (empty when none).
+QString checkTables(platform::Connection& c, platform::ResultSet& kontrol, const RowProgress& progress = {},
+                    QStringList* failures = nullptr);
 
 // <parent of the working folder>/<institution>/<two-digit seconds of `start`>.
 QString backupFolder(const QString& workdir, const QVariant& institution, const QTime& start);

@@ -89,7 +89,7 @@ int loadBirthdays()
                      ColumnDef::text(QStringLiteral("ogrenci"), 25), ColumnDef::text(QStringLiteral("sinif"), 10),
                      ColumnDef::text(QStringLiteral("no"), 10), ColumnDef::text(QStringLiteral("smsid1"), 35),
                      ColumnDef::numeric(QStringLiteral("dbfyer"), 4), ColumnDef::text(QStringLiteral("d_aygun"), 4),
-                     ColumnDef::numeric(QStringLiteral("ogr_id"), 5)});
+                     ColumnDef::numeric(QStringLiteral("ogr_id"), 10)});
     const int rc = opf::sql_oku(QString(), G.sql_ogrenci, kCurOgrenci, QStringLiteral("adisoyadi"), {G.ak_kosul_a_s});
     if (rc < 1) return rc;
     const ResultSet& students = platform::cursor(kCurOgrenci);

@@ -234,7 +234,7 @@ QList<ColumnDef> messageColumns()
         ColumnDef::numeric(QStringLiteral("dbfyer"), 5),     ColumnDef::text(QStringLiteral("m_id1"), 20),
         ColumnDef::text(QStringLiteral("m_id2"), 20),        ColumnDef::text(QStringLiteral("m_id3"), 20),
         ColumnDef::text(QStringLiteral("m_id4"), 20),        ColumnDef::numeric(QStringLiteral("secim"), 1),
-        ColumnDef::numeric(QStringLiteral("ogr_id"), 5),     ColumnDef::text(QStringLiteral("SMSDURUM1"), 15),
+        ColumnDef::numeric(QStringLiteral("ogr_id"), 10),     ColumnDef::text(QStringLiteral("SMSDURUM1"), 15),
         ColumnDef::numeric(QStringLiteral("sqlyer"), 6),
     };
 }

@@ -111,7 +111,7 @@ bool buildDailyAttendanceReport(qint64 recNo)
                                 {{QStringLiteral("ogr"), recNo}});
     if (rc < 1) return false;
     ResultSet& rs = platform::cursor(kDailyAttendance);
-    addColumns(rs, {ColumnDef::numeric(QStringLiteral("ogr_id"), 6)});
+    addColumns(rs, {ColumnDef::numeric(QStringLiteral("ogr_id"), 10)});
     const int oc = rs.columnIndex(u"ogr_id");
     for (int r = 0; r < rs.rowCount(); ++r) rs.setValue(r, oc, recNo);
     firstOrNone(rs);

@@ -188,7 +188,7 @@ void Form_odev_gir2::score()
                             QStringLiteral("akratel2"), QStringLiteral("annetel2"),  QStringLiteral("babatel2"), QStringLiteral("rec_no"),
                             QStringLiteral("akraadres"), QStringLiteral("akratc")};
     QList<ColumnDef> cols{ColumnDef::numeric(QStringLiteral("sira"), 5), ColumnDef::text(QStringLiteral("grup"), 15),
-                          ColumnDef::numeric(QStringLiteral("ogr_id"), 6)};
+                          ColumnDef::numeric(QStringLiteral("ogr_id"), 10)};
     for (const QString& c : order) {
         const int i = st.columnIndex(c);
         cols << (i >= 0 ? ColumnDef{c, st.column(i).type, st.column(i).width, st.column(i).precision, st.column(i).scale}

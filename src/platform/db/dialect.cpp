@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -120,6 +121,32 @@ QStringList Dialect::createIndexes(const schema::Table& t, const QString& realNa
         out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                    .arg(quote(realName + QStringLiteral("__") + c), quote(realName), quote(c));
     return out;
+}
+
+QString Dialect::storedColumnsQuery() const
+{
+    if (kind_ == DialectKind::SqlServer)
+        return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE + CASE WHEN DATA_TYPE IN ('numeric','decimal') THEN '(' + "
+                              "CAST(NUMERIC_PRECISION AS varchar(5)) + ',' + CAST(NUMERIC_SCALE AS varchar(5)) + ')' "
+                              "ELSE '' END FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = :t ORDER BY ORDINAL_POSITION");
+    return QStringLiteral("SELECT name, type FROM pragma_table_info(:t) ORDER BY cid");
+}
+
+bool Dialect::narrowerThanInteger(const QString& storedType)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*(numeric|decimal)\\s*\\(\\s*(\\d+)\\s*(,\\s*(\\d+)\\s*)?\\)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = whole.match(storedType);
+    if (!m.hasMatch()) return false;
+    const int digits = m.captured(2).toInt();
+    const int decimals = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+    return decimals == 0 && digits >= 1 && digits <= 9;
+}
+
+QString Dialect::widenToInteger(const QString& table, const QString& column) const
+{
+    if (kind_ != DialectKind::SqlServer) return {};
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 int NULL").arg(quote(table), quote(column));
 }
 
 QString Dialect::insertReturningKey(const QString& table, const QStringList& columns,

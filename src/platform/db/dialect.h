@@ -34,6 +34,15 @@ public:
     QStringList completeTable(const schema::Table& t, const QString& realName) const;
     // The indexes of the declared searched-by columns, one statement each.
     QStringList createIndexes(const schema::Table& t, const QString& realName) const;
+    // The stored columns of the table bound as :t, one row each: its name and its type as the
+    // database keeps it ("NUMERIC(5,0)", "numeric(5,0)", "int", ...).
+    QString storedColumnsQuery() const;
+    // True for a stored type of whole numbers narrower than int: numeric or decimal with no
+    // decimals and at most nine digits.
+    static bool narrowerThanInteger(const QString& storedType);
+    // Widens a column to int in place, keeping its values (the server). Empty on SQLite,
+    // whose column checks are part of the table: there the table is rebuilt instead.
+    QString widenToInteger(const QString& table, const QString& column) const;
     // An INSERT that hands back the new rec_no as the single column of its result
     // (SQL Server); on SQLite the plain insert, followed by lastIdQuery().
     QString insertReturningKey(const QString& table, const QStringList& columns,

@@ -154,10 +154,14 @@ void Form_00_dosya3::check()
         return;
     }
     QString statement;
-    withProgress(this, QStringLiteral("Dosya Kontrol İşlemleri"), k.count(),
-                 [&](const std::function<bool(int)>& step) { statement = service::checkTables(*c, k, step); });
+    QStringList failures;
+    withProgress(this, QStringLiteral("Dosya Kontrol İşlemleri"), k.count(), [&](const std::function<bool(int)>& step) {
+        statement = service::checkTables(*c, k, step, &failures);
+    });
     if (!statement.isEmpty()) statement_->setPlainText(statement);
     refresh();
+    if (!failures.isEmpty())
+        platform::ui::warn(this, QStringLiteral("Dosya Kontrol İşlemleri"), failures.join(u'\n'));
 }
 
 void Form_00_dosya3::runBackup()

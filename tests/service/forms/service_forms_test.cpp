@@ -7,6 +7,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "service/file_control.h"
 #include "service/transfers.h"
 #include "support/dbf_writer.h"
 #include "support/test_env.h"
@@ -133,6 +134,43 @@ TEST_F(ServiceForms, FileControlCreatesEveryTableOnANewDatabaseAndDropsOneWithBo
                                      u8("wwfatura         1")}));
     EXPECT_EQ(afterDrop[12], u8("wwfatura Oluşturuldu"));
     EXPECT_TRUE(g().baglanti->tableExists(u8("wwfatura")));
+}
+
+TEST_F(ServiceForms, FileControlWidensOldNarrowReferencesAndSaysWhichTableItCouldNot)
+{
+    // Two tables of an older layout, their int columns numeric(5,0): the lessons' widen; the
+    // interviews hold a text wider than their declaration, so they stay as they are.
+    auto oldShape = [&](const QString& name, bool widerText) {
+        platform::schema::Table t = *platform::schema::find(name);
+        for (auto& c : t.columns) {
+            if (c.type == platform::schema::SqlType::Int) c = platform::schema::numeric(c.name, 5);
+            if (widerText && c.type == platform::schema::SqlType::Varchar) c.size = 300;
+        }
+        ASSERT_EQ(conn().exec(u8("DROP TABLE ") + name), 1);
+        ASSERT_EQ(conn().createTable(t, name), 1);
+    };
+    const QString lessons = g().sql_birebir.toString(), interviews = g().sql_gorusme;
+    oldShape(lessons, false);
+    oldShape(interviews, true);
+    ASSERT_EQ(conn().exec(u8("INSERT INTO ") + lessons + u8(" (rec_no, ogr_id) VALUES (7, 99999)")), 1);
+    const platform::schema::Table* t = platform::schema::find(interviews);
+    QString wide;
+    for (const auto& c : t->columns)
+        if (c.type == platform::schema::SqlType::Varchar && c.size < 100 && wide.isEmpty()) wide = c.name;
+    ASSERT_EQ(conn().exec(u8("INSERT INTO %1 (ogrenci_id, %2) VALUES (5, :v)").arg(interviews, wide), {{u8("v"), QString(250, u'Ğ')}}), 1);
+
+    QStringList info;
+    runMenu("160300", "00_dosya3", [&](QDialog* d) {
+        testenv::clickButton(d, "olustur");
+        info = column(d, "kontrol", 3);
+    });
+    const QStringList names = service::controlTableNames();
+    EXPECT_EQ(info[int(names.indexOf(lessons))], u8("Dosya Bulundu, genişletildi"));
+    EXPECT_EQ(info[int(names.indexOf(interviews))], interviews + u8(" genişletilemedi"));
+    EXPECT_EQ(info.count(u8("Dosya Bulundu")), 28);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(interviews + u8(" tablosunun sütunları genişletilemedi"))) << messages[0].toStdString();
+    EXPECT_EQ(conn().scalar(u8("SELECT ogr_id FROM ") + lessons + u8(" WHERE rec_no = 7"))->toLongLong(), 99999);
 }
 
 TEST_F(ServiceForms, BackupModeWritesOnceAndDisablesItsButton)
