@@ -50,17 +50,12 @@ struct BeingMended {
 constexpr const char* kExamPrints = "exam prints being mended";
 constexpr BeingMended kBeingMended[] = {
     {"webyazici1s/list_alan.ktb", kExamPrints},        {"webyazici1s/sss_2TEST.ktb", kExamPrints},
-    {"webyazici1s/sss_8ders.ktb", kExamPrints},        {"webyazici1s/sss_AYT.ktb", kExamPrints},
-    {"webyazici1s/sss_AYT_ALT.ktb", kExamPrints},      {"webyazici1s/sss_AYT_EA.ktb", kExamPrints},
-    {"webyazici1s/sss_AYT_SAY.ktb", kExamPrints},      {"webyazici1s/sss_AYT_SOZ.ktb", kExamPrints},
-    {"webyazici1s/sss_TYT.ktb", kExamPrints},          {"webyazici1s/sss_TYT_alt.ktb", kExamPrints},
-    {"webyazici1s/sss_TYT_ea.ktb", kExamPrints},       {"webyazici1s/sss_konuogrenci.ktb", kExamPrints},
+    {"webyazici1s/sss_8ders.ktb", kExamPrints},        {"webyazici1s/sss_konuogrenci.ktb", kExamPrints},
     {"webyazici1s/sss_konusinif.ktb", kExamPrints},    {"webyazici1s/sss_list12.ktb", kExamPrints},
     {"webyazici1s/sss_max100.ktb", kExamPrints},       {"webyazici1s/sss_rapor2a.ktb", kExamPrints},
     {"webyazici1s/sss_rapor2c.ktb", kExamPrints},      {"webyazici1s/sss_sbs.ktb", kExamPrints},
-    {"webyazici1s/sss_tumkarne1.ktb", kExamPrints},    {"webyazici1s/sss_tumort1.ktb", kExamPrints},
-    {"webyazici1s/sss_tumort2.ktb", kExamPrints},      {"webyazici1s/sss_tumsnv2k.ktb", kExamPrints},
-    {"webyazici1s/sss_tumsnv2kt.ktb", kExamPrints},    {"webyazici1s/sss_tyt_say.ktb", kExamPrints},
+    {"webyazici1s/sss_tumkarne1.ktb", kExamPrints},    {"webyazici1s/sss_tumsnv2k.ktb", kExamPrints},
+    {"webyazici1s/sss_tumsnv2kt.ktb", kExamPrints},
 };
 
 const char* beingMended(const QString& layout)
