@@ -49,9 +49,7 @@ struct BeingMended {
 };
 constexpr const char* kExamPrints = "exam prints being mended";
 constexpr BeingMended kBeingMended[] = {
-    {"webyazici1s/sss_konuogrenci.ktb", kExamPrints},
-    {"webyazici1s/sss_konusinif.ktb", kExamPrints},    {"webyazici1s/sss_rapor2a.ktb", kExamPrints},
-    {"webyazici1s/sss_rapor2c.ktb", kExamPrints},      {"webyazici1s/sss_tumkarne1.ktb", kExamPrints},    {"webyazici1s/sss_tumsnv2k.ktb", kExamPrints},
+    {"webyazici1s/sss_tumkarne1.ktb", kExamPrints},    {"webyazici1s/sss_tumsnv2k.ktb", kExamPrints},
     {"webyazici1s/sss_tumsnv2kt.ktb", kExamPrints},
 };
 
