@@ -5,8 +5,7 @@
 // value leaves the value's line, no number is broken over lines, and no heading breaks inside
 // a word or is wider than the column of values under it. Judged from the renderer's placements, not from pixels.
 //
-// A layout may leave one check out for one object, with the reason, in kExceptions; the
-// layouts in kBeingMended are reported but not judged until their mending lands.
+// A layout may leave one check out for one object, with the reason, in kExceptions.
 
 #include "platform/db/schema.h"
 #include "platform/report/document.h"
@@ -21,7 +20,6 @@
 #include <QSet>
 #include <array>
 #include <cmath>
-#include <iostream>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -41,34 +39,6 @@ struct Exception {
 
 // One check left out for one object, each with its reason (none is needed today).
 constexpr std::array<Exception, 0> kExceptions{};
-
-// Layouts whose faults are reported but do not fail the test yet, with the reason.
-struct BeingMended {
-    const char* layout;
-    const char* reason;
-};
-constexpr const char* kExamPrints = "exam prints being mended";
-constexpr BeingMended kBeingMended[] = {
-    {"webyazici1s/list_alan.ktb", kExamPrints},        {"webyazici1s/sss_2TEST.ktb", kExamPrints},
-    {"webyazici1s/sss_8ders.ktb", kExamPrints},        {"webyazici1s/sss_AYT.ktb", kExamPrints},
-    {"webyazici1s/sss_AYT_ALT.ktb", kExamPrints},      {"webyazici1s/sss_AYT_EA.ktb", kExamPrints},
-    {"webyazici1s/sss_AYT_SAY.ktb", kExamPrints},      {"webyazici1s/sss_AYT_SOZ.ktb", kExamPrints},
-    {"webyazici1s/sss_TYT.ktb", kExamPrints},          {"webyazici1s/sss_TYT_alt.ktb", kExamPrints},
-    {"webyazici1s/sss_TYT_ea.ktb", kExamPrints},       {"webyazici1s/sss_konuogrenci.ktb", kExamPrints},
-    {"webyazici1s/sss_konusinif.ktb", kExamPrints},    {"webyazici1s/sss_list12.ktb", kExamPrints},
-    {"webyazici1s/sss_max100.ktb", kExamPrints},       {"webyazici1s/sss_rapor2a.ktb", kExamPrints},
-    {"webyazici1s/sss_rapor2c.ktb", kExamPrints},      {"webyazici1s/sss_sbs.ktb", kExamPrints},
-    {"webyazici1s/sss_tumkarne1.ktb", kExamPrints},    {"webyazici1s/sss_tumort1.ktb", kExamPrints},
-    {"webyazici1s/sss_tumort2.ktb", kExamPrints},      {"webyazici1s/sss_tumsnv2k.ktb", kExamPrints},
-    {"webyazici1s/sss_tumsnv2kt.ktb", kExamPrints},    {"webyazici1s/sss_tyt_say.ktb", kExamPrints},
-};
-
-const char* beingMended(const QString& layout)
-{
-    for (const BeingMended& m : kBeingMended)
-        if (layout == QLatin1String(m.layout)) return m.reason;
-    return nullptr;
-}
 
 const char* checkName(Check c)
 {
@@ -307,7 +277,7 @@ QStringList faultsOf(const QString& name, const Layout& layout, const std::vecto
 TEST(LayoutOverlap, EveryShippedLayoutPrintsLongValuesWithoutOverprinting)
 {
     const QString base = QStringLiteral(KURUM_SOURCE_DIR "/layouts");
-    QStringList faults, unrendered, mended;
+    QStringList faults, unrendered;
     int rendered = 0;
     QDirIterator it(base, {QStringLiteral("*.ktb")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -355,14 +325,8 @@ TEST(LayoutOverlap, EveryShippedLayoutPrintsLongValuesWithoutOverprinting)
             QDir().mkpath(out);
             renderer.renderToPdf(QDir(out).filePath(QString(name).replace(u'/', u'_') + QStringLiteral(".pdf")));
         }
-        const QStringList found = faultsOf(name, *layout, placed);
-        if (const char* reason = beingMended(name)) {
-            if (!found.isEmpty()) mended << QStringLiteral("%1 (%2): %3 faults").arg(name, QLatin1String(reason)).arg(found.size());
-        } else {
-            faults << found;
-        }
+        faults << faultsOf(name, *layout, placed);
     }
-    if (!mended.isEmpty()) std::cout << "Not judged yet:\n" << mended.join(u'\n').toStdString() << "\n";
     EXPECT_GE(rendered, 100);
     EXPECT_TRUE(unrendered.isEmpty()) << unrendered.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
