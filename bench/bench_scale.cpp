@@ -317,7 +317,11 @@ double hubMs(Db& d, double* mib)
         if (!sinav::onhazirlik()) std::fprintf(stderr, "preparation failed: %s\n", qPrintable(G.hata));
         ms = msSince(t0);
         cpuSpent = cpuMs() - c0;
-        std::printf("  hub rows %d\n", platform::cursor(QStringLiteral("cur_sele1_3")).count());
+        if (std::getenv("SCALE_DETAIL"))
+            std::printf("  hub rows %d, result rows %.1f MiB, merged rows %.1f MiB\n",
+                        platform::cursor(QStringLiteral("cur_sele1_3")).count(),
+                        double(platform::cursor(QStringLiteral("cur_sele1")).memoryUsed()) / 1048576.0,
+                        double(platform::cursor(QStringLiteral("cur_sele1_3")).memoryUsed()) / 1048576.0);
         platform::CursorRegistry::instance().closeAll();
     });
     core::resetGlobals();
