@@ -271,11 +271,21 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
         for (int& r : rank) r = place[size_t(r)];
     }
     std::vector<int> order(n);  // positions in live
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (rank[size_t(a)] != rank[size_t(b)]) return rank[size_t(a)] < rank[size_t(b)];
-        return recNo[size_t(a)] < recNo[size_t(b)];
-    });
+    if (std::is_sorted(recNo.begin(), recNo.end())) {
+        // Rows read in rec_no order (as they come): a stable pass by date rank gives the same
+        // order as a sort by rank and rec_no, without a sort over a large set.
+        const int ranks = n ? *std::max_element(rank.begin(), rank.end()) + 1 : 0;
+        std::vector<int> start(size_t(ranks) + 1, 0);
+        for (int r : rank) ++start[size_t(r) + 1];
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (size_t i = 0; i < n; ++i) order[size_t(start[size_t(rank[i])]++)] = int(i);
+    } else {
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (rank[size_t(a)] != rank[size_t(b)]) return rank[size_t(a)] < rank[size_t(b)];
+            return recNo[size_t(a)] < recNo[size_t(b)];
+        });
+    }
 
     // The rows whose student is known: row of cur, row of ogr0.
     std::vector<int> curRows, ogrRows;
@@ -340,8 +350,6 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     }
 
     // The allocation over the columns read once. Payment pools by student and fee group.
-    std::vector<std::uint8_t> recNull;
-    const std::vector<std::int64_t> recRaw = muh0.numbers(M.rec_ogr, all, &recNull);
     const std::vector<std::int64_t> debtRaw = muh0.numbers(M.miktar, all), paidRaw = muh0.numbers(M.tahsil, all);
     const ResultSet::TextRun fees = muh0.textRun(M.ucret_id, all);
     const ResultSet::TextRun due = muh0.textRun(M.tarih, all);
@@ -352,19 +360,31 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     std::vector<Pool> pools;
     std::vector<int> poolOf(m);
     {
-        QHash<QString, int> feeIds;
-        QHash<QPair<qint64, int>, int> index;
+        // A pool is a student's (one row of ogr0, one rec_ogr) and a fee group's. The few fee
+        // groups get small numbers; the pools are then found in a table by student and group.
+        QHash<QStringView, int> feeIds;
+        std::vector<int> feeOf(m);
         for (size_t i = 0; i < m; ++i) {
-            const QString fee = fees[i].trimmed().toString();
+            const QStringView fee = fees[i].trimmed();
             auto f = feeIds.constFind(fee);
             if (f == feeIds.constEnd()) f = feeIds.insert(fee, int(feeIds.size()));
-            const QPair<qint64, int> key(recNull[i] ? 0 : wholeKey(recRaw[i]), *f);
-            auto p = index.constFind(key);
-            if (p == index.constEnd()) {
-                p = index.insert(key, int(pools.size()));
+            feeOf[i] = *f;
+        }
+        const std::size_t groups = std::size_t(std::max<qsizetype>(feeIds.size(), 1));
+        const std::size_t cells = std::size_t(ogr0.rowCount()) * groups;
+        const bool table = cells <= (std::size_t(1) << 23);  // else by a hash, for many groups
+        std::vector<int> cell(table ? cells : 0, -1);
+        QHash<std::size_t, int> hashed;
+        for (size_t i = 0; i < m; ++i) {
+            const std::size_t k = std::size_t(ogrRows[i]) * groups + std::size_t(feeOf[i]);
+            auto h = table ? hashed.end() : hashed.find(k);
+            if (!table && h == hashed.end()) h = hashed.insert(k, -1);
+            int& p = table ? cell[k] : *h;
+            if (p < 0) {
+                p = int(pools.size());
                 pools.push_back({});
             }
-            poolOf[i] = *p;
+            poolOf[i] = p;
         }
     }
     for (size_t i = 0; i < m; ++i)
@@ -422,22 +442,55 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
 
 namespace {
 
-struct Sums {
-    QSet<qint64> students;
-    Decimal toplam, odenen, odenen2, geciken, tahsil;
-    void add(const ResultSet& m, const Muh0Cols& M, int r)
+// What one row of muh0 adds to a sum: its student (numbered from 0 by StudentIds) and amounts.
+struct RowAmounts {
+    int student = 0;
+    Decimal toplam, tahsil, odenen2, geciken;
+};
+
+// Students by rec_ogr, numbered in the order met, so that a sum counts its students by bits.
+class StudentIds {
+public:
+    int of(qint64 key)
     {
-        students.insert(keyAt(m, r, M.rec_ogr));
-        toplam += kurus(amount(m, r, M.miktar));
-        tahsil += kurus(amount(m, r, M.tahsil));
-        odenen2 += amount(m, r, M.odenen2);
-        geciken += amount(m, r, M.geciken);
+        auto it = ids_.constFind(key);
+        if (it == ids_.constEnd()) it = ids_.insert(key, int(ids_.size()));
+        return *it;
+    }
+
+private:
+    QHash<qint64, int> ids_;
+};
+
+RowAmounts rowAmounts(const ResultSet& m, const Muh0Cols& M, int r, StudentIds& ids)
+{
+    return {ids.of(keyAt(m, r, M.rec_ogr)), kurus(amount(m, r, M.miktar)), kurus(amount(m, r, M.tahsil)),
+            amount(m, r, M.odenen2), amount(m, r, M.geciken)};
+}
+
+struct Sums {
+    std::vector<std::uint64_t> seen;  // a bit a student
+    qint64 students = 0;              // distinct students added
+    Decimal toplam, odenen, odenen2, geciken, tahsil;
+    void add(const RowAmounts& a)
+    {
+        const std::size_t word = std::size_t(a.student) >> 6;
+        const std::uint64_t bit = std::uint64_t(1) << (a.student & 63);
+        if (word >= seen.size()) seen.resize(word + 1, 0);
+        if (!(seen[word] & bit)) {
+            seen[word] |= bit;
+            ++students;
+        }
+        toplam += a.toplam;
+        tahsil += a.tahsil;
+        odenen2 += a.odenen2;
+        geciken += a.geciken;
     }
 };
 
 void setSums(ResultSet& t, int row, const Sums& s, bool general)
 {
-    t.setValue(row, t.columnIndex(u"sayi"), qint64(s.students.size()));
+    t.setValue(row, t.columnIndex(u"sayi"), s.students);
     setMoney(t, row, t.columnIndex(u"toplam"), s.toplam);
     const Decimal odenen = general ? s.tahsil : s.odenen2;
     setMoney(t, row, t.columnIndex(u"odenen"), odenen);
@@ -462,13 +515,14 @@ void buildPeriodTable(const ResultSet& muh0, ResultSet& out, bool daily)
     out.setColumns(cols);
     const Muh0Cols M(muh0);
     std::map<QString, std::pair<QString, Sums>> by;  // key -> shown text, sums
+    StudentIds ids;
     for (int r = 0; r < muh0.rowCount(); ++r) {
         if (muh0.isRemoved(r)) continue;
         const QString key = daily ? cellText(muh0, r, M.rez1) + u'|' + cellText(muh0, r, M.tarih).trimmed()
                                   : cellText(muh0, r, M.rez2);
         auto& e = by[key];
         e.first = daily ? cellText(muh0, r, M.tarih).trimmed() : cellText(muh0, r, M.rez2);
-        e.second.add(muh0, M, r);
+        e.second.add(rowAmounts(muh0, M, r, ids));
     }
     for (const auto& [key, e] : by) {
         const int row = out.appendRow();
@@ -496,13 +550,15 @@ void buildGeneralTable(const ResultSet& muh0, const QList<QPair<QString, int>>& 
     bool any = false;
     std::map<int, Sums> byGroup;
     std::map<std::pair<int, QString>, Sums> byFee;
+    StudentIds ids;
     for (int r = 0; r < muh0.rowCount(); ++r) {
         if (muh0.isRemoved(r)) continue;
         any = true;
         const int grp = int(keyAt(muh0, r, M.kes_sil_ad));
-        total.add(muh0, M, r);
-        byGroup[grp].add(muh0, M, r);
-        byFee[{grp, cellText(muh0, r, M.ucret_id).trimmed()}].add(muh0, M, r);
+        const RowAmounts a = rowAmounts(muh0, M, r, ids);
+        total.add(a);
+        byGroup[grp].add(a);
+        byFee[{grp, cellText(muh0, r, M.ucret_id).trimmed()}].add(a);
     }
     if (!any) return;
     auto add = [&](const Sums& s, int renk, int grp, int fee) {
@@ -568,10 +624,11 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
             Sums s;
         };
         std::map<std::pair<qint64, QString>, Student> by;
+        StudentIds ids;
         for (int r = 0; r < muh0.rowCount(); ++r) {
             if (muh0.isRemoved(r) || !meets(r)) continue;
             auto [it, fresh] = by.try_emplace({keyAt(muh0, r, M.rec_ogr), cellText(muh0, r, M.ucret_id).trimmed()}, Student{r, {}});
-            it->second.s.add(muh0, M, r);
+            it->second.s.add(rowAmounts(muh0, M, r, ids));
         }
         std::vector<const Student*> rows;
         for (const auto& [k, s] : by) rows.push_back(&s);

@@ -339,6 +339,13 @@ bool onhazirlik(const std::function<void(int, int)>& progress)
         G.sinav_adet = exams.count();
         const int cRec = exams.columnIndex(u"rec_no");
         static const std::vector<int> none;
+        // Room for every ticked exam's rows at once: grown an exam at a time, each of the
+        // merged table's columns would be moved forty times over and leave its old blocks
+        // behind in the heap.
+        std::size_t total = 0;
+        for (int r : exams.view())
+            if (const auto it = sele1_2().find(whole(exams, r, cRec)); it != sele1_2().end()) total += it->second.size();
+        m.reserve(m.rowCount() + int(total));
         int i = 0;
         for (int r : std::vector<int>(exams.view())) {
             exams.setCurrent(r);

@@ -325,7 +325,7 @@ bool inClass(const ResultSet& rs, int row, const QString& className)
     const QString want = className.trimmed();
     for (const char* name : {"sinif", "sinif1", "sinif2", "sinif3", "sinif4", "sinif5"}) {
         const int col = rs.columnIndex(QString::fromLatin1(name));
-        if (col >= 0 && rs.text(row, col).trimmed() == want) return true;
+        if (col >= 0 && rs.textIs(row, col, want, true)) return true;
     }
     return false;
 }
@@ -352,7 +352,7 @@ void setClassFilter(ResultSet& rs, const QString& className)
         cols[size_t(i++)] = rs.columnIndex(QString::fromLatin1(name));
     setValueFilter(rs, kClassFilterHeading, want, [cols, want](const ResultSet& set, int row) {
         for (int col : cols)
-            if (col >= 0 && set.text(row, col).trimmed() == want) return true;
+            if (col >= 0 && set.textIs(row, col, want, true)) return true;
         return false;
     });
 }

@@ -368,3 +368,37 @@ TEST(ReportsMuh0, CellsCopiedAsTheyAreInDateKeyOrder)
     EXPECT_EQ(muh0.text(0, muh0.columnIndex(u"no")), QStringLiteral("123456789012"));
     EXPECT_EQ(muh0.text(0, muh0.columnIndex(u"rez1")), QStringLiteral("20230915"));
 }
+
+// Rows read in rec_no order (as the database hands them) and the same rows shuffled stand in
+// muh0 in one order: by date key, then rec_no.
+TEST(ReportsMuh0, DateOrderIsTheSameWhetherRowsComeInRecNoOrderOrNot)
+{
+    using platform::ColumnDef;
+    const char* dates[] = {"01/10/2023", "15/09/2023", "01/10/2023", "01/09/2023", "15/09/2023", "01/10/2023", "01/09/2023"};
+    auto build = [&](const std::vector<int>& physical) {
+        platform::ResultSet cur({ColumnDef::integer(QStringLiteral("rec_no")), ColumnDef::numeric(QStringLiteral("rec_ogr"), 6),
+                                 ColumnDef::text(QStringLiteral("tarih"), 10), ColumnDef::text(QStringLiteral("islem"), 5),
+                                 ColumnDef::numeric(QStringLiteral("miktar"), 10, 2), ColumnDef::text(QStringLiteral("ucret_id"), 10),
+                                 ColumnDef::text(QStringLiteral("rez1"), 10)});
+        for (int rec : physical) {
+            const int o = cur.appendRow();
+            cur.setValue(o, 0, rec);
+            cur.setValue(o, 1, 1 + rec % 2);
+            cur.setValue(o, 2, QString::fromLatin1(dates[rec - 1]));
+            cur.setValue(o, 3, QStringLiteral("TAXIT"));
+            cur.setValue(o, 4, 10 * rec);
+            cur.setValue(o, 5, QString::number(1 + rec % 3));
+        }
+        prepareAccountRows(cur);
+        platform::ResultSet ogr0({ColumnDef::numeric(QStringLiteral("rec_no"), 10)});
+        for (int s : {1, 2}) ogr0.setValue(ogr0.appendRow(), 0, s);
+        platform::ResultSet muh0;
+        buildMuh0(cur, ogr0, QDate(2023, 11, 15), muh0);
+        QStringList got;
+        for (int r = 0; r < muh0.rowCount(); ++r) got << muh0.text(r, muh0.columnIndex(u"rec_no"));
+        return got.join(u' ');
+    };
+    const QString inOrder = build({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(inOrder, QStringLiteral("4 7 2 5 1 3 6"));
+    EXPECT_EQ(build({6, 3, 7, 1, 5, 2, 4}), inOrder);
+}

@@ -2,10 +2,29 @@
 #include "platform/table/resultset_cells.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform {
 
 using namespace cells;
+
+namespace {
+
+// Column blocks of a megabyte and more come straight from the system and grow in place
+// (glibc: mremap). Left to itself the allocator raises that bound to the largest block freed,
+// so a large set's columns then grow by copying inside the heap and leave their old blocks
+// behind as holes: a few hundred thousand result rows held a sixth more memory than their
+// cells. Set once, before the first set is filled.
+[[maybe_unused]] const bool kLargeBlocksFromTheSystem = [] {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+    return true;
+}();
+
+}  // namespace
 
 ResultSet::ResultSet(const QList<ColumnDef>& columns) { setColumns(columns); }
 

@@ -186,6 +186,9 @@ public:
     QDate date(int row, int col) const;            // invalid = empty date
     QDateTime dateTime(int row, int col) const;    // invalid = empty
     bool logical(int row, int col) const;
+    // True when text(row, col) is `s`; with `trimmed`, when text(row, col).trimmed() is. Text
+    // columns are compared on their kept bytes, without making a string of the cell.
+    bool textIs(int row, int col, QStringView s, bool trimmed = false) const;
 
     // One column over a list of physical rows, for work that reads or writes whole columns.
     // Numbers are Decimal raw values (ten-thousandths). A write stores in each cell what

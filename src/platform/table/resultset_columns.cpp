@@ -30,6 +30,27 @@ bool ResultSet::isNull(int row, int col) const { return nullAt(data_[size_t(col)
 
 std::uint32_t ResultSet::startOf(const Column& c, std::size_t row) { return row < c.stored ? c.at[row] : kNoText; }
 
+namespace {
+
+// Reads over rows in an order of their own (a sort, a join) ask for the cells a few rows
+// ahead (with `bytes`, the text bytes too), so that a large set is not read one cache miss at
+// a time.
+constexpr std::size_t kReadAhead = 16;
+
+template <class Column>
+void readAhead(const Column& c, std::size_t row, bool bytes = false)
+{
+    if (row >= c.stored) return;
+    if (row < c.at.size()) {
+        __builtin_prefetch(c.at.data() + row);
+        if (bytes && c.at[row] < kNullText) __builtin_prefetch(c.bytes.data() + c.at[row]);
+    }
+    if (row < c.n.size()) __builtin_prefetch(c.n.data() + row);
+    if (row < c.null.size()) __builtin_prefetch(c.null.data() + row);
+}
+
+}  // namespace
+
 std::int64_t ResultSet::numberOf(const Column& c, ColumnType t, std::size_t row)
 {
     return row < c.stored ? c.n[row] : blankNumber(t);
@@ -551,15 +572,18 @@ void ResultSet::copyTexts(int col, std::span<const int> rows, const ResultSet& f
     const Column& src = from.data_[size_t(fromCol)];
     Column& c = cells(col);
     std::size_t incoming = 0;
-    for (int r : fromRows)
-        if (const std::uint32_t at = startOf(src, size_t(r)); at < kNullText) {
+    for (size_t i = 0; i < fromRows.size(); ++i) {
+        if (i + kReadAhead < fromRows.size()) readAhead(src, size_t(fromRows[i + kReadAhead]));
+        if (const std::uint32_t at = startOf(src, size_t(fromRows[i])); at < kNullText) {
             std::size_t n = 0;
             getLength(src.bytes.data() + at, n);
             incoming += lengthSize(n) + n;
         }
+    }
     reserveBytes(c, incoming, rows);
     bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + kReadAhead < rows.size()) readAhead(src, size_t(fromRows[i + kReadAhead]), true);
         const std::uint32_t at = startOf(src, size_t(fromRows[i]));
         const char* p = nullptr;
         std::size_t n = 0;
@@ -634,6 +658,7 @@ std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows,
     const std::int64_t unit = d.type == ColumnType::Numeric ? 1 : Decimal::kOne;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto r = size_t(rows[i]);
+        if (i + kReadAhead < rows.size()) readAhead(c, size_t(rows[i + kReadAhead]));
         if (text ? startOf(c, r) == kNullText : nullFlag(c, r)) {
             if (nulls) (*nulls)[i] = 1;
             continue;

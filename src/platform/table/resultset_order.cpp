@@ -110,14 +110,16 @@ void ResultSet::rebuildView() const
     const std::vector<int>* order = nullptr;
     if (!order_.isEmpty())
         if (auto it = orders_.find(order_); it != orders_.end()) order = &sortedRows(order_, it->second);
-    if (filter_ && pass_.size() != size_t(rows_)) pass_.assign(size_t(rows_), 2);
+    if (filter_) {
+        if (pass_.size() != size_t(rows_)) pass_.assign(size_t(rows_), 2);
+        // The rows the filter has not answered for are asked in physical order, whatever the
+        // order in force: the filter then reads each column front to back, not at random
+        // through a large set.
+        for (int r = 0; r < rows_; ++r)
+            if (pass_[size_t(r)] == 2 && !removed_[size_t(r)]) pass_[size_t(r)] = filter_(*this, r) ? 1 : 0;
+    }
     auto take = [&](int r) {
-        if (removed_[size_t(r)]) return;
-        if (filter_) {
-            std::uint8_t& p = pass_[size_t(r)];
-            if (p == 2) p = filter_(*this, r) ? 1 : 0;
-            if (!p) return;
-        }
+        if (removed_[size_t(r)] || (filter_ && !pass_[size_t(r)])) return;
         view_.push_back(r);
     };
     if (order) for (int r : *order) take(r);

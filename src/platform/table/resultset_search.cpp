@@ -25,6 +25,47 @@ void ResultSet::clearFilter()
     invalidate();
 }
 
+namespace {
+
+// The UTF-16 unit whose bytes start at `p`, and how many bytes it takes.
+char16_t unitAt(const char* p, std::size_t& k)
+{
+    const auto b = std::uint8_t(*p);
+    k = b < 0x80 ? 1 : ((b & 0xE0) == 0xC0 ? 2 : 3);
+    char16_t u;
+    decode(p, k, &u);
+    return u;
+}
+
+}  // namespace
+
+bool ResultSet::textIs(int row, int col, QStringView s, bool trimmed) const
+{
+    if (!usesText(defs_[col].type)) {
+        const QString t = text(row, col);
+        return (trimmed ? QStringView(t).trimmed() : QStringView(t)) == s;
+    }
+    const Column& c = data_[size_t(col)];
+    const std::uint32_t at = startOf(c, size_t(row));
+    std::size_t n = 0;
+    const char* b = at < kNullText ? getLength(c.bytes.data() + at, n) : nullptr;
+    const char* e = b + n;
+    std::size_t k = 0;
+    if (trimmed) {
+        while (b < e && QChar::isSpace(unitAt(b, k))) b += k;
+        while (e > b) {
+            const char* q = e - 1;
+            while (q > b && (std::uint8_t(*q) & 0xC0) == 0x80) --q;
+            if (!QChar::isSpace(unitAt(q, k))) break;
+            e = q;
+        }
+    }
+    qsizetype i = 0;
+    for (; b < e; b += k, ++i)
+        if (i >= s.size() || unitAt(b, k) != s[i].unicode()) return false;
+    return i == s.size();
+}
+
 const ResultSet::Folded& ResultSet::foldedColumn(int col, bool byText) const
 {
     Cache& k = cache_[size_t(col)];

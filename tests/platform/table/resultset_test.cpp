@@ -634,3 +634,30 @@ TEST(ResultSet, RowsPastAColumnsLastWriteReadBlankAndTakeNoMemory)
     EXPECT_EQ(wide.number(99998, 7).raw(), 0);
     EXPECT_EQ(wide.number(99999, 8).raw(), 0);
 }
+
+// textIs answers what comparing text() (trimmed or not) answers, for every kind of cell.
+TEST(ResultSet, TextIsComparesAsTheCellsTextDoes)
+{
+    ResultSet rs({ColumnDef::text(QStringLiteral("t"), 0), ColumnDef::numeric(QStringLiteral("n"), 6, 2)});
+    const QString cells[] = {
+        QStringLiteral("10-A"), QStringLiteral(" 10-A  "), QStringLiteral("\t10-A\n"),
+        QString::fromUtf8("\u00a010-A\u3000"),           // blanks outside ASCII
+        QString::fromUtf8("ŞUBE Ç"), QString::fromUtf8(" ŞUBE Ç "), QString::fromUtf8("ŞUBE Ç\u2003"),
+        QStringLiteral("10-AB"), QStringLiteral("10-"), QStringLiteral("1 0-A"), QString(), QStringLiteral("   "),
+        QString::fromUtf16(u"\U0001F600 x"),               // a surrogate pair
+    };
+    for (const QString& c : cells) rs.setValue(rs.appendRow(), 0, c);
+    rs.setNull(rs.appendRow(), 0);
+    const QString wanted[] = {QStringLiteral("10-A"), QString::fromUtf8("ŞUBE Ç"), QString(),
+                              QStringLiteral("10-AB"), QString::fromUtf16(u"\U0001F600 x"), QStringLiteral("1")};
+    for (int r = 0; r < rs.rowCount(); ++r)
+        for (const QString& w : wanted)
+            for (bool trimmed : {false, true}) {
+                const QString t = rs.text(r, 0);
+                EXPECT_EQ(rs.textIs(r, 0, w, trimmed), (trimmed ? t.trimmed() : t) == w)
+                    << "row " << r << " [" << qPrintable(t) << "] against [" << qPrintable(w) << "] trimmed " << trimmed;
+            }
+    rs.setValue(0, 1, QStringLiteral("1.5"));
+    EXPECT_TRUE(rs.textIs(0, 1, rs.text(0, 1)));
+    EXPECT_FALSE(rs.textIs(0, 1, QStringLiteral("1.5x")));
+}
