@@ -1,4 +1,5 @@
-// Shipped prints made while the student, payer and heading globals are unset and every cell of
+// Every shipped layout printed with every cell of its row null and the globals as at start-up
+// shows no "null" and no "undefined". And shipped prints made while the student, payer and heading globals are unset and every cell of
 // the printed row is null, as a print started before a student is picked: no "null" and no
 // "undefined" on the page, and the texts joined to the unset values stand where they belong
 // (judged by the words' boxes of pdftotext -bbox and the renderer's placements).
@@ -9,6 +10,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -60,8 +62,12 @@ QStringList columnNames(const Layout& layout)
 {
     static const QRegularExpression strings(QStringLiteral(R"('(?:[^'\\]|\\.)*'|"(?:[^"\\]|\\.)*")"));
     static const QRegularExpression ident(QStringLiteral(R"((?<![\w$.])([A-Za-z_$][\w$]*)(\s*\()?)"));
-    static const QSet<QString> script{QStringLiteral("null"), QStringLiteral("new"), QStringLiteral("Date"),
-                                      QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("_pageno")};
+    static const QSet<QString> script{
+        QStringLiteral("null"),    QStringLiteral("undefined"), QStringLiteral("new"),   QStringLiteral("typeof"),
+        QStringLiteral("true"),    QStringLiteral("false"),     QStringLiteral("Date"),  QStringLiteral("Math"),
+        QStringLiteral("String"),  QStringLiteral("Number"),    QStringLiteral("NaN"),   QStringLiteral("Infinity"),
+        QStringLiteral("Array"),   QStringLiteral("JSON"),      QStringLiteral("Object"), QStringLiteral("_pageno"),
+        QStringLiteral("_pagetotal")};
     QSet<QString> variables, seen;
     QStringList out;
     for (const Object& o : layout.objects())
@@ -176,6 +182,53 @@ TEST(UnsetValuesOnShippedPrints, PrintNoNullAndTheJoinedTextsStayOnTheirLine)
         }
     }
     core::resetGlobals();
+}
+
+
+TEST(UnsetValuesOnShippedPrints, NoShippedLayoutPrintsNullOrUndefined)
+{
+    const QString base = QStringLiteral(KURUM_SOURCE_DIR "/layouts");
+    static const QRegularExpression call(QStringLiteral(R"((?<![\w$.])([A-Za-z_$][\w$]*)\s*\()"));
+    static const QSet<QString> script{QStringLiteral("Date"), QStringLiteral("String"), QStringLiteral("Number"),
+                                      QStringLiteral("isNaN"), QStringLiteral("parseInt"), QStringLiteral("parseFloat")};
+    int rendered = 0;
+    QStringList faults;
+    QDirIterator it(base, {QStringLiteral("*.ktb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(base).relativeFilePath(path);
+        core::resetGlobals();
+        auto layout = Layout::load(path);
+        if (!layout || layout->table().columnIndex(u"OBJTYPE") < 0) continue;   // a local table, not a layout
+        const ResultSet rows = nullRow(columnNames(*layout));
+        Renderer r(*layout);
+        r.setDataSource(rows);
+        // The exam prints' routines need a scored exam; here they have nothing to say, as does
+        // a name no routine answers to.
+        const bool examPrint = name.startsWith(u"webyazici1s/");
+        for (const Object& o : layout->objects())
+            for (auto m = call.globalMatch(o.expr + u' ' + o.printWhen); m.hasNext();) {
+                const QString fn = m.next().captured(1);
+                if (!script.contains(fn) && (examPrint || !hasFunction(fn)))
+                    r.registerFunction(fn, [](const QVariantList&) { return QVariant(QString()); });
+            }
+        std::vector<Placement> placed;
+        r.setPlacementLog(&placed);
+        QString error;
+        if (!r.run(&error)) {
+            faults << QStringLiteral("%1: %2").arg(name, error);
+            continue;
+        }
+        ++rendered;
+        for (const Placement& p : placed)
+            for (const QString& line : p.lines)
+                if (line.contains(u"null") || line.contains(u"undefined"))
+                    faults << QStringLiteral("%1 #%2 \"%3\": %4").arg(name).arg(p.object)
+                                  .arg(layout->objects()[size_t(p.object)].expr.left(60), line);
+    }
+    core::resetGlobals();
+    EXPECT_GE(rendered, 100);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 }  // namespace
