@@ -239,9 +239,34 @@ ExpressionEngine::ExpressionEngine()
         "  return two(this.getDate()) + '/' + two(this.getMonth() + 1) + '/' + this.getFullYear(); };"
         " var fix = function(name, fn){ Object.defineProperty(P, name,"
         "  {value: fn, writable: false, enumerable: false, configurable: false}); };"
+        " var time = function(){"
+        "  if (isNaN(this.getTime())) return '';"
+        "  return two(this.getHours()) + ':' + two(this.getMinutes()) + ':' + two(this.getSeconds()); };"
+        " var utc = function(){"
+        "  if (isNaN(this.getTime())) return '';"
+        "  var s = two(this.getUTCDate()) + '/' + two(this.getUTCMonth() + 1) + '/' + this.getUTCFullYear();"
+        "  if (this.getUTCHours() || this.getUTCMinutes() || this.getUTCSeconds())"
+        "   s += ' ' + two(this.getUTCHours()) + ':' + two(this.getUTCMinutes()) + ':' + two(this.getUTCSeconds());"
+        "  return s; };"
         " fix('toString', text); fix('toLocaleString', text);"
         " fix('toDateString', day); fix('toLocaleDateString', day);"
+        " fix('toTimeString', time); fix('toLocaleTimeString', time);"
+        " fix('toUTCString', utc); fix('toGMTString', utc);"
         "})(Date.prototype)"));
+    // Date called without new gives the time now as text: the program's text too. With new it
+    // makes a date as before, and Date.now, Date.parse, Date.UTC and instanceof stay as they are.
+    engine_->evaluate(QStringLiteral(
+        "(function(G, D){"
+        " var P = D.prototype;"
+        " var W = function Date(a, b, c, d, e, f, g){"
+        "  if (new.target === undefined) return P.toString.call(new D());"
+        "  return Reflect.construct(D, Array.prototype.slice.call(arguments), new.target); };"
+        " Object.defineProperty(W, 'prototype', {value: P, writable: false, enumerable: false, configurable: false});"
+        " ['now', 'parse', 'UTC'].forEach(function(k){ Object.defineProperty(W, k,"
+        "  {value: D[k], writable: false, enumerable: false, configurable: false}); });"
+        " Object.defineProperty(P, 'constructor', {value: W, writable: true, enumerable: false, configurable: true});"
+        " Object.defineProperty(G, 'Date', {value: W, writable: false, enumerable: false, configurable: false});"
+        "})(this, Date)"));
     if (engine_->hasError()) engine_->catchError();
     QJSValue bridge = engine_->newQObject(bridge_.get());
     // The engine must not take the bridge over: it lives as long as this object.

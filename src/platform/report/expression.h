@@ -3,6 +3,10 @@
 // program's globals and the registered functions, found by name without regard to letter
 // case. Nothing else is there: the engine has no file, process or network access.
 //
+// A date turned into text (joined to a text, String(d), Date() called without new) reads as
+// the program writes dates, dd/mm/yyyy, not as the engine's English text. A null text cell and
+// an unset text global read as an empty text; null numbers and dates stay null.
+//
 // Each expression is compiled once; the names it uses are bound before each evaluation (a
 // column only when some expression reads it), so a row costs what its layout reads.
 //

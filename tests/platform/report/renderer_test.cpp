@@ -1,5 +1,7 @@
 #include "platform/report/renderer.h"
 
+#include "core/globals.h"
+
 #include "platform/report/expression.h"
 #include "platform/report/functions.h"
 #include "platform/report/layout.h"
@@ -790,6 +792,67 @@ TEST_F(ReportRenderer, DatesTurnedIntoTextPrintAsTheProgramsDates)
               (QStringList{QStringLiteral("Tarih : 27/12/2026"), QStringLiteral("05/01/2026 14:07:09"),
                            QStringLiteral("27/12/2026|27/12/2026"), QStringLiteral("03/02/2026"),
                            QStringLiteral("[]")}));
+}
+
+// Every way a layout may turn a date into text, with or without new, prints the program's text,
+// while dates still count and compare; an unset text global and null cells join other texts
+// as nothing, and null numbers and dates still compare and add as null does.
+TEST_F(ReportRenderer, DateCallsAndUnsetValuesPrintNeitherEnglishNorNull)
+{
+    core::resetGlobals();
+    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QRegularExpression today(QStringLiteral("^%1( \\d\\d:\\d\\d:\\d\\d)?$").arg(QRegularExpression::escape(now)));
+    const QRegularExpression prefixedToday(QStringLiteral("^Bugün: %1( \\d\\d:\\d\\d:\\d\\d)?$").arg(QRegularExpression::escape(now)));
+    struct Case {
+        const char* expr;
+        QString printed;                   // exactly, unless `pattern` is given
+        const QRegularExpression* pattern = nullptr;
+    };
+    const Case cases[] = {
+        {"Date()", {}, &today},
+        {"'Bugün: ' + Date(2020, 0, 1)", {}, &prefixedToday},
+        {"typeof Date() + ' ' + typeof Date.now() + ' ' + typeof new Date()", QStringLiteral("string number object")},
+        {"new Date(2026, 11, 27) instanceof Date && new Date(2026, 11, 27).constructor === Date", QStringLiteral(".T.")},
+        {"Date.parse('2026-12-27T00:00:00Z') === Date.UTC(2026, 11, 27)", QStringLiteral(".T.")},
+        {"(new Date(2026, 11, 27) - new Date(2026, 11, 20)) / 86400000", QStringLiteral("7")},
+        {"new Date(2026, 11, 27) > new Date(2026, 11, 20)", QStringLiteral(".T.")},
+        {"new Date(2026, 0, 5, 14, 7, 9).toTimeString() + '|' + new Date(Date.UTC(2026, 0, 5)).toUTCString()",
+         QStringLiteral("14:07:09|05/01/2026")},
+        {"'Öğrenci: ' + ak_oad + ' / Veli: ' + ak_vad + ' /'", QStringLiteral("Öğrenci:  / Veli:  /")},
+        {"`${ak_ono}|${baslik2}|`", QStringLiteral("||")},
+        {"'Burs ' + (ak_burs == null) + ' ' + (ak_burs + 1) + ' ' + (ak_burs > 0)", QStringLiteral("Burs true 1 false")},
+        {"'Ad: ' + isim + '|'", QStringLiteral("Ad: |")},
+        {"'Tutar ' + (tutar == null) + ' ' + (tutar + 5) + ' ' + (tutar < 1)", QStringLiteral("Tutar true 5 true")},
+        {"'Tarih ' + (tarih == null) + ' ' + (tarih < new Date(2026, 0, 1))", QStringLiteral("Tarih true true")},
+    };
+    ResultSet rows({ColumnDef::text(QStringLiteral("isim"), 30), ColumnDef::numeric(QStringLiteral("tutar"), 10, 2),
+                    ColumnDef::date(QStringLiteral("tarih"))});
+    const int row = rows.appendRow();
+    for (int c = 0; c < 3; ++c) rows.setNull(row, c);
+    Layout l;
+    l.setPaper(kA4Width, kA4Height, 0.5 * in, 0.5 * in);
+    l.append(Object::band(BandKind::Detail, 5 * in));
+    double y = 0;
+    for (const Case& c : cases) {
+        l.append(Object::field(QString::fromUtf8(c.expr), 0, y, 7 * in, 0.25 * in));
+        y += 0.3 * in;
+    }
+    Renderer r(l);
+    r.setDataSource(rows);
+    std::vector<Placement> placed;
+    r.setPlacementLog(&placed);
+    QString error;
+    ASSERT_TRUE(r.run(&error)) << error.toStdString();
+    ASSERT_EQ(placed.size(), std::size(cases));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Case& c = cases[i];
+        const QString text = placed[i].lines.join(u'\n');
+        if (c.pattern) EXPECT_TRUE(c.pattern->match(text).hasMatch()) << c.expr << " -> " << text.toStdString();
+        else EXPECT_EQ(text.toStdString(), c.printed.toStdString()) << c.expr;
+        // Each text stands at its own place: nothing pushed it aside or down.
+        EXPECT_NEAR(placed[i].painted.left(), 0.5 * in, 1) << c.expr;
+        EXPECT_NEAR(placed[i].frame.top(), 0.5 * in + 0.3 * in * double(i), 1) << c.expr;
+    }
 }
 
 // The run tells where each object landed; a wrapping label grows its band like a wrapping
