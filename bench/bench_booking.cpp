@@ -200,6 +200,7 @@ int bareSheet(bench::Sqlite& raw, const platform::ResultSet& tt, const platform:
         const QDate day = kFirstMonday.addDays(7 * w + 2);
         std::map<QString, std::vector<std::array<QString, 20>>> sheet;
         auto put = [&](const QString& teacher, int slot, const QString& text) {
+            if (teacher.trimmed().isEmpty()) return;  // a line without a teacher is not shown
             auto& ls = sheet[teacher];
             for (auto& l : ls)
                 if (l[size_t(slot - 1)].isEmpty()) {

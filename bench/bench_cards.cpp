@@ -54,7 +54,7 @@ QString dir()
     return d.path();
 }
 
-QString layoutsDir() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../layouts"); }
+QString layoutsDir() { return QStringLiteral(KURUM_SOURCE_DIR "/layouts"); }
 
 QList<ColumnDef> declared(const QString& table)
 {

@@ -5,6 +5,7 @@
 #include "platform/db/schema.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -244,15 +245,33 @@ bool loadResults(ResultSet& out)
     QList<ColumnDef> cols{ColumnDef::numeric(u"sira"_s, 5, 0)};
     cols << stored.columns();
     ResultSet fresh(cols);
-    fresh.reserve(stored.rowCount());
     const int n = stored.columnCount();
     const int skayit = fresh.columnIndex(u"skayit");
-    for (int r = 0; r < stored.rowCount(); ++r) {
-        const int row = fresh.appendRow();
-        fresh.setValue(row, 0, r + 1);
-        for (int col = 0; col < n; ++col) fresh.setValue(row, col + 1, stored.value(r, col));
-        if (skayit >= 0) fresh.setValue(row, skayit, 0);
+    // Copied a column at a time.
+    std::vector<int> rows(static_cast<size_t>(stored.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    fresh.appendRows(stored.rowCount());
+    std::vector<std::int64_t> numbers(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) numbers[r] = std::int64_t(r + 1) * platform::Decimal::kOne;
+    fresh.setNumbers(0, rows, numbers);
+    for (int col = 0; col < n; ++col) {
+        const platform::ColumnType type = stored.column(col).type;
+        std::vector<int> nullRows;
+        if (type == platform::ColumnType::Text || type == platform::ColumnType::Memo) {
+            fresh.copyTexts(col + 1, rows, stored, col, rows);
+            for (int r : rows)
+                if (stored.isNull(r, col)) nullRows.push_back(r);
+        } else if (type == platform::ColumnType::Numeric || type == platform::ColumnType::Integer) {
+            std::vector<std::uint8_t> nulls;
+            fresh.setNumbers(col + 1, rows, stored.numbers(col, rows, &nulls));
+            for (int r : rows)
+                if (nulls[size_t(r)]) nullRows.push_back(r);
+        } else {
+            for (int r : rows) fresh.setValue(r, col + 1, stored.value(r, col));
+        }
+        fresh.setNulls(col + 1, nullRows);
     }
+    if (skayit >= 0) fresh.setNumbers(skayit, rows, std::int64_t(0));
     out = std::move(fresh);
     out.goFirst();
     G.hata = u"0"_s;

@@ -56,46 +56,84 @@ const QString kByDate = QStringLiteral("derstar, saat1, rec_no");
 
 }  // namespace
 
-LessonRow lessonAt(const ResultSet& rs, int row)
+namespace {
+
+// The columns a lesson is read from, looked up once for a set.
+struct LessonColumns {
+    int rec_no, derstar, saat1, saat2, ogrenci, ogretmen, sinif, seviye, ders, ogno, mekan, ogr_id, ogt_id, ders_id,
+        konu, konu_id, derstur, ucret1, ucret2, aciklama, sonuc, smsid1;
+    explicit LessonColumns(const ResultSet& rs)
+    {
+        auto c = [&](const char* n) { return rs.columnIndex(QString::fromLatin1(n)); };
+        rec_no = c("rec_no");
+        derstar = c("derstar");
+        saat1 = c("saat1");
+        saat2 = c("saat2");
+        ogrenci = c("ogrenci");
+        ogretmen = c("ogretmen");
+        sinif = c("sinif");
+        seviye = c("seviye");
+        ders = c("ders");
+        ogno = c("ogno");
+        mekan = c("mekan");
+        ogr_id = c("ogr_id");
+        ogt_id = c("ogt_id");
+        ders_id = c("ders_id");
+        konu = c("konu");
+        konu_id = c("konu_id");
+        derstur = c("derstur");
+        ucret1 = c("ucret1");
+        ucret2 = c("ucret2");
+        aciklama = c("aciklama");
+        sonuc = c("sonuc");
+        smsid1 = c("smsid1");
+    }
+};
+
+LessonRow readLesson(const ResultSet& rs, int row, const LessonColumns& k)
 {
-    auto c = [&](const char* n) { return rs.columnIndex(QString::fromLatin1(n)); };
     LessonRow l;
-    l.rec_no = num(rs, row, c("rec_no"));
-    const int d = c("derstar");
+    l.rec_no = num(rs, row, k.rec_no);
+    const int d = k.derstar;
     if (d >= 0) {
         const QDate day = rs.date(row, d);
         l.derstar = day.isValid() ? day : rs.dateTime(row, d).date();
     }
-    l.saat1 = int(num(rs, row, c("saat1")));
-    l.saat2 = txt(rs, row, c("saat2")).trimmed();
-    l.ogrenci = txt(rs, row, c("ogrenci"));
-    l.ogretmen = txt(rs, row, c("ogretmen"));
-    l.sinif = txt(rs, row, c("sinif"));
-    l.seviye = int(num(rs, row, c("seviye")));
-    l.ders = txt(rs, row, c("ders"));
-    l.ogno = txt(rs, row, c("ogno"));
-    l.mekan = txt(rs, row, c("mekan"));
-    l.ogr_id = num(rs, row, c("ogr_id"));
-    l.ogt_id = num(rs, row, c("ogt_id"));
-    l.ders_id = int(num(rs, row, c("ders_id")));
-    l.konu = txt(rs, row, c("konu"));
-    l.konu_id = txt(rs, row, c("konu_id"));
-    l.derstur = int(num(rs, row, c("derstur")));
-    l.ucret1 = num(rs, row, c("ucret1"));
-    l.ucret2 = num(rs, row, c("ucret2"));
-    l.aciklama = txt(rs, row, c("aciklama"));
-    const int s = c("sonuc");
+    l.saat1 = int(num(rs, row, k.saat1));
+    l.saat2 = txt(rs, row, k.saat2).trimmed();
+    l.ogrenci = txt(rs, row, k.ogrenci);
+    l.ogretmen = txt(rs, row, k.ogretmen);
+    l.sinif = txt(rs, row, k.sinif);
+    l.seviye = int(num(rs, row, k.seviye));
+    l.ders = txt(rs, row, k.ders);
+    l.ogno = txt(rs, row, k.ogno);
+    l.mekan = txt(rs, row, k.mekan);
+    l.ogr_id = num(rs, row, k.ogr_id);
+    l.ogt_id = num(rs, row, k.ogt_id);
+    l.ders_id = int(num(rs, row, k.ders_id));
+    l.konu = txt(rs, row, k.konu);
+    l.konu_id = txt(rs, row, k.konu_id);
+    l.derstur = int(num(rs, row, k.derstur));
+    l.ucret1 = num(rs, row, k.ucret1);
+    l.ucret2 = num(rs, row, k.ucret2);
+    l.aciklama = txt(rs, row, k.aciklama);
+    const int s = k.sonuc;
     l.sonucNull = s < 0 || rs.isNull(row, s);
     l.sonuc = int(num(rs, row, s));
-    l.smsid1 = txt(rs, row, c("smsid1"));
+    l.smsid1 = txt(rs, row, k.smsid1);
     return l;
 }
+
+}  // namespace
+
+LessonRow lessonAt(const ResultSet& rs, int row) { return readLesson(rs, row, LessonColumns(rs)); }
 
 QList<LessonRow> lessonsOf(const ResultSet& rs)
 {
     QList<LessonRow> out;
     out.reserve(rs.count());
-    for (int p = 0; p < rs.count(); ++p) out << lessonAt(rs, rs.rowAt(p));
+    const LessonColumns k(rs);
+    for (int p = 0; p < rs.count(); ++p) out << readLesson(rs, rs.rowAt(p), k);
     return out;
 }
 

@@ -320,16 +320,16 @@ QSqlQuery* Connection::run(const QString& sql, const Params& params)
     return &p.query;
 }
 
-int Connection::runNative(const QString& sql, const Params& params, bool inOrder)
+Connection::Native* Connection::nativeStatement(const QString& sql, const Params& params, bool inOrder,
+                                                std::unique_ptr<Native>& once)
 {
     lastError_.clear();
     rowsAffected_ = 0;
     if (!isOpen()) {
         lastError_ = QStringLiteral("bağlantı açık değil");
-        return -1;
+        return nullptr;
     }
     Native* st = nullptr;
-    std::unique_ptr<Native> once;
     if (auto it = native_.find(sql); it != native_.end()) {
         st = it->second.get();
     } else {
@@ -338,15 +338,18 @@ int Connection::runNative(const QString& sql, const Params& params, bool inOrder
         const void* tail = nullptr;
         if (sqlite3_prepare16_v2(handle_, positional.utf16(), int(positional.size() * 2), &n->stmt, &tail) != SQLITE_OK) {
             lastError_ = nativeError(handle_, "Unable to execute statement");
-            return -1;
+            return nullptr;
         }
         const auto* end = reinterpret_cast<const QChar*>(positional.utf16() + positional.size());
         for (auto* p = static_cast<const QChar*>(tail); p && p < end; ++p)
             if (!p->isSpace() && *p != u';') {
                 lastError_ = QStringLiteral("Unable to execute multiple statements at a time");
-                return -1;
+                return nullptr;
             }
-        if (!n->stmt) return 1;  // nothing but blanks or comments
+        if (!n->stmt) {  // nothing but blanks or comments
+            once = std::move(n);
+            return once.get();
+        }
         if (keepPrepared(sql)) {
             if (native_.size() >= 128) native_.clear();
             st = native_.emplace(sql, std::move(n)).first->second.get();
@@ -358,7 +361,7 @@ int Connection::runNative(const QString& sql, const Params& params, bool inOrder
     const qsizetype marks = st->names.size();
     if (inOrder && params.size() < marks) {
         lastError_ = QStringLiteral("parametre eksik: %1").arg(st->names[params.size()]);
-        return -1;
+        return nullptr;
     }
     st->bound.resize(size_t(marks));
     for (qsizetype i = 0; i < marks; ++i) {
@@ -377,16 +380,25 @@ int Connection::runNative(const QString& sql, const Params& params, bool inOrder
         }
         if (!found) {
             lastError_ = QStringLiteral("parametre eksik: %1").arg(st->names[i]);
-            return -1;
+            return nullptr;
         }
         QVariant& v = st->bound[size_t(i)];
         v = dialect_.bindValue(*found);
         if (bindNative(st->stmt, int(i + 1), v) != SQLITE_OK) {
             lastError_ = nativeError(handle_, "Unable to bind parameters");
             sqlite3_reset(st->stmt);
-            return -1;
+            return nullptr;
         }
     }
+    return st;
+}
+
+int Connection::runNative(const QString& sql, const Params& params, bool inOrder)
+{
+    std::unique_ptr<Native> once;
+    Native* st = nativeStatement(sql, params, inOrder, once);
+    if (!st) return -1;
+    if (!st->stmt) return 1;
     int rc;
     while ((rc = sqlite3_step(st->stmt)) == SQLITE_ROW) {
     }
@@ -426,8 +438,168 @@ int Connection::exec(const QString& sql, const Params& params)
     return 1;
 }
 
+namespace {
+
+// The column a result column of the embedded database becomes, as the Qt driver types it:
+// by its declared type, else by the storage class of its first value.
+ColumnDef nativeColumn(sqlite3_stmt* st, int i, const QString& name, bool hasRow)
+{
+    const auto* decl = static_cast<const char16_t*>(sqlite3_column_decltype16(st, i));
+    const QString type = decl ? QString::fromUtf16(decl).toLower() : QString();
+    if (!type.isEmpty()) {
+        if (type == u"integer" || type == u"int") return ColumnDef::integer(name);
+        if (type == u"double" || type == u"float" || type == u"real" || type.startsWith(u"numeric"))
+            return ColumnDef::numeric(name, 18, 4);
+        if (type == u"blob") return ColumnDef::blob(name);
+        if (type == u"boolean" || type == u"bool") return ColumnDef::logical(name);
+        return ColumnDef::text(name, 0);
+    }
+    switch (hasRow ? sqlite3_column_type(st, i) : SQLITE_NULL) {
+    case SQLITE_INTEGER: return ColumnDef::integer(name);
+    case SQLITE_FLOAT: return ColumnDef::numeric(name, 18, 4);
+    case SQLITE_BLOB: return ColumnDef::blob(name);
+    default: return ColumnDef::text(name, 0);
+    }
+}
+
+// What a block of rows puts into one column: numbers in ten-thousandths, texts in UTF-8,
+// nulls, and the few cells that go through a value as the driver would hand it over.
+struct ColumnBlock {
+    std::vector<int> numberRows, textRows, nullRows;
+    std::vector<std::int64_t> numbers;
+    std::string textBytes;
+    std::vector<std::size_t> textEnds;
+    std::vector<std::pair<int, QVariant>> values;
+    void clear()
+    {
+        numberRows.clear();
+        textRows.clear();
+        nullRows.clear();
+        numbers.clear();
+        textBytes.clear();
+        textEnds.clear();
+        values.clear();
+    }
+};
+
+constexpr std::int64_t kLargestWhole = 900000000000000;  // ten-thousandths still fit 64 bits
+
+}  // namespace
+
+int Connection::queryNative(const QString& sql, const Params& params, ResultSet& out, const schema::Table* hint)
+{
+    std::unique_ptr<Native> once;
+    Native* st = nativeStatement(sql, params, false, once);
+    if (!st) return -1;
+    if (!st->stmt) {
+        out.setColumns({});
+        return 1;
+    }
+    sqlite3_stmt* q = st->stmt;
+    // The first step first: a statement made again for a changed table has its columns then.
+    int rc = sqlite3_step(q);
+    auto fail = [&] {
+        lastError_ = nativeError(handle_, "Unable to fetch row");
+        sqlite3_reset(q);
+        return -1;
+    };
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail();
+    const int n = sqlite3_column_count(q);
+    QList<ColumnDef> defs;
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(q, i)));
+        const schema::Column* c = hint ? hint->column(name) : nullptr;
+        if (!c) c = schema::anyColumn(name);
+        if (c) {
+            ColumnDef d = schema::localColumn(*c);
+            d.name = name;
+            defs << d;
+        } else {
+            defs << nativeColumn(q, i, name, rc == SQLITE_ROW);
+        }
+    }
+    out.setColumns(defs);
+    std::vector<ColumnBlock> blocks(static_cast<size_t>(n));
+    std::vector<std::string_view> views;
+    constexpr int kBlock = 1024;
+    int base = 0, inBlock = 0;  // the block's first row, its rows so far
+    auto flush = [&] {
+        if (inBlock == 0) return;
+        out.appendRows(inBlock);
+        base += inBlock;
+        inBlock = 0;
+        for (int i = 0; i < n; ++i) {
+            ColumnBlock& b = blocks[size_t(i)];
+            out.setNumbers(i, b.numberRows, b.numbers);
+            views.clear();
+            std::size_t from = 0;
+            for (std::size_t end : b.textEnds) {
+                views.emplace_back(b.textBytes.data() + from, end - from);
+                from = end;
+            }
+            out.setTextsUtf8(i, b.textRows, views);
+            out.setNulls(i, b.nullRows);
+            for (const auto& [row, v] : b.values) out.setValue(row, i, v);
+            b.clear();
+        }
+    };
+    while (rc == SQLITE_ROW) {
+        const int row = base + inBlock;
+        for (int i = 0; i < n; ++i) {
+            ColumnBlock& b = blocks[size_t(i)];
+            const ColumnType type = defs[i].type;
+            const bool number = type == ColumnType::Numeric || type == ColumnType::Integer;
+            switch (sqlite3_column_type(q, i)) {
+            case SQLITE_NULL:
+                b.nullRows.push_back(row);
+                break;
+            case SQLITE_INTEGER: {
+                const std::int64_t v = sqlite3_column_int64(q, i);
+                if (number && v < kLargestWhole && v > -kLargestWhole) {
+                    b.numberRows.push_back(row);
+                    b.numbers.push_back(v * Decimal::kOne);
+                } else {
+                    b.values.emplace_back(row, QVariant(qlonglong(v)));
+                }
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const QVariant v(sqlite3_column_double(q, i));
+                if (number) {  // the set rounds to the column's decimals, as for any value
+                    b.numberRows.push_back(row);
+                    b.numbers.push_back(Decimal::fromVariant(v).raw());
+                } else {
+                    b.values.emplace_back(row, v);
+                }
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(q, i));
+                b.values.emplace_back(row, QVariant(QByteArray(p, sqlite3_column_bytes(q, i))));
+                break;
+            }
+            default: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
+                b.textBytes.append(p, size_t(sqlite3_column_bytes(q, i)));
+                b.textEnds.push_back(b.textBytes.size());
+                b.textRows.push_back(row);
+                break;
+            }
+            }
+        }
+        if (++inBlock == kBlock) flush();
+        rc = sqlite3_step(q);
+    }
+    flush();
+    if (rc != SQLITE_DONE) return fail();
+    sqlite3_reset(q);
+    out.goFirst();
+    return 1;
+}
+
 int Connection::query(const QString& sql, const Params& params, ResultSet& out, const schema::Table* hint)
 {
+    if (handle_) return queryNative(sql, params, out, hint);
     QSqlQuery* q = run(sql, params);
     if (!q) return -1;
     const QSqlRecord rec = q->record();

@@ -84,6 +84,13 @@ private:
     // prepared by its text (through refused rows too: a failed step is reset, not recompiled),
     // values bound by position. With `inOrder` params[i] is the value of the i-th mark.
     int runNative(const QString& sql, const Params& params, bool inOrder = false);
+    // A query on the embedded database's own interface, its cells written into `out` a block
+    // of rows and a column at a time, as the Qt driver's values would be stored.
+    int queryNative(const QString& sql, const Params& params, ResultSet& out, const schema::Table* hint);
+    struct Native;
+    // The statement of `sql` with `params` bound: kept prepared, or made for this run in
+    // `once`. Null on failure (message in lastError()).
+    Native* nativeStatement(const QString& sql, const Params& params, bool inOrder, std::unique_ptr<Native>& once);
     void dropPrepared();
     bool refreshSchema();
     bool savepointStatement(const QString& sql);
@@ -97,7 +104,6 @@ private:
     struct Prepared;
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
     std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
-    struct Native;
     std::unordered_map<QString, std::unique_ptr<Native>> native_;
     ::sqlite3* handle_ = nullptr;     // the embedded driver's database, null through ODBC
     struct {

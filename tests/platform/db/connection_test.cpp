@@ -243,6 +243,54 @@ TEST_P(ConnectionTest, SearchedByColumnsAreIndexedWithTheTable)
               QStringList{QStringLiteral("CREATE INDEX [tst_ix2023__zaman] ON [tst_ix2023] ([zaman])")});
 }
 
+// The embedded database's rows are read by the program itself, a column at a time: every cell
+// must come out as the Qt driver's value of it stores, whatever the column's type and the
+// value's storage class.
+TEST(EmbeddedDatabase, ReadsEveryKindOfCellAsTheDriverHandsItOver)
+{
+    QTemporaryDir dir;
+    auto c = Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("r.db")));
+    ASSERT_TRUE(c);
+    const schema::Table t{QStringLiteral("tst_read"), false,
+                          {schema::identity(QStringLiteral("rec_no")), schema::integer(QStringLiteral("i")),
+                           schema::varchar(QStringLiteral("v"), 10), schema::numeric(QStringLiteral("n2"), 8, 2),
+                           schema::numeric(QStringLiteral("n0"), 5), schema::datetime(QStringLiteral("d")),
+                           schema::text(QStringLiteral("m")), schema::image(QStringLiteral("b")), schema::bit(QStringLiteral("k"))},
+                          QStringLiteral("tests")};
+    // Plain columns without checks, so that every storage class can stand in every column.
+    ASSERT_EQ(c->exec(QStringLiteral("CREATE TABLE tst_read (rec_no INTEGER PRIMARY KEY, i, v, n2, n0, d, m, b, k, x)")), 1);
+    const char* rows[] = {
+        "1, 7, 'Çiğdem', 12.345, 3, '2023-03-05 09:07:03.025', 'uzun metin', x'00ff', 1, 5",
+        "2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "3, '12', 42, '7.5', 2.6, '2023-03-05', 3.25, 'yazı', 0, 'metin'",
+        "4, 2.5, 1.5, 900000000000001, -4, 'olmaz', x'41', 7, 'evet', 2.5",
+        "5, -3, '', -0.005, 0, '05/03/2023 10:00:00', '', '', -1, NULL",
+    };
+    for (const char* r : rows)
+        ASSERT_EQ(c->exec(QStringLiteral("INSERT INTO tst_read VALUES (%1)").arg(QLatin1String(r))), 1) << r;
+    for (int block = 0; block < 1100; ++block)  // more rows than a block of the reader holds
+        ASSERT_EQ(c->exec(QStringLiteral("INSERT INTO tst_read (i, v, d) VALUES (:i, 'satır', '2024-01-02 03:04:05')"),
+                          {{QStringLiteral("i"), block}}),
+                  1);
+    ResultSet ours;
+    ASSERT_EQ(c->query(QStringLiteral("SELECT * FROM tst_read ORDER BY rec_no"), {}, ours, &t), 1) << c->lastError().toStdString();
+    // What the Qt driver's values store in a set of the same columns.
+    ResultSet driver(ours.columns());
+    QSqlQuery q(c->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM tst_read ORDER BY rec_no")));
+    while (q.next()) {
+        const int r = driver.appendRow();
+        for (int i = 0; i < driver.columnCount(); ++i) driver.setValue(r, i, q.value(i));
+    }
+    ASSERT_EQ(ours.rowCount(), driver.rowCount());
+    EXPECT_EQ(ours.column(ours.columnIndex(u"x")).type, ColumnType::Integer);  // typed by its first value
+    for (int r = 0; r < ours.rowCount(); ++r)
+        for (int i = 0; i < ours.columnCount(); ++i) {
+            EXPECT_EQ(ours.isNull(r, i), driver.isNull(r, i)) << "row " << r << " " << ours.column(i).name.toStdString();
+            EXPECT_EQ(ours.value(r, i), driver.value(r, i)) << "row " << r << " " << ours.column(i).name.toStdString();
+        }
+}
+
 TEST(EmbeddedDatabase, CommitsSurviveAPowerCut)
 {
     QTemporaryDir dir;
