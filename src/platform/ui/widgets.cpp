@@ -42,6 +42,22 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text)
     return i;
 }
 
+int selectStoredText(QComboBox* box, const QString& stored)
+{
+    if (stored.trimmed().isEmpty()) {
+        box->setCurrentIndex(-1);
+        return -1;
+    }
+    int i = box->findText(stored, Qt::MatchExactly);
+    if (i < 0) i = box->findText(stored.trimmed(), Qt::MatchExactly);
+    if (i < 0) {
+        box->addItem(stored);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+    return i;
+}
+
 ListDelegate::ListDelegate(QObject* parent, std::function<QStringList()> entries)
     : QStyledItemDelegate(parent), entries_(std::move(entries))
 {

@@ -1,0 +1,225 @@
+// Forms with drop-downs bound to a stored value, opened on a stored row whose value the list
+// no longer offers (a payment kind or institution type renamed since): the user walks every
+// field and grid cell without choosing (focus, Tab, arrow keys, clicks into cells) and saves.
+// The stored row must come back cell by cell as it was, but for what the save stamps.
+
+#include "accounting/fee_account_rows.h"
+#include "accounting/forms/muh_ana.h"
+#include "accounting/ledger.h"
+#include "core/forms/program.h"
+#include "core/globals.h"
+#include "platform/table/resultset.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "support/test_env.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using core::g;
+using platform::ResultSet;
+
+namespace {
+
+using Row = std::map<QString, QString>;
+
+const QString kGone = QStringLiteral("ESKİ TÜR Ç");
+
+// Every input of the form in turn: focused, then Tab; grids also get arrow keys and a click
+// into their first cells. Nothing is picked.
+void walkWithoutChoosing(QDialog* d)
+{
+    d->show();
+    QApplication::processEvents();
+    const auto inputs = d->findChildren<QWidget*>();
+    for (QWidget* w : inputs) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            auto* m = view->model();
+            if (!m) continue;
+            view->setFocus();
+            for (int r = 0; r < std::min(m->rowCount(), 3); ++r)
+                for (int c = 0; c < std::min(m->columnCount(), 12); ++c) {
+                    const QRect cell = view->visualRect(m->index(r, c));
+                    if (cell.isValid()) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                }
+            for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Tab})
+                QTest::keyClick(view, k);
+        } else if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            if (w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+    }
+}
+
+void click(QDialog* d, const QString& button)
+{
+    auto* b = d->findChild<QPushButton*>(button);
+    ASSERT_TRUE(b) << button.toStdString();
+    b->click();
+}
+
+class StoredChoice : public testenv::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        core::installUiHandlers();
+        platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
+            messages << m.text;
+            return platform::ui::Answer::Ok;
+        });
+        platform::ui::setFormHook([this](const QString& name, QDialog* d) {
+            opened << name;
+            if (name == u"00_xmusteri" && target == u"00_xmusteri_sor1") click(d, QStringLiteral("degisiklik"));
+            if (name == target) {
+                walkWithoutChoosing(d);
+                for (auto* box : d->findChildren<QComboBox*>())
+                    if (box->findText(kGone) >= 0 && box->currentText() == kGone) shownAsStored = true;
+                click(d, saveButton);
+            }
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::setFormHook({});
+        platform::ui::setInteractionHook({});
+        DbTest::TearDown();
+    }
+    Row stored(const QString& table, qint64 key)
+    {
+        Row row;
+        QSqlQuery q(conn().database());
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
+        q.bindValue(QStringLiteral(":k"), key);
+        EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
+        for (int i = 0; i < q.record().count(); ++i) row[q.record().fieldName(i)] = q.value(i).toString();
+        return row;
+    }
+
+    QStringList messages, opened;
+    QString target, saveButton = QStringLiteral("kaydet");
+    bool shownAsStored = false;
+};
+
+struct Case {
+    const char* form;
+    // Lays the stored row (its value missing from the list), returns table and key.
+    std::function<std::pair<QString, qint64>(platform::Connection&)> lay;
+    // Opens the form on that row the way its user does.
+    std::function<void(qint64)> open;
+    QStringList stamped;
+};
+
+qint64 insert(platform::Connection& c, const QString& table, const platform::Params& p)
+{
+    const auto key = c.insertRow(table, p);
+    EXPECT_TRUE(key) << c.lastError().toStdString();
+    return key.value_or(0);
+}
+
+TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
+{
+    const std::vector<Case> cases{
+        {"muh_odeme",
+         [](platform::Connection& db) {
+             auto& G = g();
+             G.ak_oid = 7;
+             G.ak_oad = QStringLiteral("Ayşe Çınar");
+             G.ak_vid = 2;
+             G.mf_adsoy = QStringLiteral("Kasa Görevlisi");
+             testrows::addFeeRow(db, "TAXIT", "1",
+                                 {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}});
+             const qint64 key = insert(db,
+                 G.sql_muh, {{"rec_ogr", 7}, {"rec_veli", 2}, {"islem", "ODEME"}, {"ucret_id", "1"},
+                             {"darum_a", 1}, {"sezon", G.ak_sezon}, {"tarih", QStringLiteral("02/10/2023")},
+                             {"tahsil", 400}, {"borctur", kGone}, {"banka", QStringLiteral("Eski Banka")},
+                             {"belgeno", "A-17"}, {"kayitalan", QStringLiteral("Veli Şükrü")}});
+             return std::pair{G.sql_muh, key};
+         },
+         [](qint64 key) {
+             Form_muh_ana account;
+             const ResultSet& hesap = platform::cursor(QStringLiteral("hesap"));
+             int gridRow = -1;
+             for (int p = 0; p < hesap.count(); ++p)
+                 if (hesap.number(hesap.rowAt(p), hesap.columnIndex(u"rec_no")).wholePart() == key) gridRow = p;
+             ASSERT_GE(gridRow, 0);
+             account.statementButton(gridRow, 10);
+         },
+         {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}},
+        {"33_gg_islem_yeni",
+         [](platform::Connection& db) {
+             auto& G = g();
+             G.mf_adsoy = QStringLiteral("Kasa");
+             G.kessilad_i = -8;
+             const qint64 key = insert(db,
+                 G.sql_gg, {{"kes_sil_ad", -8}, {"darum_a", 1}, {"sezon", 2023},
+                            {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
+                            {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())}, {"toplam", 1250.5},
+                            {"odenen", 1000}, {"odemetur", kGone}, {"urunid", 3}, {"urun2id", 4}, {"urun3id", 5}, {"urun4id", 6}, {"aciklama", QStringLiteral("Kırtasiye")},
+                            {"belgeno", "F-9"}});
+             return std::pair{G.sql_gg, key};
+         },
+         [](qint64 key) {
+             ASSERT_TRUE(accounting::ledger::readTransactions());
+             ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
+             ASSERT_EQ(cur.count(), 1);
+             cur.setCurrent(cur.rowAt(0));
+             g().sql_yer = key;
+             platform::ui::doForm(QStringLiteral("33_gg_islem_yeni"), nullptr);
+         },
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
+        {"00_xmusteri_sor1",
+         [](platform::Connection& db) {
+             platform::Params p{{"okuladi", QStringLiteral("Çınar Kurs")}, {"kurumtur", kGone},
+                                {"il", QStringLiteral("İzmir")},           {"renk", 2},
+                                {"smsfiyat", 5},                           {"kayittar", QStringLiteral("05/10/2023")},
+                                {"verstar", QStringLiteral("06/10/2023")}};
+             for (int n = 1; n <= 15; ++n) p.append({QStringLiteral("prog%1").arg(n), n % 2});
+             const qint64 key = insert(db, g().sqlmusteri, p);
+             return std::pair{g().sqlmusteri, key};
+         },
+         [](qint64) {
+             g().ak_renk = 2;
+             platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        target = QString::fromUtf8(c.form);
+        shownAsStored = false;
+        const auto [table, key] = c.lay(conn());
+        const Row before = stored(table, key);
+        c.open(key);
+        EXPECT_TRUE(opened.contains(target)) << opened.join(u' ').toStdString() << messages.join(u'\n').toStdString();
+        EXPECT_TRUE(shownAsStored) << "the stored value is not the one shown";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        const Row after = stored(table, key);
+        QStringList diff;
+        for (const auto& [column, value] : before) {
+            if (c.stamped.contains(column)) continue;
+            const auto it = after.find(column);
+            if (it == after.end() || it->second != value)
+                diff << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(column, value, it == after.end() ? QString() : it->second);
+        }
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        messages.clear();
+    }
+}
+
+}  // namespace
