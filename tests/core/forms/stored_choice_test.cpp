@@ -4,6 +4,8 @@
 // The stored row must come back cell by cell as it was, but for what the save stamps.
 
 #include "accounting/fee_account_rows.h"
+#include "attendance/attendance.h"
+#include "attendance/attendance_fixture.h"
 #include "accounting/forms/muh_ana.h"
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
@@ -36,28 +38,39 @@ using Row = std::map<QString, QString>;
 
 const QString kGone = QStringLiteral("ESKİ TÜR Ç");
 
-// Every input of the form in turn: focused, then Tab; grids also get arrow keys and a click
-// into their first cells. Nothing is picked.
+// Every input of the form in turn: focused, then Tab; grids also get a click into their
+// first cells, their editable cells opened and left with Tab, and the arrow keys. Nothing is
+// picked.
 void walkWithoutChoosing(QDialog* d)
 {
     d->show();
-    QApplication::processEvents();
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d, 2000));
     const auto inputs = d->findChildren<QWidget*>();
     for (QWidget* w : inputs) {
         if (!w->isVisible() || !w->isEnabled()) continue;
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             auto* m = view->model();
-            if (!m) continue;
+            if (!m || qobject_cast<QComboBox*>(view->parentWidget())) continue;
             view->setFocus();
             for (int r = 0; r < std::min(m->rowCount(), 3); ++r)
-                for (int c = 0; c < std::min(m->columnCount(), 12); ++c) {
-                    const QRect cell = view->visualRect(m->index(r, c));
-                    if (cell.isValid()) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                for (int c = 0; c < std::min(m->columnCount(), 24); ++c) {
+                    const QModelIndex at = m->index(r, c);
+                    const QRect cell = view->visualRect(at);
+                    if (!cell.isValid()) continue;
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                    if (!(m->flags(at) & Qt::ItemIsEditable)) continue;
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                    QApplication::processEvents();
+                    if (QWidget* editor = QApplication::focusWidget(); editor && editor != view)
+                        QTest::keyClick(editor, Qt::Key_Tab);
+                    QApplication::processEvents();
                 }
-            for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Tab})
-                QTest::keyClick(view, k);
+            if (QWidget* editor = QApplication::focusWidget(); editor && editor != view) QTest::keyClick(editor, Qt::Key_Escape);
+            view->setFocus();
+            for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) QTest::keyClick(view, k);
         } else if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
-            if (w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
             w->setFocus();
             QTest::keyClick(w, Qt::Key_Tab);
         }
@@ -72,14 +85,14 @@ void click(QDialog* d, const QString& button)
     b->click();
 }
 
-class StoredChoice : public testenv::DbTest {
+class StoredChoice : public testatt::AttendanceTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        AttendanceTest::SetUp();
         core::installUiHandlers();
         platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
-            messages << m.text;
+            if (!m.text.contains(u"Başarıyla")) messages << m.text;
             return platform::ui::Answer::Ok;
         });
         platform::ui::setFormHook([this](const QString& name, QDialog* d) {
@@ -98,17 +111,17 @@ protected:
     {
         platform::ui::setFormHook({});
         platform::ui::setInteractionHook({});
-        DbTest::TearDown();
+        AttendanceTest::TearDown();
     }
-    Row stored(const QString& table, qint64 key)
+    Row row(const QString& table, qint64 key)
     {
-        Row row;
+        Row out;
         QSqlQuery q(conn().database());
         q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
         q.bindValue(QStringLiteral(":k"), key);
         EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
-        for (int i = 0; i < q.record().count(); ++i) row[q.record().fieldName(i)] = q.value(i).toString();
-        return row;
+        for (int i = 0; i < q.record().count(); ++i) out[q.record().fieldName(i)] = q.value(i).toString();
+        return out;
     }
 
     QStringList messages, opened;
@@ -119,13 +132,13 @@ protected:
 struct Case {
     const char* form;
     // Lays the stored row (its value missing from the list), returns table and key.
-    std::function<std::pair<QString, qint64>(platform::Connection&)> lay;
+    std::function<std::pair<QString, qint64>()> lay;
     // Opens the form on that row the way its user does.
     std::function<void(qint64)> open;
     QStringList stamped;
 };
 
-qint64 insert(platform::Connection& c, const QString& table, const platform::Params& p)
+qint64 insertRow(platform::Connection& c, const QString& table, const platform::Params& p)
 {
     const auto key = c.insertRow(table, p);
     EXPECT_TRUE(key) << c.lastError().toStdString();
@@ -136,15 +149,15 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
 {
     const std::vector<Case> cases{
         {"muh_odeme",
-         [](platform::Connection& db) {
+         [this] {
              auto& G = g();
              G.ak_oid = 7;
              G.ak_oad = QStringLiteral("Ayşe Çınar");
              G.ak_vid = 2;
              G.mf_adsoy = QStringLiteral("Kasa Görevlisi");
-             testrows::addFeeRow(db, "TAXIT", "1",
+             testrows::addFeeRow(conn(), "TAXIT", "1",
                                  {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}});
-             const qint64 key = insert(db,
+             const qint64 key = insertRow(conn(),
                  G.sql_muh, {{"rec_ogr", 7}, {"rec_veli", 2}, {"islem", "ODEME"}, {"ucret_id", "1"},
                              {"darum_a", 1}, {"sezon", G.ak_sezon}, {"tarih", QStringLiteral("02/10/2023")},
                              {"tahsil", 400}, {"borctur", kGone}, {"banka", QStringLiteral("Eski Banka")},
@@ -162,11 +175,11 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          },
          {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}},
         {"33_gg_islem_yeni",
-         [](platform::Connection& db) {
+         [this] {
              auto& G = g();
              G.mf_adsoy = QStringLiteral("Kasa");
              G.kessilad_i = -8;
-             const qint64 key = insert(db,
+             const qint64 key = insertRow(conn(),
                  G.sql_gg, {{"kes_sil_ad", -8}, {"darum_a", 1}, {"sezon", 2023},
                             {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
                             {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())}, {"toplam", 1250.5},
@@ -184,13 +197,13 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          },
          {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
         {"00_xmusteri_sor1",
-         [](platform::Connection& db) {
+         [this] {
              platform::Params p{{"okuladi", QStringLiteral("Çınar Kurs")}, {"kurumtur", kGone},
                                 {"il", QStringLiteral("İzmir")},           {"renk", 2},
                                 {"smsfiyat", 5},                           {"kayittar", QStringLiteral("05/10/2023")},
                                 {"verstar", QStringLiteral("06/10/2023")}};
              for (int n = 1; n <= 15; ++n) p.append({QStringLiteral("prog%1").arg(n), n % 2});
-             const qint64 key = insert(db, g().sqlmusteri, p);
+             const qint64 key = insertRow(conn(), g().sqlmusteri, p);
              return std::pair{g().sqlmusteri, key};
          },
          [](qint64) {
@@ -198,18 +211,62 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
          },
          {}},
+        {"dev_ders_giris",
+         [this] {
+             auto& G = g();
+             G.maxsaat = 10;
+             const qint64 a = student(QStringLiteral("1"), QStringLiteral("Ali Kaya"), QStringLiteral("9-A"));
+             student(QStringLiteral("2"), QStringLiteral("Banu Er"), QStringLiteral("9-A"));
+             const qint64 key = lesson(a, QStringLiteral("Ali Kaya"), QStringLiteral("9-A"), {{4, kGone}},
+                                       testatt::kDay, QStringLiteral("FİZİK"));
+             EXPECT_GE(attendance::readStudents(true), 1);
+             G.a_sinif_a = QStringLiteral("9-A");
+             G.a_sinif_n = 7;
+             G.a_ogretmen_n = 3;
+             G.a_ogretmen_a = QStringLiteral("Ayşe");
+             G.a_ders_a = QStringLiteral("FİZİK");
+             G.ak_saat2 = 4;
+             return std::pair{QStringLiteral("wwdevam"), key};
+         },
+         [](qint64) { platform::ui::doForm(QStringLiteral("dev_ders_giris"), nullptr); },
+         {}},
+        {"00_devamtek",
+         [this] {
+             auto& G = g();
+             G.maxsaat = 6;
+             G.ak_ono = QStringLiteral("1003");
+             G.ak_oad = QStringLiteral("Can Su");
+             G.ak_osin = QStringLiteral("9-B");
+             const qint64 a = student(G.ak_ono.toString(), G.ak_oad.toString(), G.ak_osin.toString());
+             const qint64 key = insert(QStringLiteral("wwdevam"),
+                                       {{QStringLiteral("ogr_id"), a},
+                                        {QStringLiteral("no"), G.ak_ono},
+                                        {QStringLiteral("adisoyadi"), G.ak_oad},
+                                        {QStringLiteral("sinif"), G.ak_osin},
+                                        {QStringLiteral("derstar"), QDateTime(testatt::kDay, QTime(0, 0))},
+                                        {QStringLiteral("ders2"), QStringLiteral("KİMYA")},
+                                        {QStringLiteral("dev2"), kGone},
+                                        {QStringLiteral("ders3"), QStringLiteral("FİZİK")},
+                                        {QStringLiteral("dev3"), QStringLiteral("Geç")}});
+             return std::pair{QStringLiteral("wwdevam"), key};
+         },
+         [](qint64) {
+             EXPECT_EQ(attendance::readLessonClassDay(QStringLiteral("9-B"), testatt::kDay), 1);
+             platform::ui::doForm(QStringLiteral("00_devamtek"), nullptr);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         target = QString::fromUtf8(c.form);
         shownAsStored = false;
-        const auto [table, key] = c.lay(conn());
-        const Row before = stored(table, key);
+        const auto [table, key] = c.lay();
+        const Row before = row(table, key);
         c.open(key);
         EXPECT_TRUE(opened.contains(target)) << opened.join(u' ').toStdString() << messages.join(u'\n').toStdString();
         EXPECT_TRUE(shownAsStored) << "the stored value is not the one shown";
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-        const Row after = stored(table, key);
+        const Row after = row(table, key);
         QStringList diff;
         for (const auto& [column, value] : before) {
             if (c.stamped.contains(column)) continue;
