@@ -255,6 +255,25 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              platform::ui::doForm(QStringLiteral("00_devamtek"), nullptr);
          },
          {}},
+        {"33_gg_ty",
+         [this] {
+             g().mf_adsoy = QStringLiteral("Kasa");
+             const qint64 key = insertRow(conn(), g().sql_gg,
+                                          {{"kes_sil_ad", accounting::ledger::kStaffCard}, {"darum_a", 1},
+                                           {"urun", QStringLiteral("Selin Ak")}, {"urun2", QStringLiteral("Öğretmen")},
+                                           {"urun3", kGone}, {"aciklama", QStringLiteral("Yarım gün")}});
+             return std::pair{g().sql_gg, key};
+         },
+         [](qint64 key) {
+             ASSERT_TRUE(accounting::ledger::readDefinitions(accounting::ledger::kStaffCard, QStringLiteral("cur_gg")));
+             ResultSet& rs = platform::cursor(QStringLiteral("cur_gg"));
+             ASSERT_EQ(rs.count(), 1);
+             rs.setCurrent(rs.rowAt(0));
+             g().g_kessilad = accounting::ledger::kStaffCard;
+             g().sql_yer = key;
+             platform::ui::doForm(QStringLiteral("33_gg_ty"), nullptr);
+         },
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
