@@ -10,9 +10,12 @@
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
 #include "core/globals.h"
+#include "core/opf.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "students/batch.h"
+#include "students/student_rows.h"
 #include "support/test_env.h"
 
 #include <QAbstractItemView>
@@ -78,6 +81,36 @@ void walkWithoutChoosing(QDialog* d)
     }
 }
 
+// The lists the homework scoring offers: one teacher, one hall, one topic; none of them the
+// stored entry's.
+void homeworkLists()
+{
+    using platform::ColumnDef;
+    platform::ResultSet& hoca = platform::cursor(QStringLiteral("cur_hoca"));
+    hoca.setColumns({ColumnDef::text("adisoyadi", 30), ColumnDef::text("brans", 25), ColumnDef::numeric("nbrans", 3),
+                     ColumnDef::text("brans2", 25), ColumnDef::numeric("nbrans2", 3), ColumnDef::text("brans3", 25),
+                     ColumnDef::numeric("nbrans3", 3), ColumnDef::text("brans4", 25), ColumnDef::numeric("nbrans4", 3),
+                     ColumnDef::numeric("rec_no", 4)});
+    hoca.appendRow();
+    hoca.setField(u"adisoyadi", QStringLiteral("Deniz Hoca"));
+    hoca.setField(u"brans", QStringLiteral("Fizik"));
+    hoca.setField(u"nbrans", 12);
+    hoca.setField(u"rec_no", 4);
+    platform::ResultSet& kart = platform::cursor(QStringLiteral("cur_kart"));
+    kart.setColumns({ColumnDef::text("sqlc1", 30), ColumnDef::numeric("rec_no", 5)});
+    kart.appendRow();
+    kart.setField(u"sqlc1", QStringLiteral("Etüt Salonu"));
+    kart.setField(u"rec_no", 2);
+    platform::ResultSet& konu = platform::cursor(QStringLiteral("cur_konu0"));
+    konu.setColumns({ColumnDef::text("konu_ad", 60), ColumnDef::numeric("rec_no", 5), ColumnDef::numeric("ders_kod", 3),
+                     ColumnDef::numeric("konu_kod", 5)});
+    konu.appendRow();
+    konu.setField(u"konu_ad", QStringLiteral("Kuvvet ve Hareket"));
+    konu.setField(u"rec_no", 77);
+    konu.setField(u"ders_kod", 12);
+    platform::cursor(QStringLiteral("cur_ders")).setColumns({ColumnDef::text("dersad", 25), ColumnDef::numeric("dersid", 3)});
+}
+
 void click(QDialog* d, const QString& button)
 {
     auto* b = d->findChild<QPushButton*>(button);
@@ -92,7 +125,7 @@ protected:
         AttendanceTest::SetUp();
         core::installUiHandlers();
         platform::ui::setInteractionHook([this](const platform::ui::Message& m) {
-            if (!m.text.contains(u"Başarıyla")) messages << m.text;
+            if (!m.text.contains(u"Başarıyla") && !m.text.contains(u"kayıt yapıldı")) messages << m.text;
             return platform::ui::Answer::Ok;
         });
         platform::ui::setFormHook([this](const QString& name, QDialog* d) {
@@ -148,6 +181,37 @@ qint64 insertRow(platform::Connection& c, const QString& table, const platform::
 TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
 {
     const std::vector<Case> cases{
+        // The first case: its picker takes every student of the register.
+        {"00_arapor2",
+         [this] {
+             auto& G = g();
+             G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+             G.ak_kosul_a_s = testrows::kRegistered;
+             G.ogrencitur = QStringLiteral("kayitli");
+             G.sql_konusoru = QStringLiteral("konusoru2023");
+             const qint64 ali = testrows::addStudent(conn(), QStringLiteral("Ali Kaya"), {{"sinif", "9-A"}, {"no", "7"}});
+             const qint64 key = insertRow(
+                 conn(), QStringLiteral("konusoru2023"),
+                 {{"ks_oad", QStringLiteral("Ali Kaya")}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
+                  {"ks_tar", QDateTime(QDate::currentDate(), QTime())}, {"ks_saat1", "14:00"}, {"ks_saat2", "15:30"},
+                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 12}, {"ks_hid", 9}, {"ks_hoca", kGone}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("LİSE-KİMYA")}, {"ks_kid", 0},
+                  {"ks_mekan", QStringLiteral("Kapanan Salon")}, {"ks_konu", "Paragraf"}, {"kessilad", 1},
+                  {"darum_a", 1}, {"sezon", 2023}});
+             return std::pair{QStringLiteral("konusoru2023"), key};
+         },
+         [](qint64 key) {
+             using namespace students;
+             homeworkLists();
+             ASSERT_GE(opf::sql_oku(QString(), QStringLiteral("konusoru2023"), kHomework, QString(), {}), 1);
+             platform::cursor(kHomework).goFirst();
+             g().rapor = QStringLiteral("SORU");
+             g().odev_sqlyer = key;
+             ASSERT_TRUE(openPicker());
+             setTickAll(platform::cursor(kPickerStudents), platform::cursor(kPickerClasses), true);
+             buildPicked(platform::cursor(kPickerStudents), platform::cursor(kPicked));
+             platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
+         },
+         {}},
         {"muh_odeme",
          [this] {
              auto& G = g();
