@@ -11,6 +11,7 @@
 #include "core/forms/program.h"
 #include "core/globals.h"
 #include "core/opf.h"
+#include "definitions/forms/00_sinif.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -338,6 +339,30 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              platform::ui::doForm(QStringLiteral("33_gg_ty"), nullptr);
          },
          {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
+        {"00_sinif2",
+         [this] {
+             auto& G = g();
+             G.alanlar = {{QStringLiteral("adisoyadi"), QStringLiteral("Ayşe Kaya")}};
+             G.sql_yer = 0;
+             opf::sql_yaz(G.sql_ogretmen);
+             const qint64 teacher = opf::lastInsertKey();
+             const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
+                                          {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
+                                           {"ogretmenid", teacher}, {"rez1", kGone}, {"rez2", QStringLiteral("FİZİK")},
+                                           {"bastar", "11/09/2023"}, {"bittar", "14/06/2024"}, {"sintar", "01/06/2024"},
+                                           {"dersgun", "1010100"}, {"saat", "  4"}, {"seviye", 10},
+                                           {"darum_a", 1}, {"sezon", 2023}});
+             // The teacher renamed since: the class keeps its copy of the name.
+             conn().exec(QStringLiteral("UPDATE wwogretmen SET adisoyadi = :n WHERE rec_no = :r"),
+                         {{QStringLiteral("n"), QStringLiteral("Ayşe Kaya Demir")}, {QStringLiteral("r"), teacher}});
+             return std::pair{QStringLiteral("wwsinif1"), key};
+         },
+         [](qint64) {
+             g().snfgrp = QStringLiteral("SINIF");
+             definitions::forms::Form_00_sinif list;
+             click(&list, QStringLiteral("degistir"));
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
