@@ -11,6 +11,7 @@
 #include "core/forms/program.h"
 #include "core/globals.h"
 #include "core/opf.h"
+#include "definitions/forms/00_ogretmen.h"
 #include "definitions/forms/00_sinif.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
@@ -135,7 +136,7 @@ protected:
             if (name == target) {
                 walkWithoutChoosing(d);
                 for (auto* box : d->findChildren<QComboBox*>())
-                    if (box->findText(kGone) >= 0 && box->currentText() == kGone) shownAsStored = true;
+                    if (const QString t = box->currentText().trimmed(); t == kGone || t == u"BAY") shownAsStored = true;
                 click(d, saveButton);
             }
             return false;
@@ -360,6 +361,23 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          [](qint64) {
              g().snfgrp = QStringLiteral("SINIF");
              definitions::forms::Form_00_sinif list;
+             click(&list, QStringLiteral("degistir"));
+         },
+         {}},
+        {"00_ogretmen2",
+         [this] {
+             // The only teacher of the list (the class card's teacher left).
+             conn().exec(QStringLiteral("UPDATE wwogretmen SET darum_a = -1"));
+             const QString lesson = g().adersler.value(2);
+             const qint64 key = insertRow(
+                 conn(), g().sql_ogretmen,
+                 {{"adisoyadi", QStringLiteral("Şükrü Öztürk")}, {"cins", QStringLiteral("BAY")}, {"brans", lesson}, {"nbrans", 3},
+                  {"brans2", ""}, {"nbrans2", 0}, {"brans3", ""}, {"nbrans3", 0}, {"brans4", ""}, {"nbrans4", 0},
+                  {"girsinif", "1111111111111"}, {"ucret1", 0}, {"ucret2", 0}, {"ucret3", 0}, {"darum_a", 1}, {"sezon", 2023}});
+             return std::pair{g().sql_ogretmen, key};
+         },
+         [](qint64) {
+             definitions::forms::Form_00_ogretmen list;
              click(&list, QStringLiteral("degistir"));
          },
          {}},
