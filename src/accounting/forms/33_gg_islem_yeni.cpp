@@ -157,8 +157,7 @@ Form_33_gg_islem_yeni::Form_33_gg_islem_yeni(QWidget* parent) : Form(parent)
         toplam_->setValue(platform::Decimal::parse(cellText(cur, u"toplam")).value_or(platform::Decimal()));
         odenen_->setValue(platform::Decimal::parse(cellText(cur, u"odenen")).value_or(platform::Decimal()));
         belgeno_->setText(cellText(cur, u"belgeno"));
-        odeme_->setCurrentIndex(0);
-        platform::ui::selectStoredText(odeme_, cellText(cur, u"odemetur"));  // kept when the list lacks it
+        platform::ui::selectStoredText(odeme_, cellText(cur, u"odemetur"));
         if (cariKey <= 0) cari_->choose(cellText(cur, u"urun3"), cellKey(cur, u"urun3id"));
         banka_->choose(cellText(cur, u"urun4"), cellKey(cur, u"urun4id"));
         if (anaKey == 0) {

@@ -161,7 +161,7 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
         if (urun4_) urun4_->setText(cellOf(rs, u"urun4"));
         if (urun5_) urun5_->setText(cellOf(rs, u"urun5"));
         if (urun6_) urun6_->setText(cellOf(rs, u"urun6"));
-        if (duty_) duty_->setCurrentIndex(int(ledger::duties().indexOf(cellOf(rs, u"urun3"))));
+        if (duty_) platform::ui::selectStoredText(duty_, cellOf(rs, u"urun3"));
         if (il_) {
             const QString both = platform::rtrim(cellOf(rs, u"urun3"));
             il_->setText(both.left(15).trimmed());

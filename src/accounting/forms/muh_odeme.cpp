@@ -100,7 +100,10 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("odemesekli"));
     kind_->addItems(G.odeme);
-    kind_->setCurrentIndex(std::max(0, int(G.odeme.indexOf(stored_.borctur))));
+    // A new payment starts on the first kind; a change keeps the stored one, even one the
+    // list no longer holds.
+    if (change_) platform::ui::selectStoredText(kind_, stored_.borctur);
+    else kind_->setCurrentIndex(0);
     line(QStringLiteral("Ödeme Şekli"), kind_);
     bank_ = new QComboBox(this);
     bank_->setObjectName(QStringLiteral("banka"));

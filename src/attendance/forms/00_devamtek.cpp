@@ -104,7 +104,7 @@ void Form_00_devamtek::selectRow(int row)
     const int hours = std::clamp(g().maxsaat, 1, 20);
     for (int h = 1; h <= hours; ++h) {
         lessons_[h - 1]->setText(platform::rtrim(text(rows, row, QStringLiteral("ders%1").arg(h))));
-        kinds_[h - 1]->setCurrentIndex(kinds_[h - 1]->findText(text(rows, row, QStringLiteral("dev%1").arg(h)).trimmed()));
+        platform::ui::selectStoredText(kinds_[h - 1], text(rows, row, QStringLiteral("dev%1").arg(h)).trimmed());
     }
 }
 

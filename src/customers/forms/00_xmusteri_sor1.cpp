@@ -121,7 +121,7 @@ Form_00_xmusteri_sor1::Form_00_xmusteri_sor1(QWidget* parent) : Form(parent)
                 it.value()->setText(v.trimmed());
             }
         }
-        kind_->setCurrentIndex(qMax(0, kind_->findText(rs.field(u"kurumtur").toString().trimmed())));
+        platform::ui::selectStoredText(kind_, rs.field(u"kurumtur").toString().trimmed());
         price_->setValue(rs.field(u"smsfiyat").toInt());
         status = rs.field(u"renk").toInt();
         for (int n = 1; n <= 15; ++n) products_[n - 1]->setChecked(rs.field(QStringLiteral("prog%1").arg(n)).toInt() == 1);

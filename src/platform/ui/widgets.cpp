@@ -42,12 +42,16 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text)
     return i;
 }
 
-int selectStoredText(QComboBox* box, const QString& text)
+int selectStoredText(QComboBox* box, const QString& stored)
 {
-    if (text.isEmpty()) return -1;
-    int i = box->findText(text);
+    if (stored.trimmed().isEmpty()) {
+        box->setCurrentIndex(-1);
+        return -1;
+    }
+    int i = box->findText(stored, Qt::MatchExactly);
+    if (i < 0) i = box->findText(stored.trimmed(), Qt::MatchExactly);
     if (i < 0) {
-        box->addItem(text);
+        box->addItem(stored);
         i = box->count() - 1;
     }
     box->setCurrentIndex(i);

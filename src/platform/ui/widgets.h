@@ -25,9 +25,11 @@ QLineEdit* displayField(QWidget* parent, const QString& name);
 // so that saving without choosing writes it back unchanged. An empty or zero `data` leaves
 // the combo as it is. Returns the index made current, -1 when none.
 int selectStored(QComboBox* box, const QVariant& data, const QString& text);
-// The same for a combo of texts: the entry `text` made current, added when the list lacks it;
-// an empty `text` leaves the combo as it is.
-int selectStoredText(QComboBox* box, const QString& text);
+// The same for a combo whose entries are the stored texts themselves (a payment kind, an
+// institution type): the entry reading `stored` is made current, a text the list no longer
+// holds is added as stored, and an empty `stored` leaves no entry current, so the combo
+// saves it back empty. Returns the index made current, -1 when none.
+int selectStoredText(QComboBox* box, const QString& stored);
 
 // Edits a grid cell with a drop-down of fixed entries. The drop-down opens on the stored
 // value (a value missing from the list is shown as stored, an empty cell on no entry), and
