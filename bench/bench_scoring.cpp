@@ -1,8 +1,10 @@
 // The scoring run of a TYT exam: 20,000 sheets in cur_sele1 matched by name against 20,000
-// students of the level, then booklet guess, counts, nets, points, averages, group sizes and
-// ranks through the engine; against a plain loop that does the same counting, nets, points
-// and overall ranks on raw answer strings and integer arrays with the keys laid out per slot.
-// Ends with "RATIO scoring <engine / plain>", the engine's time per sheet and peak memory.
+// students of the level, then booklet guess, counts, nets, points, averages, group sizes,
+// ranks and the numbering by name through the engine; against a plain run of the same work on
+// raw bytes and integer arrays (scoring_reference.h), whose values are compared with the
+// engine's before the timing. The same again at 200,000 sheets.
+// Ends with "RATIO scoring <engine / plain>" and "RATIO scoring_200k <engine / plain>", the
+// time per sheet and peak memory of each.
 
 #include "core/globals.h"
 #include "exams/model.h"
@@ -10,6 +12,7 @@
 #include "exams/scoring.h"
 #include "platform/db/schema.h"
 #include "platform/table/resultset.h"
+#include "scoring_reference.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +20,8 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -50,9 +55,9 @@ struct Data {
     std::vector<int> booklet;                                   // 0..3
 };
 
-Data& data()
+Data makeData(int kSheets)
 {
-    static Data d = [] {
+    {
         Data d;
         std::mt19937 rng(20231);
         const char16_t letters[] = u"ABCDE";
@@ -128,91 +133,143 @@ Data& data()
             }
         }
         return d;
-    }();
-    return d;
+    }
 }
 
-double engineSeconds()
+// The data of a size, made once.
+Data& data(int sheets)
 {
-    Data& d = data();
+    static std::map<int, Data> made;
+    auto it = made.find(sheets);
+    if (it == made.end()) it = made.emplace(sheets, makeData(sheets)).first;
+    return it->second;
+}
+
+void compare(const platform::ResultSet& rs, const scoring_ref::Output& o);
+
+double engineSeconds(int sheets, scoring_ref::Output* check = nullptr)
+{
+    Data& d = data(sheets);
     platform::ResultSet sele1 = d.sele1;
     platform::ResultSet students = d.students;
     const auto t0 = std::chrono::steady_clock::now();
     sinav::hesapla(sele1, students, d.setup, sinav::ByName);
     const auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(sele1.rowCount());
+    if (check) compare(sele1, *check);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-// The plain loop: counts per test and sub-lesson, nets in hundredths, the four TYT point
-// kinds in thousandths, and the overall competition ranks of each kind.
-double plainSeconds()
+// The inputs of the plain run as raw bytes, as a reader file and the register give them.
+scoring_ref::Input plainInput(const Data& d)
 {
-    Data& d = data();
+    scoring_ref::Input in;
     const sinav::Setup& s = d.setup;
-    const size_t slots = s.dizina.size();
-    std::array<std::vector<char>, 4> key;
-    std::vector<int> test(slots), ders(slots);
-    for (int b = 0; b < 4; ++b) {
-        key[size_t(b)].resize(slots);
-        for (size_t n = 0; n < slots; ++n) {
-            const QString& k = s.dizina[n].key[size_t(b)];
-            key[size_t(b)][n] = k.isEmpty() ? ' ' : char(k[0].unicode());
-        }
+    const int n = d.sele1.rowCount();
+    const int cIsim = d.sele1.columnIndex(u"isim"), cCa = d.sele1.columnIndex(u"ca");
+    in.name.resize(size_t(n));
+    in.booklet.resize(size_t(n));
+    for (int t = 1; t <= kTests; ++t) {
+        in.answerWidth[size_t(t)] = kSlots;
+        in.answers[size_t(t)].reserve(size_t(n) * kSlots);
     }
-    for (size_t n = 0; n < slots; ++n) { test[n] = s.dizina[n].test; ders[n] = s.dizina[n].ders; }
-    int q = 0;
-    for (int t = 1; t <= kTests; ++t) q += s.gercek[size_t(t)][6];
-
-    const auto t0 = std::chrono::steady_clock::now();
-    const int n = kSheets;
-    std::vector<std::array<int, 50>> counts(static_cast<size_t>(n));  // [t*10 + d*2 + (0 correct, 1 wrong)]
-    std::vector<std::array<long long, 5>> nets(static_cast<size_t>(n)), points(static_cast<size_t>(n));
-    std::vector<std::array<int, 5>> ranks(static_cast<size_t>(n));
-    std::string answer(slots, ' ');
     for (int i = 0; i < n; ++i) {
-        size_t p = 0;
-        for (int t = 1; t <= kTests; ++t)
-            for (int b = 0; b < kSlots; ++b) answer[p++] = d.answers[size_t(i)][size_t(t)][size_t(b)];
-        const std::vector<char>& k = key[size_t(d.booklet[size_t(i)])];
-        auto& c = counts[size_t(i)];
-        c.fill(0);
-        for (size_t m = 0; m < slots; ++m) {
-            const char kc = k[m];
-            if (kc < 'A' || kc > 'E') continue;
-            const char a = answer[m];
-            if (a < 'A' || a > 'E') continue;
-            const int w = a == kc ? 0 : 1;
-            ++c[size_t(test[m] * 10 + w)];
-            if (ders[m]) ++c[size_t(test[m] * 10 + ders[m] * 2 + w)];
+        in.name[size_t(i)] = d.sele1.text(i, cIsim).toStdString();
+        const QString ca = d.sele1.text(i, cCa);
+        in.booklet[size_t(i)] = ca.isEmpty() ? 0 : char(ca[0].unicode());
+        for (int t = 1; t <= kTests; ++t) in.answers[size_t(t)] += d.answers[size_t(i)][size_t(t)];
+    }
+    const int m = d.students.rowCount();
+    for (int r = 0; r < m; ++r) {
+        in.recNo.push_back(d.students.number(r, 0).wholePart());
+        in.studentName.push_back(d.students.text(r, 2).toStdString());
+        in.studentClass.push_back(d.students.text(r, 3).toStdString());
+        in.studentSchool.push_back(d.students.text(r, 4).toStdString());
+        in.studentDept.push_back(d.students.text(r, 5).toStdString());
+    }
+    for (const auto& row : s.dizina) {
+        in.slotTest.push_back(std::uint8_t(row.test));
+        in.slotDers.push_back(std::uint8_t(row.ders >= 1 && row.ders <= s.maxders ? row.ders : 0));
+        for (int b = 0; b < 4; ++b) {
+            const QString& k = row.key[size_t(b)];
+            const char c = k.isEmpty() ? 0 : char(k[0].toUpper().unicode());
+            in.key[size_t(b)].push_back(std::uint8_t(c == '.' || (c >= 'A' && c <= 'E') ? c : c >= '0' && c <= '9' ? '#' : 0));
         }
-        long long sum = 0;
+    }
+    for (int t = 1; t <= kTests; ++t) {
+        in.slots[size_t(t)] = s.slots[size_t(t)];
+        in.questions += s.gercek[size_t(t)][6];
+    }
+    in.dogyan = s.dogyan;
+    in.nameWidth = d.sele1.column(cIsim).width;
+    in.schoolWidth = d.sele1.column(d.sele1.columnIndex(u"okul")).width;
+    in.classWidth = d.sele1.column(d.sele1.columnIndex(u"sinif")).width;
+    in.deptWidth = d.sele1.column(d.sele1.columnIndex(u"bolum")).width;
+    return in;
+}
+
+// Every scored value of the engine's run against the plain run's; the first difference ends
+// the program.
+void compare(const platform::ResultSet& rs, const scoring_ref::Output& o)
+{
+    auto col = [&](const QString& name) {
+        const int c = rs.columnIndex(name);
+        if (c < 0) { std::fprintf(stderr, "no column %s\n", qPrintable(name)); std::exit(1); }
+        return c;
+    };
+    auto check = [&](int row, const QString& name, long long engine, long long plain) {
+        if (engine == plain) return;
+        std::fprintf(stderr, "row %d %s: engine %lld, plain %lld\n", row, qPrintable(name), engine, plain);
+        std::exit(1);
+    };
+    auto whole = [&](int r, int c) { return rs.number(r, c).raw(); };
+    using platform::Decimal;
+    const int n = rs.rowCount();
+    for (int r = 0; r < n; ++r) {
+        const size_t i = size_t(r);
+        check(r, QStringLiteral("ogr_id"), whole(r, col(QStringLiteral("ogr_id"))), o.recNo[i] * Decimal::kOne);
+        const QString ca = rs.text(r, col(QStringLiteral("ca")));
+        check(r, QStringLiteral("ca"), ca.size() == 1 ? ca[0].unicode() : -1, o.booklet[i]);
         for (int t = 1; t <= kTests; ++t) {
-            const long long num = (static_cast<long long>(c[size_t(t * 10)]) * 4 - c[size_t(t * 10 + 1)]) * 100;
-            const long long net = (num >= 0 ? num + 2 : num - 2) / 4;
-            nets[size_t(i)][size_t(t)] = net;
-            sum += net;
+            for (int d = 0; d <= 4; ++d) {
+                const QString dc = QStringLiteral("testd%1%2").arg(t).arg(d), yc = QStringLiteral("testy%1%2").arg(t).arg(d);
+                check(r, dc, whole(r, col(dc)), o.correct[i][size_t(t * 5 + d)] * Decimal::kOne);
+                check(r, yc, whole(r, col(yc)), o.wrong[i][size_t(t * 5 + d)] * Decimal::kOne);
+            }
+            const QString nc = QStringLiteral("testnet%1").arg(t);
+            check(r, nc, whole(r, col(nc)), o.net[i][size_t(t)] * 100);
         }
-        auto& pt = points[size_t(i)];
-        const long long tyt = 100000LL * q + 4000LL * sum;
-        pt[1] = (tyt >= 0 ? tyt + q / 2 : tyt - q / 2) / q;
-        pt[2] = 10 * (nets[size_t(i)][1] + nets[size_t(i)][2]);
-        pt[3] = 10 * (nets[size_t(i)][3] + nets[size_t(i)][4]);
-        pt[4] = 10 * sum;
+        for (int p = 1; p <= scoring_ref::kPoints; ++p) {
+            const QString pc = QStringLiteral("puan%1%2").arg(p).arg(0), ac = QStringLiteral("puan%1%2").arg(p).arg(4);
+            check(r, pc, whole(r, col(pc)), o.point[i][size_t(p)] * 10);
+            check(r, ac, whole(r, col(ac)), o.average[size_t(p)] * 10);
+            for (int g = 0; g < 3; ++g) {
+                const QString gc = QStringLiteral("puan%1%2").arg(p).arg(g + 1);
+                check(r, gc, whole(r, col(gc)), o.groupAverage[i][size_t(p)][size_t(g)] * 10);
+            }
+            for (int g = 0; g < 4; ++g) {
+                const QString sc = QStringLiteral("sira%1%2").arg(p).arg(g);
+                check(r, sc, whole(r, col(sc)), o.rank[i][size_t(p)][size_t(g)] * Decimal::kOne);
+            }
+        }
+        for (int g = 0; g < 3; ++g) {
+            const QString kc = QStringLiteral("kat_%1").arg(g + 1);
+            check(r, kc, whole(r, col(kc)), o.groupSize[i][size_t(g)] * Decimal::kOne);
+        }
+        check(r, QStringLiteral("sira"), whole(r, col(QStringLiteral("sira"))), o.sira[i] * Decimal::kOne);
     }
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int p = 1; p <= 4; ++p) {
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return points[size_t(a)][size_t(p)] > points[size_t(b)][size_t(p)]; });
-        for (size_t r = 0; r < order.size(); ++r)
-            ranks[size_t(order[r])][size_t(p)] =
-                r > 0 && points[size_t(order[r])][size_t(p)] == points[size_t(order[r - 1])][size_t(p)]
-                    ? ranks[size_t(order[r - 1])][size_t(p)]
-                    : int(r + 1);
-    }
+}
+
+double plainSeconds(int sheets, scoring_ref::Output* keep = nullptr)
+{
+    static std::map<int, scoring_ref::Input> inputs;
+    auto it = inputs.find(sheets);
+    if (it == inputs.end()) it = inputs.emplace(sheets, plainInput(data(sheets))).first;
+    const auto t0 = std::chrono::steady_clock::now();
+    scoring_ref::Output out = scoring_ref::run(it->second);
     const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(ranks.data());
+    benchmark::DoNotOptimize(out.sira.data());
+    if (keep) *keep = std::move(out);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -227,11 +284,11 @@ long peakKilobytes()
 
 void BM_Engine(benchmark::State& state)
 {
-    for (auto _ : state) state.SetIterationTime(engineSeconds());
+    for (auto _ : state) state.SetIterationTime(engineSeconds(kSheets));
 }
 void BM_Plain(benchmark::State& state)
 {
-    for (auto _ : state) state.SetIterationTime(plainSeconds());
+    for (auto _ : state) state.SetIterationTime(plainSeconds(kSheets));
 }
 
 BENCHMARK(BM_Engine)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -242,19 +299,34 @@ BENCHMARK(BM_Plain)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecon
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    data();
+    // Both runs give the same values before either is timed.
+    {
+        scoring_ref::Output plain;
+        plainSeconds(kSheets, &plain);
+        engineSeconds(kSheets, &plain);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Alternating runs, so a passing disturbance does not decide the ratio.
-    double ours = 0, plain = 0;
-    constexpr int kRuns = 5;
-    for (int i = 0; i < kRuns; ++i) {
-        ours += engineSeconds();
-        plain += plainSeconds();
-    }
-    std::printf("engine: %.2f us per sheet (%d sheets)\n", ours / kRuns / kSheets * 1e6, kSheets);
-    std::printf("peak memory: %ld kB\n", peakKilobytes());
-    std::printf("RATIO scoring %.3f\n", ours / plain);
+    auto ratio = [](int sheets, int runs, bool second) {
+        if (sheets != kSheets) {
+            scoring_ref::Output plain;
+            plainSeconds(sheets, &plain);
+            engineSeconds(sheets, &plain);
+        }
+        double ours = 0, plain = 0;
+        for (int i = 0; i < runs; ++i) {
+            ours += engineSeconds(sheets);
+            plain += plainSeconds(sheets);
+        }
+        std::printf("engine: %.2f us per sheet, plain %.2f us (%d sheets)\n", ours / runs / sheets * 1e6,
+                    plain / runs / sheets * 1e6, sheets);
+        std::printf("peak memory: %ld kB\n", peakKilobytes());
+        std::printf("RATIO scoring%s %.3f\n", second ? "_200k" : "", ours / plain);
+        std::fflush(stdout);
+    };
+    ratio(kSheets, 5, false);
+    ratio(10 * kSheets, 3, true);
     return 0;
 }
