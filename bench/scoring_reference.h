@@ -273,13 +273,13 @@ inline Output run(const Input& in)
         kc[size_t(b)].resize(slots);
         for (size_t m = 0; m < slots; ++m) kc[size_t(b)][m] = keyCode[in.key[size_t(b)][m]];
     }
-    std::uint8_t outcome[8][7];
-    for (int k = 0; k < 8; ++k)
-        for (int a = 0; a < 7; ++a) outcome[k][a] = k == 0 ? 0 : (k == 1 || (a != 0 && a == k)) ? 1 : a != 0 ? 2 : 0;
-    std::vector<std::uint8_t> testCell(slots), dersCell(slots);
+    // Slots in runs of one test and sub-lesson, counted a run at a time.
+    struct Span { size_t from, to; int test, ders; };
+    std::vector<Span> spans;
     for (size_t m = 0; m < slots; ++m) {
-        testCell[m] = std::uint8_t(in.slotTest[m] * 5);
-        dersCell[m] = in.slotDers[m] ? std::uint8_t(in.slotTest[m] * 5 + in.slotDers[m]) : std::uint8_t((kTests + 1) * 5);
+        if (spans.empty() || spans.back().test != in.slotTest[m] || spans.back().ders != in.slotDers[m])
+            spans.push_back({m, m, in.slotTest[m], in.slotDers[m]});
+        spans.back().to = m + 1;
     }
     out.booklet.resize(static_cast<size_t>(n));
     out.correct.resize(static_cast<size_t>(n));
@@ -291,9 +291,8 @@ inline Output run(const Input& in)
         size_t p = 0;
         for (int t = 1; t <= kTests; ++t) {
             const size_t w = size_t(in.answerWidth[t]), use = std::min(w, size_t(in.slots[t]));
-            const char* a = in.answers[size_t(t)].data() + size_t(i) * w;
-            for (size_t j = 0; j < use; ++j) answer[p + j] = std::uint8_t(a[j]);
-            for (size_t j = use; j < size_t(in.slots[t]); ++j) answer[p + j] = ' ';
+            std::memcpy(answer.data() + p, in.answers[size_t(t)].data() + size_t(i) * w, use);
+            std::memset(answer.data() + p + use, ' ', size_t(in.slots[t]) - use);
             p += size_t(in.slots[t]);
         }
         char b = in.booklet[size_t(i)];
@@ -312,19 +311,31 @@ inline Output run(const Input& in)
             book = best;
         }
         out.booklet[size_t(i)] = b;
-        std::int16_t cell[3][(kTests + 1) * 5 + 1] = {};
+        for (size_t m = 0; m < slots; ++m) answer[m] = answerCode[answer[m]];
+        auto& cor = out.correct[size_t(i)];
+        auto& wro = out.wrong[size_t(i)];
+        cor.fill(0);
+        wro.fill(0);
         const std::uint8_t* k = kc[size_t(book)].data();
-        for (size_t m = 0; m < slots; ++m) {
-            const std::uint8_t o = outcome[k[m]][answerCode[answer[m]]];
-            ++cell[o][testCell[m]];
-            ++cell[o][dersCell[m]];
+        for (const Span& sp : spans) {
+            int c = 0, w = 0;
+            for (size_t m = sp.from; m < sp.to; ++m) {
+                const int ac = answer[m], key = k[m];
+                const int ok = (key == 1) | ((ac != 0) & (ac == key));
+                c += ok;
+                w += (key != 0) & (ac != 0) & (ok ^ 1);
+            }
+            cor[size_t(sp.test * 5)] = std::int16_t(cor[size_t(sp.test * 5)] + c);
+            wro[size_t(sp.test * 5)] = std::int16_t(wro[size_t(sp.test * 5)] + w);
+            if (sp.ders) {
+                cor[size_t(sp.test * 5 + sp.ders)] = std::int16_t(cor[size_t(sp.test * 5 + sp.ders)] + c);
+                wro[size_t(sp.test * 5 + sp.ders)] = std::int16_t(wro[size_t(sp.test * 5 + sp.ders)] + w);
+            }
         }
-        std::copy_n(cell[1], (kTests + 1) * 5, out.correct[size_t(i)].data());
-        std::copy_n(cell[2], (kTests + 1) * 5, out.wrong[size_t(i)].data());
         i64 sum = 0;
         auto& net = out.net[size_t(i)];
         for (int t = 1; t <= kTests; ++t) {
-            net[size_t(t)] = divRound((i64(cell[1][t * 5]) * in.dogyan - cell[2][t * 5]) * 100, in.dogyan);
+            net[size_t(t)] = divRound((i64(cor[size_t(t * 5)]) * in.dogyan - wro[size_t(t * 5)]) * 100, in.dogyan);
             sum += net[size_t(t)];
         }
         auto& pt = out.point[size_t(i)];
