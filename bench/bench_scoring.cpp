@@ -217,46 +217,51 @@ void compare(const platform::ResultSet& rs, const scoring_ref::Output& o)
         if (c < 0) { std::fprintf(stderr, "no column %s\n", qPrintable(name)); std::exit(1); }
         return c;
     };
-    auto check = [&](int row, const QString& name, long long engine, long long plain) {
+    auto check = [&](int row, int c, long long engine, long long plain) {
         if (engine == plain) return;
-        std::fprintf(stderr, "row %d %s: engine %lld, plain %lld\n", row, qPrintable(name), engine, plain);
+        std::fprintf(stderr, "row %d %s: engine %lld, plain %lld\n", row, qPrintable(rs.column(c).name), engine, plain);
         std::exit(1);
     };
-    auto whole = [&](int r, int c) { return rs.number(r, c).raw(); };
     using platform::Decimal;
+    constexpr int P = scoring_ref::kPoints;
+    const int cId = col(QStringLiteral("ogr_id")), cCa = col(QStringLiteral("ca")), cSira = col(QStringLiteral("sira"));
+    int cD[kTests + 1][5], cY[kTests + 1][5], cNet[kTests + 1], cPuan[P + 1][5], cRank[P + 1][4], cKat[3];
+    for (int t = 1; t <= kTests; ++t) {
+        for (int d = 0; d <= 4; ++d) {
+            cD[t][d] = col(QStringLiteral("testd%1%2").arg(t).arg(d));
+            cY[t][d] = col(QStringLiteral("testy%1%2").arg(t).arg(d));
+        }
+        cNet[t] = col(QStringLiteral("testnet%1").arg(t));
+    }
+    for (int p = 1; p <= P; ++p) {
+        for (int k = 0; k <= 4; ++k) cPuan[p][k] = col(QStringLiteral("puan%1%2").arg(p).arg(k));
+        for (int g = 0; g < 4; ++g) cRank[p][g] = col(QStringLiteral("sira%1%2").arg(p).arg(g));
+    }
+    for (int g = 0; g < 3; ++g) cKat[g] = col(QStringLiteral("kat_%1").arg(g + 1));
+    auto raw = [&](int r, int c) { return rs.number(r, c).raw(); };
     const int n = rs.rowCount();
     for (int r = 0; r < n; ++r) {
         const size_t i = size_t(r);
-        check(r, QStringLiteral("ogr_id"), whole(r, col(QStringLiteral("ogr_id"))), o.recNo[i] * Decimal::kOne);
-        const QString ca = rs.text(r, col(QStringLiteral("ca")));
-        check(r, QStringLiteral("ca"), ca.size() == 1 ? ca[0].unicode() : -1, o.booklet[i]);
+        check(r, cId, raw(r, cId), o.recNo[i] * Decimal::kOne);
+        const QString ca = rs.text(r, cCa);
+        check(r, cCa, ca.size() == 1 ? ca[0].unicode() : -1, o.booklet[i]);
         for (int t = 1; t <= kTests; ++t) {
             for (int d = 0; d <= 4; ++d) {
-                const QString dc = QStringLiteral("testd%1%2").arg(t).arg(d), yc = QStringLiteral("testy%1%2").arg(t).arg(d);
-                check(r, dc, whole(r, col(dc)), o.correct[i][size_t(t * 5 + d)] * Decimal::kOne);
-                check(r, yc, whole(r, col(yc)), o.wrong[i][size_t(t * 5 + d)] * Decimal::kOne);
+                check(r, cD[t][d], raw(r, cD[t][d]), o.correct[i][size_t(t * 5 + d)] * Decimal::kOne);
+                check(r, cY[t][d], raw(r, cY[t][d]), o.wrong[i][size_t(t * 5 + d)] * Decimal::kOne);
             }
-            const QString nc = QStringLiteral("testnet%1").arg(t);
-            check(r, nc, whole(r, col(nc)), o.net[i][size_t(t)] * 100);
+            check(r, cNet[t], raw(r, cNet[t]), o.net[i][size_t(t)] * 100);
         }
-        for (int p = 1; p <= scoring_ref::kPoints; ++p) {
-            const QString pc = QStringLiteral("puan%1%2").arg(p).arg(0), ac = QStringLiteral("puan%1%2").arg(p).arg(4);
-            check(r, pc, whole(r, col(pc)), o.point[i][size_t(p)] * 10);
-            check(r, ac, whole(r, col(ac)), o.average[size_t(p)] * 10);
-            for (int g = 0; g < 3; ++g) {
-                const QString gc = QStringLiteral("puan%1%2").arg(p).arg(g + 1);
-                check(r, gc, whole(r, col(gc)), o.groupAverage[i][size_t(p)][size_t(g)] * 10);
-            }
-            for (int g = 0; g < 4; ++g) {
-                const QString sc = QStringLiteral("sira%1%2").arg(p).arg(g);
-                check(r, sc, whole(r, col(sc)), o.rank[i][size_t(p)][size_t(g)] * Decimal::kOne);
-            }
+        for (int p = 1; p <= P; ++p) {
+            check(r, cPuan[p][0], raw(r, cPuan[p][0]), o.point[i][size_t(p)] * 10);
+            check(r, cPuan[p][4], raw(r, cPuan[p][4]), o.average[size_t(p)] * 10);
+            for (int g = 0; g < 3; ++g)
+                check(r, cPuan[p][g + 1], raw(r, cPuan[p][g + 1]), o.groupAverage[i][size_t(p)][size_t(g)] * 10);
+            for (int g = 0; g < 4; ++g)
+                check(r, cRank[p][g], raw(r, cRank[p][g]), o.rank[i][size_t(p)][size_t(g)] * Decimal::kOne);
         }
-        for (int g = 0; g < 3; ++g) {
-            const QString kc = QStringLiteral("kat_%1").arg(g + 1);
-            check(r, kc, whole(r, col(kc)), o.groupSize[i][size_t(g)] * Decimal::kOne);
-        }
-        check(r, QStringLiteral("sira"), whole(r, col(QStringLiteral("sira"))), o.sira[i] * Decimal::kOne);
+        for (int g = 0; g < 3; ++g) check(r, cKat[g], raw(r, cKat[g]), o.groupSize[i][size_t(g)] * Decimal::kOne);
+        check(r, cSira, raw(r, cSira), o.sira[i] * Decimal::kOne);
     }
 }
 
@@ -304,6 +309,8 @@ int main(int argc, char** argv)
         scoring_ref::Output plain;
         plainSeconds(kSheets, &plain);
         engineSeconds(kSheets, &plain);
+        std::printf("values agree on %d sheets, %d matched\n", kSheets,
+                    int(std::count_if(plain.recNo.begin(), plain.recNo.end(), [](long long v) { return v != 0; })));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -314,6 +321,8 @@ int main(int argc, char** argv)
             scoring_ref::Output plain;
             plainSeconds(sheets, &plain);
             engineSeconds(sheets, &plain);
+            std::printf("values agree on %d sheets, %d matched\n", sheets,
+                        int(std::count_if(plain.recNo.begin(), plain.recNo.end(), [](long long v) { return v != 0; })));
         }
         double ours = 0, plain = 0;
         for (int i = 0; i < runs; ++i) {
