@@ -350,8 +350,9 @@ private:
     // Texts cut to the column's width. With `before` (the cells as read) only the rows whose
     // text changes are handed over; without it the result set skips the cells that hold the
     // text already.
+    // With `only`, just the rows it marks.
     template <class Texts, class Before = std::vector<QString>>
-    void writeTexts(int col, const Texts& v, const Before* before = nullptr)
+    void writeTexts(int col, const Texts& v, const Before* before = nullptr, const std::vector<std::uint8_t>* only = nullptr)
     {
         if (col < 0) return;
         const int width = rs_.column(col).width;
@@ -360,6 +361,7 @@ private:
         rows.reserve(rows_.size());
         texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
+            if (only && !(*only)[i]) continue;
             const int r = rows_[i];
             const QStringView all(v[i]);
             const QStringView c = width > 0 && all.size() > width ? all.first(width) : all;
@@ -603,25 +605,37 @@ private:
 
     void storeMatching()
     {
-        writeTexts(col_.okul, okul_, &okul0_);
-        writeSame(col_.skayit, Decimal::kOne);
-        writeTexts(col_.isim, isim_, &isim0_);
-        writeTexts(col_.sinif, sinif_, &sinif0_);
-        writeTexts(col_.bolum, bolum_, &bolum0_);
-        // Number and identity number change only on the rows that took a student over.
-        for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
-            if (rowCol < 0) continue;
-            const int width = rs_.column(rowCol).width;
-            std::vector<int> rows;
-            std::vector<QStringView> texts;
-            for (int i = 0; i < n_; ++i) {
-                if (taken_[size_t(i)] < 0) continue;
-                const QStringView full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QStringView();
-                rows.push_back(rows_[size_t(i)]);
-                texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
-            }
-            rs_.setTexts(rowCol, rows, texts);
+        // A row that took a student over gets the register's cells as they are kept, cut to
+        // the column; the others keep theirs, written only where tidying changed them.
+        std::vector<int> takenRows, takenFrom;
+        std::vector<std::uint8_t> own(size_t(n_), 1);
+        for (int i = 0; i < n_; ++i) {
+            if (taken_[size_t(i)] < 0) continue;
+            own[size_t(i)] = 0;
+            takenRows.push_back(rows_[size_t(i)]);
+            takenFrom.push_back(students_[size_t(taken_[size_t(i)])]);
         }
+        auto takeTexts = [&](int col, int studentCol) {
+            if (col < 0) return;
+            if (studentCol >= 0) {
+                rs_.copyTexts(col, takenRows, st_, studentCol, takenFrom, rs_.column(col).width);
+            } else {
+                const std::vector<QStringView> none(takenRows.size());
+                rs_.setTexts(col, takenRows, none);
+            }
+        };
+        writeTexts(col_.okul, okul_, &okul0_, &own);
+        takeTexts(col_.okul, sc_.okul);
+        writeSame(col_.skayit, Decimal::kOne);
+        writeTexts(col_.isim, isim_, &isim0_, &own);
+        takeTexts(col_.isim, sc_.adisoyadi);
+        writeTexts(col_.sinif, sinif_, &sinif0_, &own);
+        takeTexts(col_.sinif, sc_.sinif);
+        writeTexts(col_.bolum, bolum_, &bolum0_, &own);
+        takeTexts(col_.bolum, sc_.bolum);
+        // Number and identity number change only on the rows that took a student over.
+        takeTexts(col_.ogno, sc_.no);
+        takeTexts(col_.kimlikno, sc_.ogkimno);
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
         writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
         // The class group: the school cut or padded to eight, then the class, at most 20 in all.
