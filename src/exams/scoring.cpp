@@ -276,16 +276,6 @@ std::uint8_t answerCode(char16_t c)
     return 0;
 }
 
-int bookletOf(const QString& ca)
-{
-    if (ca.isEmpty()) return 0;
-    switch (ca[0].unicode()) {
-    case u'B': case u'b': return 1;
-    case u'C': case u'c': return 2;
-    case u'D': case u'd': return 3;
-    default: return 0;
-    }
-}
 
 // The run keeps what it reads and computes in plain vectors, one a column, and touches the
 // result sets a column at a time: every input column is read once, every output column
@@ -695,8 +685,11 @@ private:
         // Answers are read a block of rows at a time, so that their buffers stay small.
         constexpr size_t kBlock = 512;
         std::array<ResultSet::TextRun, 13> answers;
-        std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
-        const std::vector<QString> ca0 = ca;
+        // The booklet as read; a guess is written only to the rows that needed one.
+        const ResultSet::TextRun ca = readRun(rs_, rows_, col_.ca);
+        std::vector<int> guessedRows;
+        std::vector<QStringView> guessed;
+        static constexpr char16_t kGuess[4][2] = {u"a", u"b", u"c", u"d"};
 
         // Outputs: [test][0..4] correct and wrong of the tests in use.
         const size_t stride = size_t(maxtest_ + 1) * 5;
@@ -739,8 +732,11 @@ private:
             };
             layOut([&](size_t at, char16_t ch) { ans[at] = ch < 128 ? answerTable[ch] : 0; },
                    [&](size_t at) { ans[at] = 0; });
-            QString& c = ca[size_t(i)];
-            if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
+            const QStringView c = ca[size_t(i)];
+            int booklet = 0;
+            if (c.size() == 1 && c[0] >= u'A' && c[0] <= u'D') {
+                booklet = c[0].unicode() - u'A';
+            } else {
                 layOut([&](size_t at, char16_t ch) { raw[at] = ch; }, [&](size_t at) { raw[at] = u' '; });
                 const char16_t* a = raw.data();
                 int best = 0, bestCount = 0;
@@ -750,11 +746,16 @@ private:
                     for (size_t m = 0; m < slots; ++m) count += u[m] != 0 && a[m] == u[m];
                     if (count > bestCount) { best = k; bestCount = count; }
                 }
-                c = QString(QChar(u'a' + best));
+                booklet = best;
+                const QStringView guess(kGuess[best], 1);
+                if (c != guess || ca.nulls[size_t(i)]) {
+                    guessedRows.push_back(rows_[size_t(i)]);
+                    guessed.push_back(guess);
+                }
             }
             // A slot is correct when its key is "." or the answer's letter; wrong when it has a
             // key and an answer that is not correct; a key of a digit no answer matches.
-            const std::uint8_t* k = key[size_t(bookletOf(c))].data();
+            const std::uint8_t* k = key[size_t(booklet)].data();
             const std::uint8_t* a = ans.data();
             std::int16_t* cor = correct.data() + size_t(i) * stride;
             std::int16_t* wro = wrong.data() + size_t(i) * stride;
@@ -787,7 +788,7 @@ private:
             tick(StepNets, i + 1, n_);
         }
 
-        writeTexts(col_.ca, ca, &ca0);
+        if (col_.ca >= 0) rs_.setTexts(col_.ca, guessedRows, guessed);
         std::vector<i64> column(static_cast<size_t>(n_));
         auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
             if (col < 0) return;
