@@ -890,8 +890,7 @@ private:
         end(step, count, count);
     }
 
-    // Rows by descending value. Rows of equal value share their rank whatever their order, so
-    // the order among them is free: point and row go into one number sorted as it is.
+    // Rows by descending value, equal values in row order.
     static void descending(const std::vector<i64>& v, std::vector<int>& order)
     {
         std::iota(order.begin(), order.end(), 0);
@@ -900,10 +899,18 @@ private:
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[size_t(a)] > v[size_t(b)]; });
             return;
         }
-        std::vector<std::uint64_t> packed(v.size());
+        // Sorted by the point's half alone, eleven bits at a pass: each pass keeps the order
+        // it is given, so rows of equal points stay in row order.
+        std::vector<std::uint64_t> packed(v.size()), spare(v.size());
         for (size_t i = 0; i < v.size(); ++i)
             packed[i] = (std::uint64_t(std::uint32_t(i64(INT32_MAX) - v[i])) << 32) | std::uint32_t(i);
-        std::sort(packed.begin(), packed.end());
+        for (const int shift : {32, 43, 54}) {
+            std::array<std::uint32_t, 2049> at{};
+            for (const std::uint64_t x : packed) ++at[((x >> shift) & 0x7FF) + 1];
+            for (size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+            for (const std::uint64_t x : packed) spare[at[(x >> shift) & 0x7FF]++] = x;
+            packed.swap(spare);
+        }
         for (size_t k = 0; k < v.size(); ++k) order[k] = int(std::uint32_t(packed[k]));
     }
 
