@@ -371,15 +371,21 @@ inline Output run(const Input& in)
         }
     }
 
-    // Ranks: one descending sort a point kind (point and row in one number), then one walk
+    // Ranks: one descending radix sort a point kind (point and row in one number), then one walk
     // that ranks overall and in every group, equal points sharing the first place.
     out.rank.resize(static_cast<size_t>(n));
-    std::vector<std::uint64_t> order(static_cast<size_t>(n));
+    std::vector<std::uint64_t> order(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
     struct State { int pos = 0, rank = 0; i64 last = 0; };
     for (int p = 1; p <= kPoints; ++p) {
         for (int i = 0; i < n; ++i)
             order[size_t(i)] = (std::uint64_t(std::uint32_t(0x7FFFFFFF - out.point[size_t(i)][size_t(p)])) << 32) | std::uint32_t(i);
-        std::sort(order.begin(), order.end());
+        for (const int shift : {32, 43, 54}) {  // by the point's half, eleven bits at a pass
+            std::array<std::uint32_t, 2049> at{};
+            for (const std::uint64_t x : order) ++at[((x >> shift) & 0x7FF) + 1];
+            for (size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+            for (const std::uint64_t x : order) spare[at[(x >> shift) & 0x7FF]++] = x;
+            order.swap(spare);
+        }
         std::array<std::vector<State>, 4> st;
         st[0].resize(1);
         for (int g = 0; g < 3; ++g) st[size_t(g + 1)].resize(size_t(groups[size_t(g)].size()));
