@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <span>
@@ -275,16 +276,6 @@ std::uint8_t answerCode(char16_t c)
     return 0;
 }
 
-int bookletOf(const QString& ca)
-{
-    if (ca.isEmpty()) return 0;
-    switch (ca[0].unicode()) {
-    case u'B': case u'b': return 1;
-    case u'C': case u'c': return 2;
-    case u'D': case u'd': return 3;
-    default: return 0;
-    }
-}
 
 // The run keeps what it reads and computes in plain vectors, one a column, and touches the
 // result sets a column at a time: every input column is read once, every output column
@@ -349,8 +340,9 @@ private:
     // Texts cut to the column's width. With `before` (the cells as read) only the rows whose
     // text changes are handed over; without it the result set skips the cells that hold the
     // text already.
+    // With `only`, just the rows it marks.
     template <class Texts, class Before = std::vector<QString>>
-    void writeTexts(int col, const Texts& v, const Before* before = nullptr)
+    void writeTexts(int col, const Texts& v, const Before* before = nullptr, const std::vector<std::uint8_t>* only = nullptr)
     {
         if (col < 0) return;
         const int width = rs_.column(col).width;
@@ -359,6 +351,7 @@ private:
         rows.reserve(rows_.size());
         texts.reserve(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i) {
+            if (only && !(*only)[i]) continue;
             const int r = rows_[i];
             const QStringView all(v[i]);
             const QStringView c = width > 0 && all.size() > width ? all.first(width) : all;
@@ -470,16 +463,49 @@ private:
     // is used again, so neither side makes a string a row.
     struct KeyIndex {
         std::vector<char16_t> chars;
-        QHash<QStringView, int> ix;
+        std::vector<std::size_t> starts;  // key of entry e: chars[starts[e], starts[e + 1])
+        std::vector<int> student;         // by entry
+        std::vector<int> slot;            // open addressing: entry, -1 empty
+        std::vector<std::uint32_t> tag;   // by slot: the high half of its key's hash
         mutable std::vector<char16_t> probe;
 
+        static std::uint64_t hashOf(const char16_t* p, size_t n)
+        {
+            std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+            size_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            std::uint64_t w = 0;
+            std::memcpy(&w, p + i, (n - i) * sizeof(char16_t));
+            h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+            return h ^ (h >> 29);
+        }
+        bool same(int e, const char16_t* p, size_t n) const
+        {
+            return starts[size_t(e) + 1] - starts[size_t(e)] == n &&
+                   std::memcmp(chars.data() + starts[size_t(e)], p, n * sizeof(char16_t)) == 0;
+        }
+        // The entry of a folded key, or the empty slot where it goes.
+        size_t slotOf(const char16_t* p, size_t n) const
+        {
+            const size_t mask = slot.size() - 1;
+            const std::uint64_t h = hashOf(p, n);
+            const auto t = std::uint32_t(h >> 32);
+            for (size_t s = h & mask;; s = (s + 1) & mask)
+                if (slot[s] < 0 || (tag[s] == t && same(slot[s], p, n))) return s;
+        }
         // Student position whose key is the text's key; -1 when none.
         int find(QStringView text) const
         {
+            if (slot.empty()) return -1;
             probe.resize(size_t(text.size()));
             foldInto(text, probe.data());
-            auto it = ix.constFind(QStringView(probe.data(), text.size()));
-            return it == ix.constEnd() ? -1 : it.value();
+            const int e = slot[slotOf(probe.data(), probe.size())];
+            return e < 0 ? -1 : student[size_t(e)];
         }
     };
     KeyIndex firstIndex(int col)
@@ -487,20 +513,27 @@ private:
         KeyIndex k;
         if (col < 0) return k;
         const auto& v = studentColumn(col);
-        std::vector<std::size_t> starts(v.size() + 1, 0);
+        size_t cap = 16;
+        while (cap < 2 * v.size()) cap *= 2;
+        k.slot.assign(cap, -1);
+        k.tag.assign(cap, 0);
+        k.starts.reserve(v.size() + 1);
+        k.starts.push_back(0);
         for (size_t s = 0; s < v.size(); ++s) {
-            starts[s] = k.chars.size();
             if (v[s].isEmpty() || v[s][0].isSpace()) continue;
             const QStringView t = rightTrimmed(v[s]);
-            k.chars.resize(starts[s] + size_t(t.size()));
-            foldInto(t, k.chars.data() + starts[s]);
-        }
-        starts[v.size()] = k.chars.size();
-        k.ix.reserve(qsizetype(v.size()));
-        for (size_t s = 0; s < v.size(); ++s) {
-            if (v[s].isEmpty() || v[s][0].isSpace()) continue;
-            const QStringView key(k.chars.data() + starts[s], qsizetype(starts[s + 1] - starts[s]));
-            if (!k.ix.contains(key)) k.ix.insert(key, int(s));
+            const size_t at = k.chars.size(), n = size_t(t.size());
+            k.chars.resize(at + n);
+            foldInto(t, k.chars.data() + at);
+            const size_t where = k.slotOf(k.chars.data() + at, n);
+            if (k.slot[where] >= 0) {  // equal keys: the first in file order
+                k.chars.resize(at);
+                continue;
+            }
+            k.slot[where] = int(k.student.size());
+            k.tag[where] = std::uint32_t(KeyIndex::hashOf(k.chars.data() + at, n) >> 32);
+            k.student.push_back(int(s));
+            k.starts.push_back(k.chars.size());
         }
         return k;
     }
@@ -562,25 +595,37 @@ private:
 
     void storeMatching()
     {
-        writeTexts(col_.okul, okul_, &okul0_);
-        writeSame(col_.skayit, Decimal::kOne);
-        writeTexts(col_.isim, isim_, &isim0_);
-        writeTexts(col_.sinif, sinif_, &sinif0_);
-        writeTexts(col_.bolum, bolum_, &bolum0_);
-        // Number and identity number change only on the rows that took a student over.
-        for (auto [rowCol, studentCol] : {std::pair{col_.ogno, sc_.no}, std::pair{col_.kimlikno, sc_.ogkimno}}) {
-            if (rowCol < 0) continue;
-            const int width = rs_.column(rowCol).width;
-            std::vector<int> rows;
-            std::vector<QStringView> texts;
-            for (int i = 0; i < n_; ++i) {
-                if (taken_[size_t(i)] < 0) continue;
-                const QStringView full = studentCol >= 0 ? studentColumn(studentCol)[size_t(taken_[size_t(i)])] : QStringView();
-                rows.push_back(rows_[size_t(i)]);
-                texts.push_back(width > 0 && full.size() > width ? full.left(width) : full);
-            }
-            rs_.setTexts(rowCol, rows, texts);
+        // A row that took a student over gets the register's cells as they are kept, cut to
+        // the column; the others keep theirs, written only where tidying changed them.
+        std::vector<int> takenRows, takenFrom;
+        std::vector<std::uint8_t> own(size_t(n_), 1);
+        for (int i = 0; i < n_; ++i) {
+            if (taken_[size_t(i)] < 0) continue;
+            own[size_t(i)] = 0;
+            takenRows.push_back(rows_[size_t(i)]);
+            takenFrom.push_back(students_[size_t(taken_[size_t(i)])]);
         }
+        auto takeTexts = [&](int col, int studentCol) {
+            if (col < 0) return;
+            if (studentCol >= 0) {
+                rs_.copyTexts(col, takenRows, st_, studentCol, takenFrom, rs_.column(col).width);
+            } else {
+                const std::vector<QStringView> none(takenRows.size());
+                rs_.setTexts(col, takenRows, none);
+            }
+        };
+        writeTexts(col_.okul, okul_, &okul0_, &own);
+        takeTexts(col_.okul, sc_.okul);
+        writeSame(col_.skayit, Decimal::kOne);
+        writeTexts(col_.isim, isim_, &isim0_, &own);
+        takeTexts(col_.isim, sc_.adisoyadi);
+        writeTexts(col_.sinif, sinif_, &sinif0_, &own);
+        takeTexts(col_.sinif, sc_.sinif);
+        writeTexts(col_.bolum, bolum_, &bolum0_, &own);
+        takeTexts(col_.bolum, sc_.bolum);
+        // Number and identity number change only on the rows that took a student over.
+        takeTexts(col_.ogno, sc_.no);
+        takeTexts(col_.kimlikno, sc_.ogkimno);
         writeNumbers(col_.ogr_id, ogrId_, Decimal::kOne);
         writeSame(col_.kat[5], i64(n_) * Decimal::kOne);
         // The class group: the school cut or padded to eight, then the class, at most 20 in all.
@@ -640,26 +685,31 @@ private:
         // Answers are read a block of rows at a time, so that their buffers stay small.
         constexpr size_t kBlock = 512;
         std::array<ResultSet::TextRun, 13> answers;
-        std::vector<QString> ca = readTexts(rs_, rows_, col_.ca);
-        const std::vector<QString> ca0 = ca;
+        // The booklet as read; a guess is written only to the rows that needed one.
+        const ResultSet::TextRun ca = readRun(rs_, rows_, col_.ca);
+        std::vector<int> guessedRows;
+        std::vector<QStringView> guessed;
+        static constexpr char16_t kGuess[4][2] = {u"a", u"b", u"c", u"d"};
 
         // Outputs: [test][0..4] correct and wrong of the tests in use.
-        constexpr int kCells = 13 * 5 + 1;
         const size_t stride = size_t(maxtest_ + 1) * 5;
         std::vector<std::int16_t> correct(static_cast<size_t>(n_) * stride), wrong(size_t(n_) * stride);
         std::vector<std::uint8_t> ans(slots);
         std::vector<char16_t> raw(slots);
         std::uint8_t answerTable[128];
         for (int ch = 0; ch < 128; ++ch) answerTable[ch] = answerCode(char16_t(ch));
-        std::uint8_t outcome[8][7];  // [key code][answer code]
-        for (int kc = 0; kc < 8; ++kc)
-            for (int ac = 0; ac < 7; ++ac)
-                outcome[kc][ac] = kc == 0 ? 0 : (kc == 1 || (ac != 0 && ac == kc)) ? 1 : ac != 0 ? 2 : 0;
-        std::vector<std::uint8_t> testCell(slots), dersCell(slots);
+        // Slots in runs of one test and sub-lesson: a sheet is counted a run at a time on its
+        // answer codes against the booklet's key codes, into that test's and sub-lesson's cells.
+        struct Span { std::uint32_t from, to; std::uint8_t testCell, dersCell; };
+        std::vector<Span> spans;
         for (size_t m = 0; m < slots; ++m) {
-            testCell[m] = std::uint8_t(test[m] * 5);
-            dersCell[m] = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : std::uint8_t(kCells - 1);
+            const std::uint8_t tc = std::uint8_t(test[m] * 5), dc = ders[m] ? std::uint8_t(test[m] * 5 + ders[m]) : 0;
+            if (spans.empty() || spans.back().testCell != tc || spans.back().dersCell != dc)
+                spans.push_back({std::uint32_t(m), std::uint32_t(m), tc, dc});
+            spans.back().to = std::uint32_t(m + 1);
         }
+        // A test past the ones in use has no cells.
+        std::erase_if(spans, [&](const Span& sp) { return sp.testCell >= stride; });
         for (int i = 0; i < n_; ++i) {
             if (size_t(i) % kBlock == 0) {
                 const auto block = std::span<const int>(rows_).subspan(size_t(i), std::min(kBlock, size_t(n_ - i)));
@@ -682,8 +732,11 @@ private:
             };
             layOut([&](size_t at, char16_t ch) { ans[at] = ch < 128 ? answerTable[ch] : 0; },
                    [&](size_t at) { ans[at] = 0; });
-            QString& c = ca[size_t(i)];
-            if (!(c.size() == 1 && c[0] >= u'A' && c[0] <= u'D')) {
+            const QStringView c = ca[size_t(i)];
+            int booklet = 0;
+            if (c.size() == 1 && c[0] >= u'A' && c[0] <= u'D') {
+                booklet = c[0].unicode() - u'A';
+            } else {
                 layOut([&](size_t at, char16_t ch) { raw[at] = ch; }, [&](size_t at) { raw[at] = u' '; });
                 const char16_t* a = raw.data();
                 int best = 0, bestCount = 0;
@@ -693,25 +746,33 @@ private:
                     for (size_t m = 0; m < slots; ++m) count += u[m] != 0 && a[m] == u[m];
                     if (count > bestCount) { best = k; bestCount = count; }
                 }
-                c = QString(QChar(u'a' + best));
+                booklet = best;
+                const QStringView guess(kGuess[best], 1);
+                if (c != guess || ca.nulls[size_t(i)]) {
+                    guessedRows.push_back(rows_[size_t(i)]);
+                    guessed.push_back(guess);
+                }
             }
-            // Outcome of a slot: 0 nothing, 1 correct, 2 wrong, counted for its test and its
-            // sub-lesson (a slot without one counts into a spare cell).
-            // Neighbouring slots mostly count into the same cell: four sets of cells, taken in
-            // turn, keep one count from waiting on the last.
-            std::int16_t bucket[4][3][kCells] = {};
-            const auto& k = key[size_t(bookletOf(c))];
-            for (size_t m = 0; m < slots; ++m) {
-                const std::uint8_t o = outcome[k[m]][ans[m]];
-                auto& b = bucket[m & 3][o];
-                ++b[testCell[m]];
-                ++b[dersCell[m]];
-            }
+            // A slot is correct when its key is "." or the answer's letter; wrong when it has a
+            // key and an answer that is not correct; a key of a digit no answer matches.
+            const std::uint8_t* k = key[size_t(booklet)].data();
+            const std::uint8_t* a = ans.data();
             std::int16_t* cor = correct.data() + size_t(i) * stride;
             std::int16_t* wro = wrong.data() + size_t(i) * stride;
-            for (size_t j = 0; j < stride; ++j) {
-                cor[j] = std::int16_t(bucket[0][1][j] + bucket[1][1][j] + bucket[2][1][j] + bucket[3][1][j]);
-                wro[j] = std::int16_t(bucket[0][2][j] + bucket[1][2][j] + bucket[2][2][j] + bucket[3][2][j]);
+            for (const Span& sp : spans) {
+                int right = 0, bad = 0;
+                for (std::uint32_t m = sp.from; m < sp.to; ++m) {
+                    const unsigned ac = a[m], kc = k[m];
+                    const unsigned ok = unsigned(kc == 1) | (unsigned(ac != 0) & unsigned(ac == kc));
+                    right += int(ok);
+                    bad += int(unsigned(kc != 0) & unsigned(ac != 0) & (ok ^ 1u));
+                }
+                cor[sp.testCell] = std::int16_t(cor[sp.testCell] + right);
+                wro[sp.testCell] = std::int16_t(wro[sp.testCell] + bad);
+                if (sp.dersCell) {
+                    cor[sp.dersCell] = std::int16_t(cor[sp.dersCell] + right);
+                    wro[sp.dersCell] = std::int16_t(wro[sp.dersCell] + bad);
+                }
             }
             PointInput in;
             in.sinav = s_.sinav;
@@ -727,7 +788,7 @@ private:
             tick(StepNets, i + 1, n_);
         }
 
-        writeTexts(col_.ca, ca, &ca0);
+        if (col_.ca >= 0) rs_.setTexts(col_.ca, guessedRows, guessed);
         std::vector<i64> column(static_cast<size_t>(n_));
         auto store = [&](int col, const std::vector<std::int16_t>& from, size_t at) {
             if (col < 0) return;
@@ -829,6 +890,30 @@ private:
         end(step, count, count);
     }
 
+    // Rows by descending value, equal values in row order.
+    static void descending(const std::vector<i64>& v, std::vector<int>& order)
+    {
+        std::iota(order.begin(), order.end(), 0);
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        if (v.empty() || *lo < INT32_MIN || *hi > INT32_MAX || v.size() > UINT32_MAX) {
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[size_t(a)] > v[size_t(b)]; });
+            return;
+        }
+        // Sorted by the point's half alone, eleven bits at a pass: each pass keeps the order
+        // it is given, so rows of equal points stay in row order.
+        std::vector<std::uint64_t> packed(v.size()), spare(v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            packed[i] = (std::uint64_t(std::uint32_t(i64(INT32_MAX) - v[i])) << 32) | std::uint32_t(i);
+        for (const int shift : {32, 43, 54}) {
+            std::array<std::uint32_t, 2049> at{};
+            for (const std::uint64_t x : packed) ++at[((x >> shift) & 0x7FF) + 1];
+            for (size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+            for (const std::uint64_t x : packed) spare[at[(x >> shift) & 0x7FF]++] = x;
+            packed.swap(spare);
+        }
+        for (size_t k = 0; k < v.size(); ++k) order[k] = int(std::uint32_t(packed[k]));
+    }
+
     // Step 7: one descending order a point kind; one walk ranks overall and in every group.
     void hes_sira()
     {
@@ -838,8 +923,7 @@ private:
         std::vector<i64> v(static_cast<size_t>(n_));
         for (int p = 1; p <= maxpuan_; ++p) {
             for (int i = 0; i < n_; ++i) v[size_t(i)] = points_[size_t(i)][size_t(p)];
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[size_t(a)] > v[size_t(b)]; });
+            descending(v, order);
             struct State { int pos = 0, rank = 0; i64 last = 0; };
             std::array<std::vector<State>, 4> st;
             st[0].assign(1, {});
@@ -883,14 +967,36 @@ private:
         };
         std::vector<int> order(static_cast<size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
-        const QCollator& col = foldedCollator();
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            if (simple[size_t(a)] && simple[size_t(b)]) {
-                if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
-                return keyOf(a) < keyOf(b);
+        if (std::all_of(simple.begin(), simple.end(), [](std::uint8_t x) { return x != 0; })) {
+            // Keys alone decide, equal names in row order: the first sixteen bytes as two
+            // numbers, the rest of the key only when they are equal.
+            struct Entry { std::uint64_t head, next; int row; };
+            std::vector<Entry> e(static_cast<size_t>(n_));
+            for (int i = 0; i < n_; ++i) {
+                const std::string_view k = keyOf(i);
+                e[size_t(i)] = {heads[size_t(i)], keyHead(k.size() > 8 ? k.substr(8) : std::string_view()), i};
             }
-            return col.compare(name[size_t(a)], name[size_t(b)]) < 0;
-        });
+            std::sort(e.begin(), e.end(), [&](const Entry& a, const Entry& b) {
+                if (a.head != b.head) return a.head < b.head;
+                if (a.next != b.next) return a.next < b.next;
+                const std::string_view ka = keyOf(a.row), kb = keyOf(b.row);
+                if (ka.size() > 16 || kb.size() > 16)
+                    if (const int c = ka.substr(std::min<size_t>(16, ka.size())).compare(kb.substr(std::min<size_t>(16, kb.size())));
+                        c != 0)
+                        return c < 0;
+                return a.row < b.row;
+            });
+            for (int k = 0; k < n_; ++k) order[size_t(k)] = e[size_t(k)].row;
+        } else {
+            const QCollator& col = foldedCollator();
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                if (simple[size_t(a)] && simple[size_t(b)]) {
+                    if (heads[size_t(a)] != heads[size_t(b)]) return heads[size_t(a)] < heads[size_t(b)];
+                    return keyOf(a) < keyOf(b);
+                }
+                return col.compare(name[size_t(a)], name[size_t(b)]) < 0;
+            });
+        }
         std::vector<int> sira(static_cast<size_t>(n_));
         for (int k = 0; k < n_; ++k) sira[size_t(order[size_t(k)])] = k + 1;
         writeNumbers(col_.sira, sira, Decimal::kOne);

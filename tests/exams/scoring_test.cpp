@@ -369,6 +369,18 @@ TEST_F(ScoringRun, ClassGroupKeepsTwelveCharactersOfTheClass)
     EXPECT_EQ(column("kat_1"), QStringLiteral("2 2 2 2"));  // the empty school is a group of its own
 }
 
+TEST_F(ScoringRun, LongNamesNumberedByTheirWholeKey)
+{
+    // Names alike in their first sixteen characters and more: ordered by the rest, a prefix
+    // first, equal names (case aside) in row order.
+    setType(8, {"A"});
+    for (const char* n : {"ABDURRAHMAN KEMAL BAŞ", "ABDURRAHMAN KEMAL BAL", "ABDURRAHMAN KEMAL", "ABDURRAHMAN KEMA",
+                          "abdurrahman kemal bal", "ABDURRAHMAN KEMAL BAŞ", "ABDURRAHMAN KEMAL BAŞAK"})
+        addRow(sele1, {"isim"}, {QString::fromUtf8(n)});
+    run();
+    EXPECT_EQ(column("sira"), QStringLiteral("5 3 2 1 4 6 7"));
+}
+
 TEST_F(ScoringRun, NamesNumberedInTurkishOrderAndFilterRemoved)
 {
     setType(8, {"A"});
