@@ -25,6 +25,7 @@
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
 #include "students/register.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +39,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <malloc.h>
 
 namespace {
 
@@ -54,22 +54,6 @@ double cpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 double cpuSpent = 0;  // of the last timed piece of work
-
-// Peak resident memory while `work` runs, in MiB (the kernel's high-water mark set back first).
-double peakMiB(const std::function<void()>& work)
-{
-    malloc_trim(0);
-    {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
-    }
-    work();
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 void fail(const QSqlQuery& q)
 {
@@ -155,7 +139,7 @@ double classFilterMs(Db& d, double* mib)
     // The first class in the grid's order, then another: the user picks one, then the next.
     double worst = 0;
     cpuSpent = 0;
-    *mib = peakMiB([&] {
+    *mib = bench::peakMiB([&] {
         for (const char* cls : {"10-B", "ETÜT 7", "11-C"}) {
             const auto t0 = Clock::now();
             const double c0 = cpuMs();
@@ -217,7 +201,7 @@ double accountsMs(Db& d, double* mib)
     G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
     G.baglanti = platform::Connection::openSqlite(d.file);
     double ms = 0;
-    *mib = peakMiB([&] {
+    *mib = bench::peakMiB([&] {
         const auto t0 = Clock::now();
         const double c0 = cpuMs();
         if (!accounting::loadAccountReport(0, 1, QDate(2024, 6, 15)))
@@ -306,7 +290,7 @@ double hubMs(Db& d, double* mib)
     core::setWorkdir(d.dir.path());
     G.baglanti = platform::Connection::openSqlite(d.file);
     double ms = 0;
-    *mib = peakMiB([&] {
+    *mib = bench::peakMiB([&] {
         const auto t0 = Clock::now();
         const double c0 = cpuMs();
         if (!sinav::rapor0_oku()) std::fprintf(stderr, "read failed: %s\n", qPrintable(G.hata));
