@@ -10,6 +10,7 @@
 #include "../exams/exam_sets.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "support/pdf_words.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -27,37 +28,8 @@ namespace {
 
 ResultSet& cur(const QString& n) { return platform::cursor(n); }
 
-// One word of a PDF page, its box in points from the page's top left corner.
-struct Word {
-    int page = 0;
-    QRectF box;
-    QString text;
-};
-
-std::vector<Word> pdfWords(const QString& pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
-    EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << "pdftotext -bbox";
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression token(
-        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    std::vector<Word> out;
-    int page = -1;
-    for (auto it = token.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(u"<page")) {
-            ++page;
-            continue;
-        }
-        QString t = m.captured(5);
-        t.replace(u"&amp;"_s, u"&"_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s);
-        out.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                       t});
-    }
-    return out;
-}
+using testenv::pdfWords;
+using testenv::Word;
 
 // Layout units (1/10000 inch from the paper's corner) to points.
 double pt(double units) { return units * 72.0 / 10000.0; }

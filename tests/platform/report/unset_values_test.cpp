@@ -9,6 +9,7 @@
 #include "platform/report/functions.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "support/pdf_words.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -23,36 +24,8 @@ using namespace platform::report;
 
 namespace {
 
-struct Word {
-    int page = 0;
-    QRectF box;   // points from the page's top left corner
-    QString text;
-};
-
-std::vector<Word> pdfWords(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << "pdftotext -bbox";
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression token(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<Word> out;
-    int page = -1;
-    for (auto it = token.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(u"<page")) {
-            ++page;
-            continue;
-        }
-        out.push_back({page,
-                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                       m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
-    }
-    return out;
-}
+using testenv::pdfWords;
+using testenv::Word;
 
 double pt(double units) { return units * 72.0 / kUnitsPerInch; }
 
