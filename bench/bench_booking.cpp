@@ -179,7 +179,7 @@ int oursSheet(const platform::ResultSet& tt, const platform::ResultSet& teachers
     for (int w = 0; w < kWeeks; ++w) {
         const QDate day = kFirstMonday.addDays(7 * w + 2);
         platform::ResultSet rows;
-        one_to_one::readSeason(rows, day);
+        one_to_one::readDaySheetLessons(day, rows);
         lines += one_to_one::daySheet(day, one_to_one::lessonsOf(rows), tt, teachers).rowCount();
     }
     return lines;

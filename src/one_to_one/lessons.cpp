@@ -20,7 +20,8 @@ qint64 num(const ResultSet& rs, int row, int col)
 
 QString txt(const ResultSet& rs, int row, int col) { return col < 0 ? QString() : rs.text(row, col); }
 
-int run(const QString& where, platform::Params params, const QString& order, ResultSet& out)
+int run(const QString& where, platform::Params params, const QString& order, ResultSet& out,
+        const QString& columns = QStringLiteral("*"))
 {
     platform::Connection* c = opf::db();
     if (!c) {
@@ -28,8 +29,8 @@ int run(const QString& where, platform::Params params, const QString& order, Res
         return -1;
     }
     const QString table = g().sql_birebir.toString();
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (%2) AND derstur < 9%3 ORDER BY %4")
-                            .arg(c->dialect().quote(table), g().ak_kosul_c, where, order);
+    const QString sql = QStringLiteral("SELECT %5 FROM %1 WHERE (%2) AND derstur < 9%3 ORDER BY %4")
+                            .arg(c->dialect().quote(table), g().ak_kosul_c, where, order, columns);
     params.append(opf::globalParams());
     ResultSet fresh;
     const int rc = c->query(sql, params, fresh, platform::schema::find(table));
@@ -164,6 +165,14 @@ int readSeason(ResultSet& out, QDate only)
     if (!only.isValid()) return run(QString(), {}, kByDate, out);
     return run(QStringLiteral(" AND derstar >= :ilk AND derstar < :son"),
                {{QStringLiteral("ilk"), only}, {QStringLiteral("son"), only.addDays(1)}}, kByDate, out);
+}
+
+int readDaySheetLessons(QDate day, ResultSet& out)
+{
+    if (!day.isValid()) return -1;
+    return run(QStringLiteral(" AND derstar >= :ilk AND derstar < :son"),
+               {{QStringLiteral("ilk"), day}, {QStringLiteral("son"), day.addDays(1)}}, kByDate, out,
+               QStringLiteral("rec_no, derstar, saat1, ogrenci, ogretmen, sinif, derstur"));
 }
 
 QString lastReadError() { return lastError; }

@@ -49,6 +49,9 @@ int readSeasonLessons(Who who, qint64 id, platform::ResultSet& out);
 int readMonth(Who who, qint64 id, int year, int month, platform::ResultSet& out);
 // Every row of the season below kind 9 (optionally of one date only), by date and slot.
 int readSeason(platform::ResultSet& out, QDate only = {});
+// The rows of one date the day sheet is made of (date, slot, teacher, student, class and
+// kind only), in readSeason's order.
+int readDaySheetLessons(QDate day, platform::ResultSet& out);
 
 // The statement of the last read that failed, for the log; never shown.
 QString lastReadError();

@@ -109,7 +109,7 @@ bool bbcarsaf(ResultSet* silay, QString* notice)
     auto& G = g();
     const QDate day = G.ilktar.toDate();
     ResultSet lessons;
-    if (!day.isValid() || readSeason(lessons, day) < 1) {
+    if (!day.isValid() || readDaySheetLessons(day, lessons) < 1) {
         if (notice) *notice = QStringLiteral("Sql Bağlantı Hatası - birebir");
         return false;
     }

@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "platform/text/turkish.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
 
@@ -35,6 +37,10 @@ QString textAt(const ResultSet& rs, int row, const QString& col)
     const int c = rs.columnIndex(col);
     return c < 0 ? QString() : rs.text(row, c);
 }
+
+qint64 numIn(const ResultSet& rs, int row, int c) { return c < 0 || rs.isNull(row, c) ? 0 : rs.number(row, c).wholePart(); }
+
+QString textIn(const ResultSet& rs, int row, int c) { return c < 0 ? QString() : rs.text(row, c); }
 
 int compareNames(const QString& a, const QString& b) { return platform::turkishCollator().compare(a, b); }
 
@@ -79,46 +85,63 @@ ResultSet daySheet(QDate day, const QList<LessonRow>& lessons, const ResultSet& 
         QString teacher, text;
         int slot = 0;
         int group = 0;  // 0 timetable, 1 lesson
-        int order = 0;
+        int rank = 0;   // the teacher's place in name order
     };
     QList<Entry> entries;
     std::map<qint64, QString> names;
-    for (int p = 0; p < teachers.count(); ++p) {
-        const int row = teachers.rowAt(p);
-        names.emplace(numAt(teachers, row, QStringLiteral("rec_no")), trimRight(textAt(teachers, row, QStringLiteral("adisoyadi"))));
+    {
+        const int recNo = teachers.columnIndex(u"rec_no"), name = teachers.columnIndex(u"adisoyadi");
+        for (int p = 0; p < teachers.count(); ++p) {
+            const int row = teachers.rowAt(p);
+            names.emplace(numIn(teachers, row, recNo), trimRight(textIn(teachers, row, name)));
+        }
     }
     const int g = day.dayOfWeek();
     const int first = (g - 1) * 20 + 1, last = (g - 1) * 20 + 20;
-    for (int p = 0; p < timetableRows.count(); ++p) {
-        const int row = timetableRows.rowAt(p);
-        const int pos = int(numAt(timetableRows, row, QStringLiteral("butonno")));
-        if (pos < first || pos > last) continue;
-        Entry e;
-        const auto it = names.find(numAt(timetableRows, row, QStringLiteral("ogret_id")));
-        e.teacher = it == names.end() ? QString() : it->second;
-        QString klass = textAt(timetableRows, row, QStringLiteral("sinifadi")).trimmed();
-        if (klass.size() > 1) klass += QStringLiteral(" (Sınıf Dersi)");
-        e.text = klass + u' ';
-        e.slot = slotOfPosition(pos);
-        e.order = int(entries.size());
-        entries << e;
+    {
+        const int button = timetableRows.columnIndex(u"butonno"), teacher = timetableRows.columnIndex(u"ogret_id"),
+                  klassCol = timetableRows.columnIndex(u"sinifadi");
+        for (int p = 0; p < timetableRows.count(); ++p) {
+            const int row = timetableRows.rowAt(p);
+            const int pos = int(numIn(timetableRows, row, button));
+            if (pos < first || pos > last) continue;
+            const auto it = names.find(numIn(timetableRows, row, teacher));
+            if (it == names.end() || it->second.trimmed().isEmpty()) continue;  // a line without a teacher is not shown
+            Entry e;
+            e.teacher = it->second;
+            QString klass = textIn(timetableRows, row, klassCol).trimmed();
+            if (klass.size() > 1) klass += QStringLiteral(" (Sınıf Dersi)");
+            e.text = klass + u' ';
+            e.slot = slotOfPosition(pos);
+            entries << e;
+        }
     }
     for (const LessonRow& r : lessons) {
         if (r.derstar != day || r.derstur >= 9) continue;
         if (r.ogretmen.trimmed() == kKapali || r.ogrenci.trimmed() == kKapali) continue;
         Entry e;
         e.teacher = trimRight(r.ogretmen);
+        if (e.teacher.trimmed().isEmpty()) continue;
         e.text = trimRight(r.ogrenci) + u' ' + r.sinif.trimmed();
         e.slot = r.saat1;
         e.group = 1;
-        e.order = int(entries.size());
         entries << e;
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.teacher.trimmed().isEmpty(); }),
-                  entries.end());
+    // Teachers in name order: each distinct name is compared a few times, not each entry.
+    {
+        QHash<QString, int> distinct;
+        for (const Entry& e : entries) distinct.insert(e.teacher, 0);
+        QList<QString> sorted = distinct.keys();
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return compareNames(a, b) < 0; });
+        int rank = 0;
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && compareNames(sorted[i - 1], sorted[i]) != 0) ++rank;
+            distinct[sorted[i]] = rank;
+        }
+        for (Entry& e : entries) e.rank = distinct.value(e.teacher);
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = compareNames(a.teacher, b.teacher);
-        if (c != 0) return c < 0;
+        if (a.rank != b.rank) return a.rank < b.rank;
         return a.group < b.group;
     });
     struct Line {
@@ -127,15 +150,18 @@ ResultSet daySheet(QDate day, const QList<LessonRow>& lessons, const ResultSet& 
         int nnn = 0;
     };
     QList<Line> lines;
+    QHash<QString, QList<int>> linesOf;  // a teacher's lines, first to last
     for (const Entry& e : entries) {
         if (e.slot < 1 || e.slot > 20) continue;
+        QList<int>& mine = linesOf[e.teacher];
         Line* target = nullptr;
-        for (Line& l : lines)
-            if (l.teacher == e.teacher && l.cells[size_t(e.slot - 1)].isEmpty()) {
-                target = &l;
+        for (int i : mine)
+            if (lines[i].cells[size_t(e.slot - 1)].isEmpty()) {
+                target = &lines[i];
                 break;
             }
         if (!target) {
+            mine << int(lines.size());
             lines.append(Line{e.teacher, {}, 0});
             target = &lines.last();
         }
@@ -146,17 +172,37 @@ ResultSet daySheet(QDate day, const QList<LessonRow>& lessons, const ResultSet& 
     for (int s = 1; s <= 20; ++s) cols << ColumnDef::text(QStringLiteral("as%1").arg(s), 40);
     cols << ColumnDef::numeric(QStringLiteral("nnn"), 2);
     ResultSet silay(cols);
+    // The sheet is written a column at a time; a line's empty cells stay as a new row has them.
+    std::vector<int> rows;
+    std::vector<QString> names1, names2;
+    std::vector<std::int64_t> counts;
+    std::array<std::vector<int>, 20> cellRows;
+    std::array<std::vector<QString>, 20> cellTexts;
     QString previous;
     bool any = false;
+    int next = 0;
     for (const Line& l : lines) {
         if (l.nnn == 0) continue;
-        const int row = silay.appendRow();
-        silay.setValue(row, 0, l.teacher.left(30));
-        silay.setValue(row, 1, (!any || l.teacher != previous) ? l.teacher.left(25) : QString());
-        for (int s = 0; s < 20; ++s) silay.setValue(row, 2 + s, l.cells[size_t(s)]);
-        silay.setValue(row, 22, l.nnn);
+        const int row = next++;
+        rows.push_back(row);
+        names1.push_back(l.teacher.left(30));
+        names2.push_back((!any || l.teacher != previous) ? l.teacher.left(25) : QString());
+        for (size_t s = 0; s < 20; ++s)
+            if (!l.cells[s].isEmpty()) {
+                cellRows[s].push_back(row);
+                cellTexts[s].push_back(l.cells[s]);
+            }
+        counts.push_back(platform::Decimal::fromInt(l.nnn).raw());
         previous = l.teacher;
         any = true;
+    }
+    if (next > 0) {
+        silay.appendRows(next);
+        silay.setTexts(0, rows, names1);
+        silay.setTexts(1, rows, names2);
+        for (size_t s = 0; s < 20; ++s)
+            if (!cellRows[s].empty()) silay.setTexts(2 + int(s), cellRows[s], cellTexts[s]);
+        silay.setNumbers(22, rows, counts);
     }
     silay.goFirst();
     return silay;

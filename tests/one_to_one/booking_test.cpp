@@ -5,12 +5,16 @@
 #include "core/opf.h"
 #include "core/write_faults.h"
 #include "one_to_one/booking.h"
+#include "one_to_one/lessons.h"
+#include "one_to_one/prints.h"
+#include "one_to_one/sheets.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 using core::g;
 using namespace one_to_one;
+using platform::ResultSet;
 
 namespace {
 
@@ -361,6 +365,36 @@ TEST_P(BookingDb, CloseOpenAndDeleteOnOneSide)
     ASSERT_TRUE(m.deleteLessons(Side::Student));
     EXPECT_EQ(live(QStringLiteral("ogr_id = 11")), 0);
     EXPECT_EQ(m.ogt_kutu.at(5, 6).state, CellState::Free);
+}
+
+TEST_P(BookingDb, TheDaySheetFromItsOwnReadMatchesTheSheetOfTheWholeRows)
+{
+    const QDate day = monday.addDays(2);
+    lesson(7, 11, day, 3);
+    lesson(7, 12, day, 3);           // same slot: a second line for the teacher
+    lesson(5, 13, day, 1, 0);
+    lesson(5, 14, day.addDays(1), 2);  // another date
+    lesson(5, 15, day, 4, 1, 2);       // another branch
+    lesson(5, 16, day, 5, 1, 1, 9);    // kind 9 is not a lesson of the sheet
+    g().ilktar = day;
+    ResultSet sheet;
+    QString notice;
+    ASSERT_TRUE(bbcarsaf(&sheet, &notice)) << notice.toStdString();
+    ResultSet all;
+    ASSERT_GE(readSeason(all, day), 1);
+    const ResultSet expected = daySheet(day, lessonsOf(all), ResultSet(), ResultSet());
+    ASSERT_EQ(sheet.rowCount(), 3);
+    ASSERT_EQ(sheet.rowCount(), expected.rowCount());
+    ASSERT_EQ(sheet.columnCount(), expected.columnCount());
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        for (int c = 0; c < sheet.columnCount(); ++c)
+            EXPECT_EQ(sheet.text(r, c), expected.text(r, c)) << r << " " << c;
+    EXPECT_EQ(sheet.text(0, sheet.columnIndex(u"adsoyad")), QStringLiteral("Öğretmen 5"));
+    EXPECT_EQ(sheet.text(0, sheet.columnIndex(u"as1")), QStringLiteral("Öğrenci 13"));
+    EXPECT_EQ(sheet.text(0, sheet.columnIndex(u"as4")), QString());
+    EXPECT_EQ(sheet.text(0, sheet.columnIndex(u"as5")), QString());
+    EXPECT_EQ(sheet.text(2, sheet.columnIndex(u"as3")), QStringLiteral("Öğrenci 12"));
+    EXPECT_EQ(sheet.number(1, sheet.columnIndex(u"nnn")), platform::Decimal::fromInt(1));
 }
 
 KURUM_BOTH_DRIVERS(BookingDb);
