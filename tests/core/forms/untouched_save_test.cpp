@@ -3,6 +3,7 @@
 // typing: the row must come back cell by cell as it was, but for what the save stamps on
 // purpose (who saved, when).
 
+#include "accounting/forms/33_gg_t.h"
 #include "accounting/forms/muh_ana.h"
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
@@ -425,6 +426,94 @@ TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
     click(list.get(), QStringLiteral("degistir"));
     ASSERT_TRUE(opened.contains(QStringLiteral("00_ogretmen2")));
     const QStringList diff = differences(before, stored(QStringLiteral("wwogretmen"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheStudyHallAndFeeGroupEditorsKeepTheirRows)
+{
+    // A hall whose capacity was never given.
+    g().kart_no = 1;
+    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}});
+    const Row hallBefore = stored(g().sql_kart, hall);
+    drive[QStringLiteral("hazir_kartyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    {
+        std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("hazir_kart"), nullptr));
+        ASSERT_TRUE(list);
+        click(list.get(), QStringLiteral("degistir"));
+    }
+    ASSERT_TRUE(opened.contains(QStringLiteral("hazir_kartyeni")));
+    QStringList diff = differences(hallBefore, stored(g().sql_kart, hall), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+
+    // The fee groups' settings row: names as wide as their columns, a flag never given.
+    const qint64 groups = insertWide(g().sql_demir, {{"darum_a", 1}, {"kes_sil_ad", 22}, {"uu11", 1}, {"uu12", 0}, {"uu13", QVariant()}});
+    const Row groupsBefore = stored(g().sql_demir, groups);
+    drive[QStringLiteral("muh_tanim2")] = [](QDialog* d) { click(d, QStringLiteral("onayla")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("muh_tanim1"), nullptr));
+    ASSERT_TRUE(list);
+    for (const char* button : {"duzenle1", "duzenle3"}) click(list.get(), QString::fromLatin1(button));
+    ASSERT_TRUE(opened.contains(QStringLiteral("muh_tanim2")));
+    diff = differences(groupsBefore, stored(g().sql_demir, groups), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheLedgerCardEditorKeepsACurrentAccount)
+{
+    auto& G = g();
+    G.g_kessilad = accounting::ledger::kCurrentAccount;
+    // The town and district share one column, the town in its first 15; one text, the amount
+    // and the date never given.
+    const qint64 key = insertWide(G.sql_gg, {{"darum_a", 1},
+                                             {"sezon", 2023},
+                                             {"kes_sil_ad", accounting::ledger::kCurrentAccount},
+                                             {"urun3", QStringLiteral("İzmir          Karşıyaka")},
+                                             {"urun6", QVariant()},
+                                             {"toplam", QVariant()},
+                                             {"tarih", QVariant()}});
+    const Row before = stored(G.sql_gg, key);
+    drive[QStringLiteral("33_gg_ty")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    Form_33_gg_b accounts;
+    accounts.edit(0);
+    ASSERT_TRUE(opened.contains(QStringLiteral("33_gg_ty")));
+    // Who saved last, and when, is stamped on purpose.
+    const QStringList diff =
+        differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
+{
+    auto& G = g();
+    G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    G.degisken5 = QStringLiteral("1");
+    G.ak_oid = 7;
+    G.ak_oad = QStringLiteral("AYŞE ÇINAR");
+    G.ak_osin = QStringLiteral("10-A");
+    G.ak_ono = QStringLiteral("3");
+    G.mf_adsoy = QStringLiteral("Deniz");
+    // The text runs on into its second part, both parts as wide as their columns; no phone.
+    const qint64 key = insertWide(G.sql_gorusme, {{"darum_a", 1},
+                                                  {"sezon", 2023},
+                                                  {"kes_sil_ad", 1},
+                                                  {"ogrenci_id", 7},
+                                                  {"ogrenci", "AYŞE ÇINAR"},
+                                                  {"sinif", "10-A"},
+                                                  {"no", "3"},
+                                                  {"tarih", "05/10/2023"},
+                                                  {"telefon", QVariant()}});
+    const Row before = stored(G.sql_gorusme, key);
+    drive[QStringLiteral("00_gorusmeyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_gorusme"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("degisiklik"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_gorusmeyeni")));
+    // Who wrote it, and when, is stamped on purpose.
+    const QStringList diff = differences(before, stored(G.sql_gorusme, key),
+                                         {QStringLiteral("saat"), QStringLiteral("gorusen"), QStringLiteral("bilgi")});
+    EXPECT_EQ(stored(G.sql_gorusme, key).at("gorusen"), QStringLiteral("Deniz"));  // it was saved
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
