@@ -80,9 +80,32 @@ QVariant storedValue(const QVariant& v, const QString& column, const platform::s
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("  /  /    ");
 }
 
-void mirrorInto(ResultSet& rs, int row)
+// A value as a form writes an empty, unticked or zero box: no text but blanks, zeros and the
+// separators of a date or time mask; a null date or time.
+bool readsAsEmpty(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::Bool: return !v.toBool();
+    case QMetaType::QString:
+        for (const QChar ch : v.toString())
+            if (!(ch.isSpace() || ch == u'0' || ch == u'/' || ch == u'.' || ch == u':' || ch == u'_' || ch == u'-'))
+                return false;
+        return true;
+    default:
+        if (v.metaType() == QMetaType::fromType<platform::Decimal>()) return v.value<platform::Decimal>().isZero();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && qFuzzyIsNull(d);
+    }
+}
+
+void mirrorInto(ResultSet& rs, int row, const QStringList& leftAsStored = {})
 {
     for (const auto& [name, value] : g().alanlar) {
+        if (leftAsStored.contains(name)) continue;
         int c = rs.columnIndex(name);
         if (c >= 0) rs.setValue(row, c, value);
     }
@@ -289,28 +312,48 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
         g().hata = QStringLiteral("SQL bağlantı hatası (103)");
         return;
     }
-    QStringList sets;
+    // A form shows a NULL cell as an empty box, an unticked box or a zero, and writes that back
+    // on save: over a NULL (or an empty text) such a value is no change, and the cell is left
+    // as it is stored.
+    QStringList columns;
+    for (const auto& field : alanlar) columns << c->dialect().quote(field.first);
+    ResultSet storedRow;
+    const Params keyParam{{QStringLiteral("sql_yer_key"), key}};
+    const bool haveStored =
+        !columns.isEmpty() &&
+        c->query(QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = :sql_yer_key")
+                     .arg(columns.join(QStringLiteral(", ")), c->dialect().quote(table)),
+                 keyParam, storedRow, decl) >= 0 &&
+        storedRow.rowCount() > 0 && storedRow.columnCount() == int(alanlar.size());
+    QStringList sets, leftAsStored;
     Params params;
     for (int i = 0; i < alanlar.size(); ++i) {
+        if (haveStored && readsAsEmpty(alanlar[i].second) &&
+            (storedRow.isNull(0, i) || storedRow.text(0, i).isEmpty())) {
+            leftAsStored << alanlar[i].first;
+            continue;
+        }
         const QString p = QStringLiteral("p%1").arg(i);
         sets << c->dialect().quote(alanlar[i].first) + QStringLiteral(" = :") + p;
         params.append({p, alanlar[i].second});
     }
-    params.append({QStringLiteral("sql_yer_key"), key});
+    params.append(keyParam.first());
     int rc = -1;
     if (!sets.isEmpty())
         rc = c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = :sql_yer_key")
                          .arg(c->dialect().quote(table), sets.join(QStringLiteral(", "))),
                      params);
+    else if (haveStored)
+        rc = 1;  // nothing to write, and the row is there
     // An update that finds no row under its key stored nothing: that is no success.
-    if (rc < 1 || c->rowsAffected() < 1) {
+    if (rc < 1 || (!sets.isEmpty() && c->rowsAffected() < 1)) {
         undoRow();
         g().hata = QStringLiteral("SQL bağlantı hatası (103)");
         return;
     }
     keepRow();
     if (mirror && mirror->current() >= 0 && mirror->current() < mirror->rowCount())
-        mirrorInto(*mirror, mirror->current());
+        mirrorInto(*mirror, mirror->current(), leftAsStored);
 }
 
 Params globalParams()

@@ -111,6 +111,40 @@ TEST_P(OpfTest, OutcomesOfTheWriter)
     EXPECT_EQ(rs.text(0, rs.columnIndex(u"uu1")), QStringLiteral("yeni"));
 }
 
+TEST_P(OpfTest, AnUpdateLeavesANullCellNullWhenTheFormWritesItsEmptyValue)
+{
+    // uu1, uu2 texts and uu11, uu12 numbers; uu2 and uu12 never given.
+    const auto key = conn().insertRow(QStringLiteral("wwdemirbas"), {{"uu1", "dolu"}, {"uu11", 5}, {"uu2", QVariant()}, {"uu12", QVariant()}});
+    ASSERT_TRUE(key);
+    auto cell = [this](const char16_t* column) {
+        ResultSet rs = readAll();
+        const int c = rs.columnIndex(column);
+        return rs.isNull(0, c) ? QStringLiteral("<NULL>") : rs.text(0, c).trimmed();
+    };
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QVariant>> fields;
+        const char16_t* column;
+        const char* stored;
+    } cases[] = {
+        {"an empty date mask over NULL", {{QStringLiteral("uu2"), QStringLiteral("  /  /    ")}}, u"uu2", "<NULL>"},
+        {"a zero over NULL", {{QStringLiteral("uu12"), 0}, {QStringLiteral("uu1"), QStringLiteral("yeni")}}, u"uu12", "<NULL>"},
+        {"the other field of that save", {}, u"uu1", "yeni"},
+        {"a zero over a number", {{QStringLiteral("uu11"), 0}}, u"uu11", "0.00"},
+        {"an empty text over a text", {{QStringLiteral("uu1"), QString()}}, u"uu1", ""},
+        {"a date over NULL", {{QStringLiteral("uu2"), QStringLiteral("05/10/2023")}}, u"uu2", "05/10/2023"},
+        {"a number over NULL", {{QStringLiteral("uu12"), 3}}, u"uu12", "3.00"},
+    };
+    for (const auto& c : cases) {
+        if (!c.fields.isEmpty()) write(c.fields, *key);
+        EXPECT_EQ(g().hata, QStringLiteral("0")) << c.what;
+        EXPECT_EQ(cell(c.column), QString::fromUtf8(c.stored)) << c.what;
+    }
+    // Nothing left to write is no success when the row is not there.
+    write({{QStringLiteral("uu2"), QString()}}, 99999);
+    EXPECT_EQ(g().hata, QStringLiteral("SQL bağlantı hatası (103)"));
+}
+
 TEST_P(OpfTest, NullsBecomeZeroOrBlankAndUpdatesMirrorTheCurrentRow)
 {
     // A null QString (an untouched field) is the empty text, and 0 in a number column.

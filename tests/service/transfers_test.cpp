@@ -107,8 +107,9 @@ TEST_P(TransferTest, StudentsOverwriteOnlyAnEqualNameAndListTheRest)
     };
     EXPECT_EQ(one("no", ali)->toString(), u8("       123"));
     EXPECT_EQ(one("sinif", ali)->toString(), u8("9-A"));
-    // Dates before 1900 or after 2040 are written as the empty date.
-    EXPECT_EQ(one("dogtar", ali)->toString(), u8("  /  /    "));
+    // Dates before 1900 or after 2040 are no date: the empty date on a new row, and an
+    // overwritten row without one keeps its NULL.
+    EXPECT_TRUE(one("dogtar", ali)->isNull());
     EXPECT_EQ(one("dogtar", ayse1)->toString(), u8("15/05/2008"));
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM wwogrenciler WHERE adisoyadi = 'ZEYNEP ÖZ' AND dogtar = '  /  /    '")), 1);
     EXPECT_EQ(one("akraadres", ali)->toString(), u8("Cad. 1  Ankara"));

@@ -172,7 +172,8 @@ TEST_F(ParentsSave, WritesTheRowAndTheList)
     EXPECT_EQ(stored.field(u"babasag").toInt(), 1);
     EXPECT_EQ(stored.field(u"akrayakin").toString(), "BABA");
     EXPECT_EQ(stored.field(u"kayitalan").toString(), "Deniz               05/03/2023");
-    EXPECT_EQ(stored.field(u"babadt").toString(), "  /  /    ");
+    // A date never given stays NULL when the box is saved empty.
+    EXPECT_TRUE(stored.isNull(0, stored.columnIndex(u"babadt")));
     EXPECT_EQ(list.field(u"akratel2").toString(), "5321112233");
 
     // Another person with an empty relation is stored empty and reads back as the father.

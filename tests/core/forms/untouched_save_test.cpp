@@ -3,6 +3,7 @@
 // typing: the row must come back cell by cell as it was, but for what the save stamps on
 // purpose (who saved, when).
 
+#include "accounting/forms/33_gg_t.h"
 #include "accounting/forms/muh_ana.h"
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
@@ -93,7 +94,9 @@ protected:
         q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
         q.bindValue(QStringLiteral(":k"), key);
         EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
-        for (int i = 0; i < q.record().count(); ++i) row[q.record().fieldName(i)] = q.value(i).toString();
+        // A NULL is told apart from an empty text.
+        for (int i = 0; i < q.record().count(); ++i)
+            row[q.record().fieldName(i)] = q.isNull(i) ? QStringLiteral("<NULL>") : q.value(i).toString();
         return row;
     }
     // The cells that differ, but for those the save stamps.
@@ -194,31 +197,55 @@ TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
     G.mf_adsoy = QStringLiteral("Kasa");
     G.kessilad_i = -8;
     const QString table = G.sql_gg;
-    const qint64 key = insertWide(table, {{"kes_sil_ad", -8},
-                                          {"darum_a", 1},
-                                          {"sezon", 2023},
-                                          {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
-                                          {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())},
-                                          {"toplam", 1250.5},
-                                          {"odenen", 1000},
-                                          {"odemetur", G.odeme.value(0)},
-                                          {"urunid", 3},
-                                          {"urun2id", 4},
-                                          {"urun3id", 5},
-                                          {"urun4id", 6}});
-    ASSERT_TRUE(accounting::ledger::readTransactions());
-    ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
-    ASSERT_EQ(cur.count(), 1);
-    cur.setCurrent(cur.rowAt(0));
-    G.sql_yer = key;
-    const Row before = stored(table, key);
-    ASSERT_EQ(before.at("aciklama").size(), 100);  // 80 can be typed
-    std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("33_gg_islem_yeni"), nullptr));
-    ASSERT_TRUE(f);
-    f->show();
-    click(f.get(), QStringLiteral("kaydet"));
-    EXPECT_EQ(f->result(), QDialog::Accepted) << G.hata.toStdString();
-    const QStringList diff = differences(before, stored(table, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    // The product keys given, or never given (NULL) as on a booking without products.
+    for (const bool nulls : {false, true}) {
+        SCOPED_TRACE(nulls ? "NULL products" : "given products");
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        auto product = [nulls](int id) { return nulls ? QVariant() : QVariant(id); };
+        const qint64 key = insertWide(table, {{"kes_sil_ad", -8},
+                                              {"darum_a", 1},
+                                              {"sezon", 2023},
+                                              {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
+                                              {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())},
+                                              {"toplam", 1250.5},
+                                              {"odenen", 1000},
+                                              {"odemetur", G.odeme.value(0)},
+                                              {"urunid", product(3)},
+                                              {"urun2id", product(4)},
+                                              {"urun3id", product(5)},
+                                              {"urun4id", product(6)}});
+        ASSERT_TRUE(accounting::ledger::readTransactions());
+        ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
+        ASSERT_EQ(cur.count(), 1);
+        cur.setCurrent(cur.rowAt(0));
+        G.sql_yer = key;
+        const Row before = stored(table, key);
+        ASSERT_EQ(before.at("aciklama").size(), 100);  // 80 can be typed
+        std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("33_gg_islem_yeni"), nullptr));
+        ASSERT_TRUE(f);
+        f->show();
+        click(f.get(), QStringLiteral("kaydet"));
+        EXPECT_EQ(f->result(), QDialog::Accepted) << G.hata.toStdString();
+        const QStringList diff =
+            differences(before, stored(table, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(UntouchedSave, TheCustomerEditorLeavesNullDatesAndProductsNull)
+{
+    g().ak_renk = 2;
+    g().sql_yer = 0;
+    // Installation dates and product ticks never given, as rows from the old list come.
+    const qint64 key = insertWide(g().sqlmusteri, {{"renk", 2}, {"smsfiyat", 5}, {"kayittar", QVariant()}, {"verstar", QVariant()}});
+    const Row before = stored(g().sqlmusteri, key);
+    ASSERT_EQ(before.at("prog1"), QStringLiteral("<NULL>"));
+    drive[QStringLiteral("00_xmusteri")] = [](QDialog* d) { click(d, QStringLiteral("degisiklik")); };
+    drive[QStringLiteral("00_xmusteri_sor1")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_xmusteri_sor1")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QStringList diff = differences(before, stored(g().sqlmusteri, key), {});
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
 }
 
@@ -357,26 +384,30 @@ TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
     g().snfgrp = QStringLiteral("SINIF");
     const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", wide(30, QStringLiteral("hoca"))}, {"darum_a", 1}});
     ASSERT_TRUE(teacher);
-    // Dates, lesson days and hours as the editor writes them; the teacher one of the list.
-    const qint64 key = insertWide(QStringLiteral("wwsinif1"), {{"darum_a", 1},
-                                                               {"sezon", 2023},
-                                                               {"seviye", 10},
-                                                               {"ogretmen", wide(30, QStringLiteral("hoca"))},
-                                                               {"ogretmenid", *teacher},
-                                                               {"bastar", "01/09/2023"},
-                                                               {"bittar", "30/06/2024"},
-                                                               {"sintar", "15/06/2024"},
-                                                               {"dersgun", "1010100"},
-                                                               {"saat", "  2"}});
-    const Row before = stored(QStringLiteral("wwsinif1"), key);
-    drive[QStringLiteral("00_sinif2")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
-    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_sinif"), nullptr));
-    ASSERT_TRUE(list);
-    click(list.get(), QStringLiteral("degistir"));
-    ASSERT_TRUE(opened.contains(QStringLiteral("00_sinif2")));
-    const QStringList diff = differences(before, stored(QStringLiteral("wwsinif1"), key), {});
-    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    // Dates, lesson days and hours as the editor writes them, or never given (NULL, as an
+    // older version or a transfer left them); the teacher one of the list.
+    const platform::Params given{{"seviye", 10}, {"bastar", "01/09/2023"}, {"bittar", "30/06/2024"},
+                                 {"sintar", "15/06/2024"}, {"dersgun", "1010100"}, {"saat", "  2"}};
+    for (const bool nulls : {false, true}) {
+        SCOPED_TRACE(nulls ? "NULL cells" : "given cells");
+        conn().exec(QStringLiteral("DELETE FROM wwsinif1"));
+        platform::Params p{{"darum_a", 1}, {"sezon", 2023}, {"ogretmen", wide(30, QStringLiteral("hoca"))}, {"ogretmenid", *teacher}};
+        for (const auto& [column, value] : given) p.append({column, nulls ? QVariant() : value});
+        const qint64 key = insertWide(QStringLiteral("wwsinif1"), p);
+        const Row before = stored(QStringLiteral("wwsinif1"), key);
+        if (nulls) {
+            ASSERT_EQ(before.at("bastar"), QStringLiteral("<NULL>"));
+        }
+        drive[QStringLiteral("00_sinif2")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_sinif"), nullptr));
+        ASSERT_TRUE(list);
+        click(list.get(), QStringLiteral("degistir"));
+        ASSERT_TRUE(opened.contains(QStringLiteral("00_sinif2")));
+        const QStringList diff = differences(before, stored(QStringLiteral("wwsinif1"), key), {});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        opened.clear();
+    }
 }
 
 TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
@@ -395,6 +426,94 @@ TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
     click(list.get(), QStringLiteral("degistir"));
     ASSERT_TRUE(opened.contains(QStringLiteral("00_ogretmen2")));
     const QStringList diff = differences(before, stored(QStringLiteral("wwogretmen"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheStudyHallAndFeeGroupEditorsKeepTheirRows)
+{
+    // A hall whose capacity was never given.
+    g().kart_no = 1;
+    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}});
+    const Row hallBefore = stored(g().sql_kart, hall);
+    drive[QStringLiteral("hazir_kartyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    {
+        std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("hazir_kart"), nullptr));
+        ASSERT_TRUE(list);
+        click(list.get(), QStringLiteral("degistir"));
+    }
+    ASSERT_TRUE(opened.contains(QStringLiteral("hazir_kartyeni")));
+    QStringList diff = differences(hallBefore, stored(g().sql_kart, hall), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+
+    // The fee groups' settings row: names as wide as their columns, a flag never given.
+    const qint64 groups = insertWide(g().sql_demir, {{"darum_a", 1}, {"kes_sil_ad", 22}, {"uu11", 1}, {"uu12", 0}, {"uu13", QVariant()}});
+    const Row groupsBefore = stored(g().sql_demir, groups);
+    drive[QStringLiteral("muh_tanim2")] = [](QDialog* d) { click(d, QStringLiteral("onayla")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("muh_tanim1"), nullptr));
+    ASSERT_TRUE(list);
+    for (const char* button : {"duzenle1", "duzenle3"}) click(list.get(), QString::fromLatin1(button));
+    ASSERT_TRUE(opened.contains(QStringLiteral("muh_tanim2")));
+    diff = differences(groupsBefore, stored(g().sql_demir, groups), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheLedgerCardEditorKeepsACurrentAccount)
+{
+    auto& G = g();
+    G.g_kessilad = accounting::ledger::kCurrentAccount;
+    // The town and district share one column, the town in its first 15; one text, the amount
+    // and the date never given.
+    const qint64 key = insertWide(G.sql_gg, {{"darum_a", 1},
+                                             {"sezon", 2023},
+                                             {"kes_sil_ad", accounting::ledger::kCurrentAccount},
+                                             {"urun3", QStringLiteral("İzmir          Karşıyaka")},
+                                             {"urun6", QVariant()},
+                                             {"toplam", QVariant()},
+                                             {"tarih", QVariant()}});
+    const Row before = stored(G.sql_gg, key);
+    drive[QStringLiteral("33_gg_ty")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    Form_33_gg_b accounts;
+    accounts.edit(0);
+    ASSERT_TRUE(opened.contains(QStringLiteral("33_gg_ty")));
+    // Who saved last, and when, is stamped on purpose.
+    const QStringList diff =
+        differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
+{
+    auto& G = g();
+    G.ak_kosul_c = QStringLiteral("darum_a = :ak_kurum_a AND sezon = :ak_sezon");
+    G.degisken5 = QStringLiteral("1");
+    G.ak_oid = 7;
+    G.ak_oad = QStringLiteral("AYŞE ÇINAR");
+    G.ak_osin = QStringLiteral("10-A");
+    G.ak_ono = QStringLiteral("3");
+    G.mf_adsoy = QStringLiteral("Deniz");
+    // The text runs on into its second part, both parts as wide as their columns; no phone.
+    const qint64 key = insertWide(G.sql_gorusme, {{"darum_a", 1},
+                                                  {"sezon", 2023},
+                                                  {"kes_sil_ad", 1},
+                                                  {"ogrenci_id", 7},
+                                                  {"ogrenci", "AYŞE ÇINAR"},
+                                                  {"sinif", "10-A"},
+                                                  {"no", "3"},
+                                                  {"tarih", "05/10/2023"},
+                                                  {"telefon", QVariant()}});
+    const Row before = stored(G.sql_gorusme, key);
+    drive[QStringLiteral("00_gorusmeyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+    std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("00_gorusme"), nullptr));
+    ASSERT_TRUE(list);
+    click(list.get(), QStringLiteral("degisiklik"));
+    ASSERT_TRUE(opened.contains(QStringLiteral("00_gorusmeyeni")));
+    // Who wrote it, and when, is stamped on purpose.
+    const QStringList diff = differences(before, stored(G.sql_gorusme, key),
+                                         {QStringLiteral("saat"), QStringLiteral("gorusen"), QStringLiteral("bilgi")});
+    EXPECT_EQ(stored(G.sql_gorusme, key).at("gorusen"), QStringLiteral("Deniz"));  // it was saved
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
