@@ -348,15 +348,18 @@ bench::Run referenceSave()
 // the lines transferred, scored, saved and shown again. Its peak memory in MiB.
 double roadMiB(int sheets)
 {
+    // A reader file is at most 64 MB: a larger day comes in files of 200,000 sheets, each read,
+    // cut and transferred into the one set.
+    const int part = std::min(sheets, 200000);
     QTemporaryDir dir;
-    const QString path = makeReaderFile(dir.path(), sheets);
+    const QString path = makeReaderFile(dir.path(), part);
     Db db;
     useTyt();
     core::g().baglanti = std::move(db.c);
     int stored = 0;
     const double mib = bench::peakMiB([&] {
         platform::ResultSet sele1(resultColumns());
-        {
+        for (int done = 0; done < sheets; done += part) {
             const sinav::ReadFields fields = sinav::readFields(sinav::defaultReaderLayout());
             platform::ResultSet lines;
             QString error;

@@ -236,42 +236,26 @@ bool loadResults(ResultSet& out)
         G.hata = table + u" Dosyası açılamadı"_s;
         return false;
     }
-    ResultSet stored;
-    if (c->query(u"SELECT * FROM "_s + c->dialect().quote(table) + u" WHERE sinav_id = :sinav_id"_s,
-                 {{u"sinav_id"_s, G.ak_sinav_id}}, stored, platform::schema::find(table)) < 1) {
+    // The leading sira comes with the rows, so that they are read into the one set the screen
+    // keeps: no second copy of the stored rows is made beside the first.
+    const platform::schema::Table* declared = platform::schema::find(table);
+    platform::schema::Table hint = declared ? *declared : platform::schema::Table{};
+    hint.columns.prepend(platform::schema::numeric(u"sira"_s, 5, 0));
+    const QString quoted = c->dialect().quote(table);
+    ResultSet fresh;
+    if (c->query(u"SELECT 0 AS sira, "_s + quoted + u".* FROM "_s + quoted + u" WHERE sinav_id = :sinav_id"_s,
+                 {{u"sinav_id"_s, G.ak_sinav_id}}, fresh, &hint) < 1) {
         G.hata = table + u" Dosyası açılamadı"_s;
         return false;
     }
-    QList<ColumnDef> cols{ColumnDef::numeric(u"sira"_s, 5, 0)};
-    cols << stored.columns();
-    ResultSet fresh(cols);
-    const int n = stored.columnCount();
-    const int skayit = fresh.columnIndex(u"skayit");
-    // Copied a column at a time.
-    std::vector<int> rows(static_cast<size_t>(stored.rowCount()));
+    std::vector<int> rows(static_cast<size_t>(fresh.rowCount()));
     std::iota(rows.begin(), rows.end(), 0);
-    fresh.appendRows(stored.rowCount());
     std::vector<std::int64_t> numbers(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) numbers[r] = std::int64_t(r + 1) * platform::Decimal::kOne;
-    fresh.setNumbers(0, rows, numbers);
-    for (int col = 0; col < n; ++col) {
-        const platform::ColumnType type = stored.column(col).type;
-        std::vector<int> nullRows;
-        if (type == platform::ColumnType::Text || type == platform::ColumnType::Memo) {
-            fresh.copyTexts(col + 1, rows, stored, col, rows);
-            for (int r : rows)
-                if (stored.isNull(r, col)) nullRows.push_back(r);
-        } else if (type == platform::ColumnType::Numeric || type == platform::ColumnType::Integer) {
-            std::vector<std::uint8_t> nulls;
-            fresh.setNumbers(col + 1, rows, stored.numbers(col, rows, &nulls));
-            for (int r : rows)
-                if (nulls[size_t(r)]) nullRows.push_back(r);
-        } else {
-            for (int r : rows) fresh.setValue(r, col + 1, stored.value(r, col));
-        }
-        fresh.setNulls(col + 1, nullRows);
+    if (!rows.empty()) {
+        fresh.setNumbers(0, rows, numbers);
+        if (const int skayit = fresh.columnIndex(u"skayit"); skayit >= 0) fresh.setNumbers(skayit, rows, std::int64_t(0));
     }
-    if (skayit >= 0) fresh.setNumbers(skayit, rows, std::int64_t(0));
     out = std::move(fresh);
     out.goFirst();
     G.hata = u"0"_s;
@@ -296,27 +280,47 @@ void numberRows(ResultSet& sele1)
 
 bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const ResultSet::RowPredicate& filter)
 {
+    auto& G = g();
+    platform::Connection* c = opf::db();
+    const QString table = G.sql_sele1.toString();
+    if (!c || !c->tableExists(table)) {
+        G.hata = table + u" Dosyası açılamadı"_s;
+        return false;
+    }
+    // The rows the database refused stay on screen with their values and mark; they are kept
+    // apart and the rest of the set is let go before the stored rows are read, so that the
+    // rows are not held twice.
+    ResultSet kept(sele1.columns());
+    for (int row : refused) {
+        if (row < 0 || row >= sele1.rowCount()) continue;
+        const int r = kept.appendRow();
+        for (int col = 0; col < sele1.columnCount(); ++col) kept.setValue(r, col, sele1.value(row, col));
+    }
+    sele1 = ResultSet();
     ResultSet fresh;
-    if (!loadResults(fresh)) return false;
-    // Rows the database refused stay on screen with their values and mark.
-    std::vector<std::pair<int, int>> map;  // column of fresh, column of sele1
-    for (int c = 0; c < fresh.columnCount(); ++c) {
-        const int from = sele1.columnIndex(fresh.column(c).name);
-        if (from >= 0) map.emplace_back(c, from);
+    if (!loadResults(fresh)) {
+        sele1 = std::move(kept);
+        orderByName(sele1);
+        numberRows(sele1);
+        return false;
+    }
+    std::vector<std::pair<int, int>> map;  // column of fresh, column of kept
+    for (int col = 0; col < fresh.columnCount(); ++col) {
+        const int from = kept.columnIndex(fresh.column(col).name);
+        if (from >= 0) map.emplace_back(col, from);
     }
     // A refused row that is stored already (a refused update) takes the place of its stored
     // version; the others are added.
     std::unordered_map<qint64, int> byKey;
-    const int freshKey = fresh.columnIndex(u"rec_no"), key = sele1.columnIndex(u"rec_no");
-    if (freshKey >= 0 && key >= 0 && !refused.empty())
+    const int freshKey = fresh.columnIndex(u"rec_no"), key = kept.columnIndex(u"rec_no");
+    if (freshKey >= 0 && key >= 0 && kept.rowCount() > 0)
         for (int r = 0; r < fresh.rowCount(); ++r)
             if (const qint64 k = fresh.number(r, freshKey).wholePart(); k > 0) byKey.emplace(k, r);  // null reads 0
-    for (int row : refused) {
-        if (row < 0 || row >= sele1.rowCount()) continue;
-        const qint64 k = key >= 0 ? sele1.number(row, key).wholePart() : 0;
+    for (int row = 0; row < kept.rowCount(); ++row) {
+        const qint64 k = key >= 0 ? kept.number(row, key).wholePart() : 0;
         const auto it = k > 0 ? byKey.find(k) : byKey.end();
         const int r = it != byKey.end() ? it->second : fresh.appendRow();
-        for (const auto& [to, from] : map) fresh.setValue(r, to, sele1.value(row, from));
+        for (const auto& [to, from] : map) fresh.setValue(r, to, kept.value(row, from));
     }
     sele1 = std::move(fresh);
     orderByName(sele1);

@@ -52,8 +52,10 @@ bool loadResults(platform::ResultSet& out);
 
 // After a save: loads the exam's rows again, puts back the refused rows of `sele1` (values and
 // mark as they were; a refused update in place of its stored version), orders by isim,
-// applies `filter` (may be empty) and numbers sira over the rows shown. False, leaving
-// `sele1` as it is, when the rows cannot be read.
+// applies `filter` (may be empty) and numbers sira over the rows shown. The set is let go
+// before the stored rows are read, so that they are never held twice. False, leaving `sele1`
+// as it is, when the table cannot be opened; should the reading itself fail after that,
+// `sele1` keeps only the refused rows (the others are stored).
 bool reloadAfterSave(platform::ResultSet& sele1, const std::vector<int>& refused,
                      const platform::ResultSet::RowPredicate& filter);
 
