@@ -303,10 +303,23 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     std::vector<int> all(m);
     std::iota(all.begin(), all.end(), 0);
 
-    // The cells column by column.
-    for (int c = 0; c < cur.columnCount(); ++c) {
-        const int t = muh0.columnIndex(cur.column(c).name);
-        if (t >= 0) copyColumn(muh0, t, all, cur, c, curRows);
+    // The cells column by column, read in cur's own row order and written to their places in
+    // date order: the source is walked from front to back instead of one cache miss a cell.
+    {
+        std::vector<int> at(size_t(cur.rowCount()), -1);
+        for (size_t i = 0; i < m; ++i) at[size_t(curRows[i])] = int(i);
+        std::vector<int> to, from;
+        to.reserve(m);
+        from.reserve(m);
+        for (size_t r = 0; r < at.size(); ++r)
+            if (at[r] >= 0) {
+                to.push_back(at[r]);
+                from.push_back(int(r));
+            }
+        for (int c = 0; c < cur.columnCount(); ++c) {
+            const int t = muh0.columnIndex(cur.column(c).name);
+            if (t >= 0) copyColumn(muh0, t, to, cur, c, from);
+        }
     }
     auto studentText = [&](int mCol, int sCol) {
         if (mCol >= 0 && sCol >= 0) muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
