@@ -108,8 +108,9 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     // Null cells are made null, the others written.
     std::vector<int> nullRows, setRows, setFrom;
     if (texty(tt) && texty(ft)) {
+        const std::vector<std::uint8_t> nulls = from.nulls(fromCol, fromRows);
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (from.isNull(fromRows[i], fromCol)) {
+            if (nulls[i]) {
                 nullRows.push_back(rows[i]);
             } else {
                 setRows.push_back(rows[i]);

@@ -216,6 +216,8 @@ public:
                    std::span<const int> fromRows, int maxLength = 0);
     // Makes the cells of `rows` null, as setNull does a cell at a time.
     void setNulls(int col, std::span<const int> rows);
+    // What isNull gives, a row at a time: 1 for each null cell.
+    std::vector<std::uint8_t> nulls(int col, std::span<const int> rows) const;
     // What number() and text() give, a row at a time (null: 0 and the empty text); `nulls`,
     // when given, receives 1 for each null cell.
     std::vector<std::int64_t> numbers(int col, std::span<const int> rows,

@@ -643,9 +643,41 @@ bool ResultSet::writeEncoded(Column& c, int row, const char* p, std::size_t n)
 void ResultSet::setNulls(int col, std::span<const int> rows)
 {
     if (rows.empty()) return;
-    eachCellQuietly([&] {
-        for (int r : rows) setNull(r, col);
-    });
+    const bool text = usesText(defs_[col].type);
+    const bool blob = defs_[col].type == ColumnType::Blob;
+    Column& c = cells(col);
+    bool any = false;
+    for (int row : rows) {
+        const auto r = size_t(row);
+        bool changed;
+        if (text) {
+            changed = c.at[r] != kNullText;
+            releaseText(c, row);
+            c.at[r] = kNullText;
+        } else {
+            changed = c.null[r] == 0;
+            c.null[r] = 1;
+            if (blob) c.b[r] = QByteArray();
+        }
+        if (changed) {
+            if (r < pass_.size()) pass_[r] = 2;
+            any = true;
+        }
+    }
+    columnWritten(col, any);
+}
+
+std::vector<std::uint8_t> ResultSet::nulls(int col, std::span<const int> rows) const
+{
+    std::vector<std::uint8_t> out(rows.size(), 0);
+    const bool text = usesText(defs_[col].type);
+    const Column& c = data_[size_t(col)];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto r = size_t(rows[i]);
+        if (i + kReadAhead < rows.size()) readAhead(c, size_t(rows[i + kReadAhead]));
+        out[i] = (text ? startOf(c, r) == kNullText : nullFlag(c, r)) ? 1 : 0;
+    }
+    return out;
 }
 
 std::vector<std::int64_t> ResultSet::numbers(int col, std::span<const int> rows, std::vector<std::uint8_t>* nulls) const

@@ -565,6 +565,91 @@ TEST(ResultSet, BulkAppendAndNullsMatchRowByRow)
         }
 }
 
+// Bulk nulls against setNull on a twin, and the bulk null read against isNull, over rows past
+// a column's last write, cells already null, a row given twice, with every order, folded
+// copy and filter answer built beforehand, for text and number columns.
+TEST(ResultSet, BulkNullsMatchCellByCellNulls)
+{
+    struct Case {
+        const char* name;
+        int col;
+        std::function<std::vector<int>(const ResultSet&, int past)> rows;
+    };
+    const auto nullRows = [](int col) {
+        return [col](const ResultSet& rs, int) {
+            std::vector<int> out;
+            for (int r = 0; r < rs.rowCount(); ++r)
+                if (rs.isNull(r, col)) out.push_back(r);
+            return out;
+        };
+    };
+    const auto pastAndBefore = [](const ResultSet& rs, int past) {
+        std::vector<int> out;
+        for (int r = rs.rowCount() - 1; r >= past - 5; --r) out.push_back(r);
+        out.push_back(rs.rowCount() - 1);  // twice
+        return out;
+    };
+    const Case cases[] = {
+        {"text, already null", 0, nullRows(0)},
+        {"numeric, already null", 1, nullRows(1)},
+        {"text, past the last write", 0, pastAndBefore},
+        {"numeric, past the last write", 1, pastAndBefore},
+        {"integer, past the last write", 2, pastAndBefore},
+        {"logical, every other row", 3,
+         [](const ResultSet& rs, int) {
+             std::vector<int> out;
+             for (int r = 0; r < rs.rowCount(); r += 2) out.push_back(r);
+             return out;
+         }},
+        {"date, past the last write", 4, pastAndBefore},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResultSet bulkSet = bulk::fixture();
+        const int past = bulkSet.rowCount();
+        bulkSet.appendRows(12);  // no column holds cells for these yet
+        ResultSet cells = bulkSet;
+        bulk::warm(bulkSet);
+        bulk::warm(cells);
+        const std::vector<int> rows = k.rows(bulkSet, past);
+        ASSERT_FALSE(rows.empty());
+        for (int c = 0; c < bulkSet.columnCount(); ++c) {
+            const std::vector<std::uint8_t> marks = bulkSet.nulls(c, rows);
+            ASSERT_EQ(marks.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                ASSERT_EQ(marks[i], bulkSet.isNull(rows[i], c) ? 1 : 0) << rows[i] << ' ' << c;
+        }
+        int calls = 0;
+        bulkSet.setChangeListener([&] { ++calls; });
+        bulkSet.setNulls(k.col, rows);
+        EXPECT_EQ(calls, 1);
+        for (int r : rows) cells.setNull(r, k.col);
+        bulk::expectSame(bulkSet, cells, "against cell by cell");
+        for (int r : rows) ASSERT_EQ(bulkSet.nulls(k.col, std::vector<int>{r}), std::vector<std::uint8_t>{1});
+        ResultSet fresh = bulkSet;
+        bulk::expectSame(bulkSet, fresh, "against a fresh copy");
+    }
+    // Memo and blob columns, and a null read over rows no column has cells for.
+    const QList<ColumnDef> kinds{ColumnDef::memo(QStringLiteral("m")), ColumnDef::blob(QStringLiteral("b"))};
+    ResultSet bulkSet(kinds);
+    bulkSet.appendRows(3);
+    bulkSet.setValue(0, 0, QStringLiteral("not"));
+    bulkSet.setValue(0, 1, QByteArray("xy"));
+    bulkSet.appendRows(3);
+    ResultSet cells = bulkSet;
+    const std::vector<int> rows{5, 0, 4, 0};
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(bulkSet.nulls(c, rows), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+        bulkSet.setNulls(c, rows);
+        for (int r : rows) cells.setNull(r, c);
+        for (int r = 0; r < bulkSet.rowCount(); ++r) {
+            EXPECT_EQ(bulkSet.isNull(r, c), cells.isNull(r, c)) << r << ' ' << c;
+            EXPECT_EQ(bulkSet.value(r, c), cells.value(r, c)) << r << ' ' << c;
+        }
+        EXPECT_EQ(bulkSet.nulls(c, rows), (std::vector<std::uint8_t>{1, 1, 1, 1}));
+    }
+}
+
 // A column keeps cells only for the rows up to its last write; the rows after them read as
 // appendRow leaves a row, through every read, in the set and in its copy, and cost nothing.
 TEST(ResultSet, RowsPastAColumnsLastWriteReadBlankAndTakeNoMemory)
