@@ -153,10 +153,14 @@ inline QList<QWidget*> tabChain(QWidget* form, QWidget* start, int limit = 400)
 
 // Walks one open form; the faults found, each a sentence. `name` is the form's registered name,
 // `forbiddenTitles` the titles that are no caption (the program's name and such).
-inline QStringList walkForm(QDialog* form, const QString& name, const QStringList& forbiddenTitles = {})
+inline QStringList walkForm(QDialog* form, const QString& name, const QStringList& forbiddenTitles = {},
+                            int* mostInputs = nullptr, bool checkFirstFocus = true)
 {
     QStringList faults;
-    if (!form->property(platform::ui::kNoFormWalk).toString().trimmed().isEmpty()) return faults;
+    if (!form->property(platform::ui::kNoFormWalk).toString().trimmed().isEmpty()) {
+        if (mostInputs) *mostInputs = -1;
+        return faults;
+    }
     const QString title = form->windowTitle().trimmed();
     if (title.isEmpty()) faults << QStringLiteral("%1: no title").arg(name);
     else if (title.compare(name, Qt::CaseInsensitive) == 0 || forbiddenTitles.contains(title))
@@ -184,6 +188,7 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
     QList<QWidget*> unreached;  // each said once, on the first page it shows
     auto checkPage = [&](const QString& where, bool checkFirst) {
         const QList<QWidget*> inputs = reachableInputs(form);
+        if (mostInputs) *mostInputs = std::max(*mostInputs, int(inputs.size()));
         for (QWidget* w : unreachableInputs(form))
             if (!unreached.contains(w)) {
                 unreached << w;
@@ -229,7 +234,7 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
         }
     };
 
-    checkPage(QString(), true);
+    checkPage(QString(), checkFirstFocus);
     for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
         if (!tabs->isVisible()) continue;
         const int was = tabs->currentIndex();

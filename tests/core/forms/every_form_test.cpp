@@ -14,6 +14,9 @@
 #include "exams/exam_tables.h"
 #include "students/student_rows.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -21,6 +24,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 
 using core::g;
@@ -48,11 +54,20 @@ protected:
     // named `shownAs` (the form's name, and its state where it is walked in more than one).
     QStringList walk(const QString& name, const QString& shownAs, QWidget& opener)
     {
-        // The main form's title is the program's frame title on purpose; a dialog's is its caption.
-        const QStringList notCaptions{QStringLiteral("kurum"), QString::fromUtf16(core::kProductLabel)};
         std::unique_ptr<QDialog> form(platform::ui::createForm(name, &opener));
         if (!form) return {name + QStringLiteral(": not registered")};
-        QStringList faults = testenv::walkForm(form.get(), shownAs, notCaptions);
+        QStringList faults = walkOpen(form.get(), shownAs, opener);
+        form->close();
+        return faults;
+    }
+    // Walks a form made over `opener` (not yet shown).
+    QStringList walkOpen(QDialog* form, const QString& shownAs, QWidget& opener, bool firstFocus = true)
+    {
+        int inputs = 0;
+        // The main form's title is the program's frame title on purpose; a dialog's is its caption.
+        const QStringList notCaptions{QStringLiteral("kurum"), QString::fromUtf16(core::kProductLabel)};
+        QStringList faults = testenv::walkForm(form, shownAs, notCaptions, &inputs, firstFocus);
+        inputCount[shownAs] = inputs;
         const QRect screen = form->screen()->availableGeometry();
         const QRect frame = form->frameGeometry();
         // A form fits the screen whole; one that fits stands centred on its opener, or as near
@@ -91,9 +106,9 @@ protected:
                               .arg(v->viewport()->width())
                               .arg(v->horizontalHeader()->length());
         }
-        form->close();
         return faults;
     }
+    std::map<QString, int> inputCount;
 };
 
 TEST_F(EveryForm, OpensWithItsCaptionFirstFieldFocusedTabInReadingOrderAndGridsWhole)
@@ -129,6 +144,13 @@ protected:
                                        {{"no", "101"}, {"sinif", "12-A"}, {"ograd", "AYŞE"}, {"ogrsoy", "ÇINAR"}});
         testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}}, student);
         testrows::addFeeRow(conn(), "ODEME", "1", {{"tahsil", 400}, {"tarih", QStringLiteral("02/10/2023")}}, student);
+        G.matfen[3] = 1;
+        // A user to authorise and a spreadsheet template with a part of each kind.
+        ASSERT_TRUE(conn().insertRow(QStringLiteral("wwdemirbas"), {{"kes_sil_ad", 20}, {"uu8", "DENİZ AK"}, {"uu6", "DENIZ"},
+                                                                   {"darum_a", 1}, {"sezon", 2023}}));
+        ASSERT_TRUE(conn().insertRow(G.sql_excel, {{"ex_sablon", "DENEME SONUÇLARI"}, {"ex_basla", 2},
+                                                   {"ex_isim", "< A >"}, {"darum_a", 1}}));
+        G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
         G.ak_sinav = 2;
         sinav::selectTables(2);
         exam = *conn().insertRow(G.sql_sinav.toString(), {{"sinavadi", "DENEME 1"},
@@ -169,6 +191,86 @@ protected:
         G.ak_sinav_tar = QStringLiteral("05.04.2023");
         sinav::selectTables(2);
     }
+    // A form that reads what its opener filled (result sets, globals) is opened as the program
+    // opens it: its opener made on the seeded institution, then in each form of the road the
+    // opener's own buttons pressed (names joined by '+', the last one opens the next form through
+    // the registry); the last form is walked over the form that opened it.
+    struct Road {
+        Road(QString s, QString o, QStringList p, QString i = {}, std::function<void()> b = {})
+            : shownAs(std::move(s)), opener(std::move(o)), presses(std::move(p)), inside(std::move(i)), before(std::move(b))
+        {
+        }
+        QString shownAs;              // the walked form's name, then its state
+        QString opener;               // the first form of the road
+        QStringList presses;
+        QString inside;               // pressed in the walked form before the walk
+        std::function<void()> before;  // what the menu sets before it opens the first form
+    };
+    QStringList walkRoad(const Road& road, QWidget& screen)
+    {
+        const QString target = road.shownAs.section(u' ', 0, 0);
+        QStringList faults;
+        if (road.before) road.before();
+        std::unique_ptr<QDialog> first(platform::ui::createForm(road.opener, &screen));
+        if (!first) return {road.shownAs + QStringLiteral(": no opener ") + road.opener};
+        int step = 0;
+        bool walked = false;
+        auto press = [&](QDialog* at) {
+            at->show();
+            QApplication::processEvents();
+            for (const QString& button : road.presses[step].split(u'+')) {
+                // "list=text" picks the text in a drop-down list as the user does.
+                if (button.contains(u'=')) {
+                    auto* c = at->findChild<QComboBox*>(button.section(u'=', 0, 0));
+                    const int i = c ? c->findText(button.section(u'=', 1)) : -1;
+                    if (i < 0) {
+                        faults << QStringLiteral("%1: %2 has no %3 to pick").arg(road.shownAs, at->objectName(), button);
+                        return;
+                    }
+                    c->setCurrentIndex(i);
+                    Q_EMIT c->activated(i);
+                    QApplication::processEvents();
+                    continue;
+                }
+                auto* b = at->findChild<QAbstractButton*>(button);
+                if (!b || !b->isEnabled()) {
+                    faults << QStringLiteral("%1: %2 has no button %3 to press").arg(road.shownAs, at->objectName(), button);
+                    return;
+                }
+                if (button == road.presses[step].section(u'+', -1)) ++step;
+                b->click();
+                QApplication::processEvents();
+            }
+        };
+        platform::ui::setFormHook([&](const QString& name, QDialog* d) {
+            if (walked) return false;  // what the walked form opens is not run
+            if (step < road.presses.size()) press(d);
+            else {
+                walked = true;
+                if (name.compare(target, Qt::CaseInsensitive) != 0)
+                    faults << QStringLiteral("%1: the road opened %2").arg(road.shownAs, name);
+                else {
+                    d->show();
+                    QApplication::processEvents();
+                    for (const QString& button : road.inside.split(u'+', Qt::SkipEmptyParts)) {
+                        if (auto* b = d->findChild<QAbstractButton*>(button); b && b->isEnabled()) b->click();
+                        else faults << QStringLiteral("%1: no button %2 to press").arg(road.shownAs, button);
+                        QApplication::processEvents();
+                    }
+                    // What the user pressed inside moves the focus where the work goes on.
+                    faults << walkOpen(d, road.shownAs, *d->parentWidget(), road.inside.isEmpty());
+                }
+            }
+            d->close();
+            return false;
+        });
+        press(first.get());
+        platform::ui::setFormHook([](const QString&, QDialog*) { return false; });
+        first->close();
+        if (!walked && faults.isEmpty())
+            faults << QStringLiteral("%1: pressing %2 from %3 opened nothing").arg(road.shownAs, road.presses.join(u' '), road.opener);
+        return faults;
+    }
     qint64 classId = 0, student = 0, exam = 0;
 };
 
@@ -182,6 +284,37 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
         atWork();
         faults << walk(name, name, opener);
     }
+    // Forms that show what their opener filled, opened through it.
+    QList<Road> roads{
+        {QStringLiteral("00_ogrenci_sor3"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("adButon")}},
+        {QStringLiteral("00_gorusme"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("veliGorusmeleri")}},
+        {QStringLiteral("00_gorusme (Açıklamalar)"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("aciklamalar")}},
+        {QStringLiteral("00_ogrenci_sor1"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("ogrenciDegis")}},
+        {QStringLiteral("00_ogrenci_sor2"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("veliDegis")}},
+        {QStringLiteral("dev_ders_prog"), QStringLiteral("00_sinif"), {QStringLiteral("dersprogrami")}},
+        {QStringLiteral("sms_excel2 (Düzenle)"), QStringLiteral("sms_excel"), {QStringLiteral("yapi")}, QStringLiteral("duzenle")},
+        {QStringLiteral("dev_gun_giris"), QStringLiteral("dev_gun"), {QStringLiteral("sinifGiris")}},
+        {QStringLiteral("00_kullan2"), QStringLiteral("00_kullan1"), {QStringLiteral("sifre1")}},
+        {QStringLiteral("00_kullan3"), QStringLiteral("00_kullan1"), {QStringLiteral("yetki1")}},
+    };
+    // The exam workbench over the seeded exam's results, and what it opens.
+    const QString exam12 = QStringLiteral("sinif=12.SINIF veya MEZUN+git");
+    roads << Road{QStringLiteral("sss_optik"), QStringLiteral("sss_zuv"), {exam12}};
+    for (const auto& [form, button] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"sss_anahtar", "anahtar"}, {"sss_hesap", "hesapla"}, {"sss_sqlkaydet", "kaydet"},
+             {"sss_zuvkonu", "konular"}, {"sss_liste123", "raporlar"}, {"sss_sorusayi", "sorusayi"}})
+        roads << Road{QLatin1String(form), QStringLiteral("sss_zuv"), {exam12, QLatin1String(button)}};
+    for (const char* mode : {"sifre", "danisman", "okul", "burs", "aytar", "servis", "pelu", "yurt", "bilgi"})
+        roads << Road{QStringLiteral("00_ogrenci_sifre (%1)").arg(QLatin1String(mode)), QStringLiteral("00_ogrenci_ana"),
+                      {QStringLiteral("kalem_") + QLatin1String(mode)}};
+    // The batch form over the students ticked in its picker, for each operation.
+    for (const char* mode : {"SDEGIS", "ETUT", "OPTIKKOD", "ETIKET", "YAZILI", "SMS", "SORU", "ODEV"})
+        roads << Road{QStringLiteral("00_arapor2 (%1, picked)").arg(QLatin1String(mode)), QStringLiteral("00_arapor1"),
+                      {QStringLiteral("tumuIsaretli+islem")}, {}, [mode] { g().rapor = QString::fromLatin1(mode); }};
+    for (const Road& road : roads) {
+        atWork();
+        faults << walkRoad(road, opener);
+    }
     // The batch form has a page for each operation the menu opens it with.
     for (const char* mode : {"SDEGIS", "ETUT", "OPTIKKOD", "ETIKET", "YAZILI", "SMS", "SORU", "ODEV"}) {
         atWork();
@@ -193,6 +326,54 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
             found << QStringLiteral("00_arapor2 (%1): no page").arg(QLatin1String(mode));
         faults << found;
     }
+    // How many inputs each form shows at most: on the seeded institution alone, then also
+    // opened through its opener and in its working states.
+    std::map<QString, int> alone, atWork;
+    for (const auto& [shownAs, count] : inputCount) {
+        const QString form = shownAs.section(u' ', 0, 0);
+        if (shownAs == form) alone[form] = count;
+        atWork[form] = std::max(atWork.count(form) ? atWork[form] : -1, count);
+    }
+    auto few = [](const std::map<QString, int>& counts, int n) {
+        QStringList out;
+        for (const auto& [form, count] : counts)
+            if (count == n) out << form;
+        return out;
+    };
+    std::printf("on the seeded institution: %d forms show no input, %d one\n"
+                "through their openers: %d forms show no input (%s), %d one (%s)\n",
+                int(few(alone, 0).size()), int(few(alone, 1).size()), int(few(atWork, 0).size()),
+                qPrintable(few(atWork, 0).join(u' ')), int(few(atWork, 1).size()), qPrintable(few(atWork, 1).join(u' ')));
+    // A form that shows so few inputs in real use too, and why; any other one needs a road
+    // from its opener above.
+    static const std::map<QString, const char*> fewOnPurpose{
+        {"00_aaa", "the main form: its menu's buttons"},
+        {"00_xana", "a panel of buttons"},
+        {"dev_ders_pelu", "the teacher's lesson hours, one button each"},
+        {"dev_ders_prog", "the week's cells, clicked"},
+        {"muh_tanim1", "the fee groups shown, each changed in its editor"},
+        {"sss_hesap", "the progress of a scoring run"},
+        {"sss_sqlkaydet", "the progress of a save, then the refused rows"},
+        {"sss_pdftest", "a PDF shown"},
+        {"00_ogrenci_sor3", "the student's card shown, each part changed in its editor"},
+        {"00_ogrenci_sifre", "a group of one field (burs, danisman, aytar)"},
+        {"sezondegis", "the season to choose"},
+        {"33_gg_ty", "the one name of a product"},
+        {"ss_txtdosya2", "the one name of a layout"},
+        {"00_xdosya", "the command box; its question shows when it asks"},
+        {"sss_anahtar", "the answer key typed in one box"},
+    };
+    for (const auto& [form, count] : atWork)
+        if (count == 0 || count == 1) {
+            if (fewOnPurpose.count(form)) continue;
+            // A list with its buttons: the grid is the one input.
+            std::unique_ptr<QDialog> probe(platform::ui::createForm(form, &opener));
+            const auto views = probe ? probe->findChildren<QAbstractItemView*>() : QList<QAbstractItemView*>{};
+            if (count == 1 && !views.isEmpty()) continue;
+            faults << QStringLiteral("%1 shows %2 input(s): open it through its opener, or say why it has so few")
+                          .arg(form)
+                          .arg(count);
+        }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
