@@ -1,9 +1,11 @@
 #pragma once
 // The checks that hold for every form, run on one open form offscreen: its title, no English
-// button caption, its first focus and the Tab order over its input widgets in reading order
-// (top to bottom, left to right, a group box read as a whole), each page of a tab widget on
-// its own. Forms tests call walkForm() on a form they
-// built; the generic test walks every registered form with it.
+// button caption, its first focus, inputs the keyboard never reaches, and the Tab order: Tab
+// pressed from the first input, the chain it makes compared with the reading order worked out
+// here from where the inputs stand on the screen (top to bottom, left to right, a box the user
+// sees read as a whole; the few forms read down columns are named below), each page of a tab
+// widget on its own. Forms tests call walkForm() on a form they built; the generic test walks
+// every registered form with it.
 //
 // A form leaves the walk only with a stated reason, in the dynamic properties
 // platform::ui::kNoFormWalk (the whole form) or platform::ui::kOwnFirstFocus (first focus
@@ -30,6 +32,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace testenv {
 
@@ -84,41 +88,94 @@ inline QList<QWidget*> unreachableInputs(QWidget* form)
 
 inline QRect rectIn(QWidget* form, QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); }
 
-// b comes before a in reading order: both share a line (each one's height holds the other's
-// middle) and b is to the left, or b begins higher up.
-inline bool readsBefore(const QRect& b, const QRect& a)
+// Forms whose fields are read down columns, each column before the next, and why.
+inline const std::map<QString, QString>& readByColumns()
 {
-    const bool sameLine = b.center().y() >= a.top() && b.center().y() <= a.bottom() && a.center().y() >= b.top() &&
-                          a.center().y() <= b.bottom();
-    if (sameLine) return b.left() < a.left();
-    return b.top() < a.top();
-}
-
-// A box read as a whole (a group box, a tab widget, a stacked widget): its contents come
-// before what follows it.
-inline bool isReadingGroup(const QWidget* w)
-{
-    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
-           qobject_cast<const QStackedWidget*>(w);
-}
-
-// b comes before a in reading order, boxes read as wholes: compared are the two boxes (or
-// the widgets themselves) where their paths from the form part.
-inline bool readsBeforeIn(QWidget* form, QWidget* b, QWidget* a)
-{
-    auto path = [form](QWidget* w) {
-        QList<QWidget*> p{w};
-        for (QWidget* x = w->parentWidget(); x && x != form; x = x->parentWidget())
-            if (isReadingGroup(x)) p.prepend(x);
-        return p;
+    static const std::map<QString, QString> forms{
+        {QStringLiteral("00_ogretmen2"), QStringLiteral("the teacher's card: the person's column, then the contacts' column")},
     };
-    const QList<QWidget*> pb = path(b), pa = path(a);
-    qsizetype i = 0;
-    while (i < pb.size() && i < pa.size() && pb[i] == pa[i]) ++i;
-    QWidget* ub = i < pb.size() ? pb[i] : b;
-    QWidget* ua = i < pa.size() ? pa[i] : a;
-    if (ub == ua || ub->isAncestorOf(ua) || ua->isAncestorOf(ub)) return false;
-    return readsBefore(rectIn(form, ub), rectIn(form, ua));
+    return forms;
+}
+
+// What the user sees as one box, read whole where it stands: a group box with a title or a
+// frame, a tab widget's page, a stacked widget's page. A flat box without a title is not seen.
+inline bool isSeenBox(const QWidget* w)
+{
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return !g->title().isEmpty() || !g->isFlat();
+    return qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w);
+}
+
+struct Placed {
+    QWidget* w;
+    QRect r;
+};
+
+// Reading order of what stands in one box: lines top to bottom, each left to right; two
+// widgets share a line when their middles lie within half the lower one's height of each other.
+// By columns: columns left to right (widgets whose widths overlap stand in one), each top to bottom.
+inline void readPlaced(QList<Placed>& units, bool byColumns)
+{
+    if (byColumns) {
+        std::stable_sort(units.begin(), units.end(), [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });
+        QList<QList<Placed>> columns;
+        QList<std::pair<int, int>> spans;
+        for (const Placed& u : units) {
+            if (!columns.isEmpty() && u.r.left() <= spans.last().second) {
+                columns.last() << u;
+                spans.last().second = std::max(spans.last().second, u.r.right());
+                continue;
+            }
+            columns.append({u});
+            spans.append({u.r.left(), u.r.right()});
+        }
+        units.clear();
+        for (auto& c : columns) {
+            std::stable_sort(c.begin(), c.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
+            units += c;
+        }
+        return;
+    }
+    std::stable_sort(units.begin(), units.end(), [](const Placed& a, const Placed& b) {
+        return a.r.top() != b.r.top() ? a.r.top() < b.r.top() : a.r.left() < b.r.left();
+    });
+    QList<QList<Placed>> lines;
+    for (const Placed& u : units) {
+        if (!lines.isEmpty()) {
+            const QRect& f = lines.last().first().r;
+            if (std::abs(f.center().y() - u.r.center().y()) <= std::min(f.height(), u.r.height()) / 2) {
+                lines.last() << u;
+                continue;
+            }
+        }
+        lines.append({u});
+    }
+    units.clear();
+    for (auto& l : lines) {
+        std::stable_sort(l.begin(), l.end(), [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });
+        units += l;
+    }
+}
+
+// The order in which a reader meets `inputs` on the form, worked out from where they stand.
+inline QList<QWidget*> readingOrder(QWidget* form, const QList<QWidget*>& inputs, QWidget* box = nullptr)
+{
+    if (!box) box = form;
+    QList<Placed> units;
+    for (QWidget* w : inputs) {
+        if (!box->isAncestorOf(w)) continue;
+        QWidget* unit = w;
+        for (QWidget* a = w->parentWidget(); a && a != box; a = a->parentWidget())
+            if (isSeenBox(a)) unit = a;
+        if (std::none_of(units.begin(), units.end(), [unit](const Placed& p) { return p.w == unit; }))
+            units.append({unit, rectIn(form, unit)});
+    }
+    readPlaced(units, box == form && readByColumns().count(form->objectName()));
+    QList<QWidget*> out;
+    for (const Placed& u : units) {
+        if (inputs.contains(u.w)) out << u.w;
+        else out += readingOrder(form, inputs, u.w);
+    }
+    return out;
 }
 
 inline QString describe(QWidget* w)
@@ -198,13 +255,7 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
         QWidget* first = QApplication::focusWidget();
         while (first && first->parentWidget() && first->parentWidget() != form && isInputKind(first->parentWidget()))
             first = first->parentWidget();
-        QList<QWidget*> expected = inputs;
-        // Reading order: above before below, then left before right on a line.
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](QWidget* a, QWidget* b) { return rectIn(form, a).top() < rectIn(form, b).top(); });
-        for (int i = 1; i < expected.size(); ++i)
-            for (int j = i; j > 0 && readsBeforeIn(form, expected[j], expected[j - 1]); --j)
-                expected.swapItemsAt(j, j - 1);
+        const QList<QWidget*> expected = readingOrder(form, inputs);
         if (checkFirst && form->property(platform::ui::kOwnFirstFocus).toString().trimmed().isEmpty() &&
             first != expected.first())
             faults << QStringLiteral("%1%2: first focus on %3, not on %4")
@@ -213,10 +264,16 @@ inline QStringList walkForm(QDialog* form, const QString& name, const QStringLis
         expected.first()->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         const QList<QWidget*> chain = tabChain(form, expected.first());
-        for (int i = 1; i < chain.size(); ++i)
-            if (readsBeforeIn(form, chain[i], chain[i - 1]))
-                faults << QStringLiteral("%1%2: Tab goes from %3 back to %4")
-                              .arg(name, where, describe(chain[i - 1]), describe(chain[i]));
+        // The chain against the reading order of what it reached; the first step off it is the fault.
+        QList<QWidget*> read;
+        for (QWidget* w : expected)
+            if (chain.contains(w)) read << w;
+        for (int i = 1; i < chain.size() && i < read.size(); ++i)
+            if (chain[i] != read[i]) {
+                faults << QStringLiteral("%1%2: Tab goes from %3 to %4, not to %5")
+                              .arg(name, where, describe(chain[i - 1]), describe(chain[i]), describe(read[i]));
+                break;
+            }
         for (QWidget* w : inputs) {
             // Tab stops at one button of a group of radio buttons (the chosen one, or the one
             // that had the focus last when the program chose another); the arrows do the rest.

@@ -5,6 +5,8 @@
 #include "support/form_walk.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -65,7 +67,7 @@ TEST(FormWalk, FindsTabAgainstTheReadingOrderAndTheFormBasePutsItRight)
     const QStringList faults = testenv::walkForm(&plain, QStringLiteral("ornek"));
     const QString all = faults.join(u'\n');
     EXPECT_TRUE(all.contains(u"first focus on d")) << all.toStdString();
-    EXPECT_TRUE(all.contains(u"Tab goes from d back to b")) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"Tab goes from a to p1b, not to b")) << all.toStdString();
     EXPECT_TRUE(all.contains(u"page \"Sayfa 2\"")) << all.toStdString();
     EXPECT_FALSE(all.contains(u"gizli") || all.contains(u"kapali")) << all.toStdString();
 
@@ -99,6 +101,36 @@ TEST(FormWalk, FindsAnInputTheKeyboardNeverReaches)
     one->setChecked(true);
     EXPECT_EQ(testenv::walkForm(&form, QStringLiteral("ornek")).join(u'\n').toStdString(),
               "ornek: the keyboard never reaches c");
+}
+
+// Two columns of two fields side by side, each column in a box: a box the user sees (a title)
+// is read whole, a box nobody sees is not, unless the form is one of those read down columns.
+TEST(FormWalk, ReadingOrderComesFromWhereTheFieldsStand)
+{
+    struct Case {
+        const char* form;
+        bool titled;
+        const char* faults;
+    };
+    for (const Case& c : {Case{"ornek", true, ""}, Case{"ornek", false, "ornek: Tab goes from sol1 to sol2, not to sag1"},
+                          Case{"00_ogretmen2", false, ""}}) {
+        platform::ui::Form form;
+        form.setObjectName(QLatin1String(c.form));
+        form.setWindowTitle(QStringLiteral("Örnek"));
+        auto* row = new QHBoxLayout(&form);
+        for (const char* side : {"sol", "sag"}) {
+            auto* box = new QGroupBox(c.titled ? QStringLiteral("Kutu") : QString(), &form);
+            box->setFlat(!c.titled);
+            auto* l = new QVBoxLayout(box);
+            for (int i = 1; i <= 2; ++i) {
+                auto* e = new QLineEdit(box);
+                e->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(side)).arg(i));
+                l->addWidget(e);
+            }
+            row->addWidget(box);
+        }
+        EXPECT_EQ(testenv::walkForm(&form, QLatin1String(c.form)).join(u'\n').toStdString(), c.faults) << c.form << c.titled;
+    }
 }
 
 }  // namespace
