@@ -122,7 +122,7 @@ bool negateHeading(qint64 recNo, int subKind)
 bool saveDefinition(int pageKind, const Definition& d, const QString& mirror)
 {
     auto& G = core::g();
-    QList<QPair<QString, QVariant>> a{{QStringLiteral("urun"), d.urun.trimmed()}};
+    QList<QPair<QString, QVariant>> a{{QStringLiteral("urun"), d.urun.value()}};
     switch (pageKind) {
     case 1: case 2: a.append({QStringLiteral("kes_sil_ad"), G.kessilad_ana.toInt()}); break;
     case 11: case 12:
@@ -142,12 +142,12 @@ bool saveDefinition(int pageKind, const Definition& d, const QString& mirror)
     case kCurrentAccount:
         if (pageKind == kCurrentAccount) a.append({QStringLiteral("kes_sil_ad"), kCurrentAccount});
         else a.append({QStringLiteral("kes_sil_ad"), G.kessilad_p.isValid() ? G.kessilad_p.toInt() : kStaffCard});
-        a.append({QStringLiteral("urun2"), d.urun2.trimmed()});
-        a.append({QStringLiteral("urun3"), d.urun3.trimmed()});
-        a.append({QStringLiteral("urun4"), d.urun4.trimmed()});
-        a.append({QStringLiteral("urun5"), d.urun5.trimmed()});
-        a.append({QStringLiteral("urun6"), d.urun6.trimmed()});
-        a.append({QStringLiteral("aciklama"), d.aciklama.trimmed()});
+        a.append({QStringLiteral("urun2"), d.urun2.value()});
+        a.append({QStringLiteral("urun3"), d.urun3.value()});
+        a.append({QStringLiteral("urun4"), d.urun4.value()});
+        a.append({QStringLiteral("urun5"), d.urun5.value()});
+        a.append({QStringLiteral("urun6"), d.urun6.value()});
+        a.append({QStringLiteral("aciklama"), d.aciklama.value()});
         break;
     default: G.hata = QStringLiteral("Eksik veri girişi (101)"); return false;
     }

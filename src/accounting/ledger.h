@@ -6,6 +6,7 @@
 
 #include "platform/table/decimal.h"
 #include "platform/table/resultset.h"
+#include "platform/text/entered.h"
 
 #include <QDate>
 #include <QList>
@@ -45,10 +46,11 @@ bool negateHeading(qint64 recNo, int subKind);
 
 // A definition of the editor's page `kind` (1, 2, 11, 12, 16, 4, 5, 3).
 struct Definition {
-    QString urun;
+    // Typed texts are saved without the blanks at their ends, kept ones as they were stored.
+    platform::Entered urun;
     Decimal toplam;        // sub heading: default fee
     QDate tarih;           // sub heading: date of the fee
-    QString urun2, urun3, urun4, urun5, urun6, aciklama;  // staff card
+    platform::Entered urun2, urun3, urun4, urun5, urun6, aciklama;  // staff card, current account
 };
 // Saves through the row writer into `mirror` (sql_yer 0 inserts); false with g().hata.
 bool saveDefinition(int pageKind, const Definition& d, const QString& mirror);

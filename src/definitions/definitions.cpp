@@ -308,9 +308,9 @@ int cardKindFromGlobals()
     return kind >= 1 ? kind : kCardStudyHall;
 }
 
-Fields cardFields(const QString& name, qint64 capacity, int kind)
+Fields cardFields(const platform::Entered& name, qint64 capacity, int kind)
 {
-    return {{QStringLiteral("sqlc1"), name.trimmed()},
+    return {{QStringLiteral("sqlc1"), name.value()},
             {QStringLiteral("sqln1"), capacity},
             {QStringLiteral("kessilad"), kind}};
 }

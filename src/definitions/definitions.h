@@ -5,6 +5,7 @@
 // levels and field codes onto the students.
 
 #include "platform/table/resultset.h"
+#include "platform/text/entered.h"
 
 #include <QDate>
 #include <QList>
@@ -141,7 +142,8 @@ int loadLessons();
 inline constexpr int kCardStudyHall = 1;
 // The card kind in force: kart_no, or the study halls when it was never set.
 int cardKindFromGlobals();
-Fields cardFields(const QString& name, qint64 capacity, int kind);
+// The card's row; a typed name without the blanks at its ends, a kept one as stored.
+Fields cardFields(const platform::Entered& name, qint64 capacity, int kind);
 // The cards of the institution of this kind, in every season, by name.
 int loadCards(int kind);
 

@@ -21,6 +21,8 @@ namespace {
 
 const QString kKonu = QStringLiteral("cur_konu");
 const QString kOrder = QStringLiteral("cur_konux1");
+// The width of konu_ad: what a name may hold however it came (typing is limited to less).
+constexpr int kKonuAdWidth = 150;
 
 QString cell(const ResultSet& rs, int row, QStringView col)
 {
@@ -37,7 +39,7 @@ qint64 whole(const ResultSet& rs, int row, QStringView col)
 QList<ColumnDef> konuColumns()
 {
     return {ColumnDef::integer(QStringLiteral("rec_no")), ColumnDef::numeric(QStringLiteral("ders_kod"), 3),
-            ColumnDef::text(QStringLiteral("konu_ad"), 150), ColumnDef::text(QStringLiteral("konu_kod"), 8),
+            ColumnDef::text(QStringLiteral("konu_ad"), kKonuAdWidth), ColumnDef::text(QStringLiteral("konu_kod"), 8),
             ColumnDef::text(QStringLiteral("id16"), 16), ColumnDef::numeric(QStringLiteral("konu_sayi"), 14, 4)};
 }
 
@@ -140,7 +142,7 @@ void konuKaydet(const QString& code, const QString& name)
     auto& G = g();
     G.hata = QStringLiteral("0");
     // The form limits typing; a longer stored code or name (an import's) is kept to its column.
-    const QString kod = code.trimmed().left(8), ad = name.trimmed().left(150);
+    const QString kod = code.trimmed().left(8), ad = name.trimmed().left(kKonuAdWidth);
     if (konuSayi(kod) < 1) G.hata = QStringLiteral("Konu Kodu hatalı !");
     if (ad.size() < 2) G.hata = QStringLiteral("Konu Adı girilmedi !");
     if (G.hata != u"0") return;
@@ -189,7 +191,7 @@ ImportCount konuAktar(const platform::sheet::Sheet& sheet, int lesson, const std
     opf::WriteBatch batch;
     for (int r = 0; r < sheet.rowCount(); ++r) {
         if (progress) progress(r + 1);
-        const QString kod = sheet.text(r, 0).left(6).trimmed(), ad = sheet.text(r, 1).left(150).trimmed();
+        const QString kod = sheet.text(r, 0).left(6).trimmed(), ad = sheet.text(r, 1).left(kKonuAdWidth).trimmed();
         if (konuSayi(kod) < 1 || ad.size() < 3) {
             ++n.failed;
             continue;
@@ -239,7 +241,8 @@ QString konuYukle(const std::function<void(int)>& progress)
         ++i;
         if (progress) progress(i);
         const QString kod = platform::rtrim(cell(*file, r, u"konu_kod"));
-        const QString ad = platform::rtrim(cell(*file, r, u"konu_ad")).left(120);
+        // A reload is no typing: the name is kept whole as far as its column holds it.
+        const QString ad = platform::rtrim(cell(*file, r, u"konu_ad")).left(kKonuAdWidth);
         const qint64 ders = whole(*file, r, u"ders_kod");
         if (present.count(i)) {
             G.alanlar = {{QStringLiteral("konu_kod"), kod}, {QStringLiteral("konu_ad"), ad}, {QStringLiteral("ders_kod"), ders}};

@@ -151,7 +151,8 @@ protected:
         for (int i = 1; i <= n; ++i) {
             const int r = f.appendRow();
             f.setValue(r, 0, i == badAt ? QStringLiteral("123456789") : QString::number(i));
-            f.setValue(r, 1, QStringLiteral("Konu %1").arg(i) + (i == 1 ? QString(130, u'y') : QString()));
+            // The first name wider than the editor takes, the second wider than the column.
+            f.setValue(r, 1, QStringLiteral("Konu %1").arg(i) + (i == 1 ? QString(130, u'y') : i == 2 ? QString(170, u'z') : QString()));
             f.setValue(r, 2, 1 + i % 40);
         }
         ASSERT_TRUE(platform::saveTableFile(f, QDir(workdir()).filePath("KONULAR.ktb")));
@@ -183,7 +184,8 @@ TEST_P(TopicReload, ReplacesTheBankByPosition)
         EXPECT_EQ(count("rec_no > 30 AND ders_kod = -9"), std::max(0, c.tableRows - 30));
         EXPECT_EQ(conn().scalar("SELECT konu_kod FROM konular0 WHERE rec_no = 7")->toString(), "7");
         EXPECT_EQ(conn().scalar("SELECT ders_kod FROM konular0 WHERE rec_no = 7")->toInt(), 8);
-        EXPECT_EQ(conn().scalar("SELECT LENGTH(konu_ad) FROM konular0 WHERE rec_no = 1")->toInt(), 120);
+        EXPECT_EQ(conn().scalar("SELECT konu_ad FROM konular0 WHERE rec_no = 1")->toString(), QStringLiteral("Konu 1") + QString(130, u'y'));
+        EXPECT_EQ(conn().scalar("SELECT konu_ad FROM konular0 WHERE rec_no = 2")->toString(), (QStringLiteral("Konu 2") + QString(170, u'z')).left(150));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "accounting/forms/33_gg_ty.h"
 
 #include "platform/ui/amount_edit.h"
+#include "platform/ui/entered_text.h"
 #include "accounting/ledger.h"
 #include "core/globals.h"
 #include "platform/text/formats.h"
@@ -28,7 +29,8 @@ QString cellOf(const platform::ResultSet& rs, const char16_t* column)
     if (!rs.hasCurrent()) return {};
     const int c = rs.columnIndex(column);
     if (c < 0 || rs.isNull(rs.current(), c)) return {};
-    return rs.text(rs.current(), c).trimmed();
+    // Shown whole, blanks and all: an untouched field saves what is stored.
+    return rs.text(rs.current(), c);
 }
 
 }  // namespace
@@ -161,9 +163,11 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
         if (urun4_) urun4_->setText(cellOf(rs, u"urun4"));
         if (urun5_) urun5_->setText(cellOf(rs, u"urun5"));
         if (urun6_) urun6_->setText(cellOf(rs, u"urun6"));
-        if (duty_) platform::ui::selectStoredText(duty_, cellOf(rs, u"urun3"));
+        storedUrun3_ = cellOf(rs, u"urun3");
+        if (duty_) storedDuty_ = platform::ui::selectStoredText(duty_, storedUrun3_);
         if (il_) {
-            const QString both = platform::rtrim(cellOf(rs, u"urun3"));
+            // The town stands in the first 15 characters, the district after it.
+            const QString both = platform::rtrim(storedUrun3_);
             il_->setText(both.left(15).trimmed());
             ilce_->setText(both.mid(15).trimmed());
         }
@@ -173,17 +177,27 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
 
 bool Form_33_gg_ty::save()
 {
+    using platform::ui::entered;
     ledger::Definition d;
-    d.urun = urun_->text();
+    d.urun = entered(urun_);
     if (toplam_) d.toplam = toplam_->value();
     if (tarih_) d.tarih = platform::parseDateText(tarih_->text());
-    if (urun2_) d.urun2 = urun2_->text();
-    if (aciklama_) d.aciklama = aciklama_->text();
-    if (urun4_) d.urun4 = urun4_->text();
-    if (urun5_) d.urun5 = urun5_->text();
-    if (urun6_) d.urun6 = urun6_->text();
-    if (duty_) d.urun3 = duty_->currentIndex() < 0 ? QString() : duty_->currentText();
-    if (il_) d.urun3 = il_->text().trimmed().leftJustified(15, u' ', true) + ilce_->text().trimmed();
+    if (urun2_) d.urun2 = entered(urun2_);
+    if (aciklama_) d.aciklama = entered(aciklama_);
+    if (urun4_) d.urun4 = entered(urun4_);
+    if (urun5_) d.urun5 = entered(urun5_);
+    if (urun6_) d.urun6 = entered(urun6_);
+    // A duty nobody chose again, or a town and district nobody edited, stay as stored.
+    if (duty_) {
+        d.urun3 = duty_->currentIndex() == storedDuty_ ? platform::Entered::kept(storedUrun3_)
+                  : duty_->currentIndex() < 0       ? QString()
+                                                    : duty_->currentText();
+    }
+    if (il_) {
+        d.urun3 = !il_->isModified() && !ilce_->isModified()
+                      ? platform::Entered::kept(storedUrun3_)
+                      : platform::Entered(entered(il_).value().leftJustified(15, u' ', true) + entered(ilce_).value());
+    }
     if (ledger::saveDefinition(page_ == 6 ? 1 : page_, d, mirror_)) return true;
     platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), g().hata);
     return false;

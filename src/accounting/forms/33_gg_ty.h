@@ -25,4 +25,7 @@ private:
               *aciklama_ = nullptr, *tarih_ = nullptr, *il_ = nullptr, *ilce_ = nullptr;
     platform::ui::AmountEdit* toplam_ = nullptr;
     QComboBox* duty_ = nullptr;
+    // urun3 as stored (the duty, or the town and district), and the duty shown for it.
+    QString storedUrun3_;
+    int storedDuty_ = -1;
 };

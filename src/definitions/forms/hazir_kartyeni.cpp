@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "definitions/forms/definition_list.h"
+#include "platform/ui/entered_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ Form_hazir_kartyeni::Form_hazir_kartyeni(QWidget* parent) : Form(parent)
 
 void Form_hazir_kartyeni::save()
 {
-    if (saveRow(this, g().sql_kart, kCurKart, cardFields(name_->text(), capacity_->value(), cardKindFromGlobals())))
+    if (saveRow(this, g().sql_kart, kCurKart, cardFields(platform::ui::entered(name_), capacity_->value(), cardKindFromGlobals())))
         accept();
 }
 

@@ -16,9 +16,10 @@ using core::g;
 
 namespace {
 
+// The width limits typing; the name and login shown stand whole.
 QLineEdit* box(QWidget* parent, const QString& name, const QString& text, int width)
 {
-    auto* e = new QLineEdit(text.left(width), parent);
+    auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
     platform::ui::limitTyping(e, width);
     return e;

@@ -45,6 +45,9 @@ QString wide(int width, const QString& seed)
     return s.left(width);
 }
 
+// As wide, with a blank at both ends (as a transfer or an older version left it).
+QString padded(int width, const QString& seed) { return u' ' + wide(width - 2, seed) + u' '; }
+
 using Row = std::map<QString, QString>;
 
 class UntouchedSave : public testenv::DbTest {
@@ -70,9 +73,9 @@ protected:
         DbTest::TearDown();
     }
 
-    // Every text column of `table` as wide as its column (`wider` ones wider than that, up to
-    // the column), but for the columns given.
-    qint64 insertWide(const QString& table, const platform::Params& given)
+    // Every text column of `table` as wide as its column (with a blank at both ends when
+    // `pad`), but for the columns given.
+    qint64 insertWide(const QString& table, const platform::Params& given, bool pad = false)
     {
         const platform::schema::Table* t = platform::schema::find(table);
         EXPECT_TRUE(t) << table.toStdString();
@@ -81,7 +84,7 @@ protected:
         for (const platform::schema::Column& c : t->columns) {
             if (c.type != platform::schema::SqlType::Varchar || c.size <= 0 || c.name == u"id16") continue;
             if (std::any_of(given.begin(), given.end(), [&](const auto& v) { return v.first == c.name; })) continue;
-            p.append({c.name, wide(c.size, c.name)});
+            p.append({c.name, pad ? padded(c.size, c.name) : wide(c.size, c.name)});
         }
         const auto key = conn().insertRow(table, p);
         EXPECT_TRUE(key) << conn().lastError().toStdString();
@@ -432,9 +435,10 @@ TEST_F(UntouchedSave, TheTeacherEditorKeepsItsListsRow)
 
 TEST_F(UntouchedSave, TheStudyHallAndFeeGroupEditorsKeepTheirRows)
 {
-    // A hall whose capacity was never given.
+    // A hall whose capacity was never given, its name with blanks at both ends.
     g().kart_no = 1;
-    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}});
+    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}}, true);
+    ASSERT_EQ(stored(g().sql_kart, hall).at("sqlc1").back(), u' ');
     const Row hallBefore = stored(g().sql_kart, hall);
     drive[QStringLiteral("hazir_kartyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
     {
@@ -482,6 +486,66 @@ TEST_F(UntouchedSave, TheLedgerCardEditorKeepsACurrentAccount)
         differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
+{
+    auto& G = g();
+    G.kessilad_ana = 1;
+    G.kessilad_alt = 11;
+    struct Page {
+        const char* name;
+        int kind;
+        int list;  // 0 main headings, 1 sub headings (under the main heading), 2 banks and accounts
+        platform::Params given;
+    };
+    const QDateTime day(QDate(2023, 9, 1), QTime());
+    const Page pages[] = {
+        {"main heading", 1, 0, {}},
+        {"sub heading", 11, 1, {{"toplam", 250}, {"tarih", day}}},
+        {"staff card", accounting::ledger::kStaffCard, 0, {}},
+        {"staff card with a listed duty", accounting::ledger::kStaffCard, 0, {{"urun3", QStringLiteral(" %1 ").arg(accounting::ledger::duties().value(0))}}},
+        {"bank", accounting::ledger::kBank, 2, {}},
+        {"current account", accounting::ledger::kCurrentAccount, 2, {}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(G.sql_gg));
+        platform::CursorRegistry::instance().closeAll();
+        opened.clear();
+        // The sub heading under a main heading whose name it copies (as the editor writes it).
+        const qint64 parent =
+            insertWide(G.sql_gg, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 1}, {"urun", "Kira"}, {"toplam", QVariant()}, {"tarih", QVariant()}});
+        platform::Params p{{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", page.kind}};
+        if (page.kind == 11) p << platform::Params{{"urun2", "Kira"}, {"urun2id", parent}};
+        else p << platform::Params{{"toplam", QVariant()}, {"tarih", QVariant()}};
+        p << page.given;
+        const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p, true);
+        if (page.kind == 1) {
+            conn().exec(QStringLiteral("UPDATE %1 SET urun = :u WHERE rec_no = :k").arg(G.sql_gg), {{"u", padded(50, "urun")}, {"k", key}});
+        }
+        const Row before = stored(G.sql_gg, key);
+        ASSERT_EQ(before.at("urun").front(), u' ');
+        drive[QStringLiteral("33_gg_ty")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        drive[QStringLiteral("33_gg_ta")] = [](QDialog* d) { static_cast<Form_33_gg_ta*>(d)->edit(0); };
+        G.g_kessilad = page.kind == 11 ? 1 : page.kind;
+        if (page.kind == accounting::ledger::kStaffCard) G.kessilad_ana = accounting::ledger::kStaffCard;
+        else G.kessilad_ana = 1;
+        if (page.list == 2) {
+            Form_33_gg_b list;
+            list.edit(0);
+        } else {
+            Form_33_gg_t list;
+            if (page.list == 1) list.subList(0);
+            else list.edit(0);
+        }
+        ASSERT_TRUE(opened.contains(QStringLiteral("33_gg_ty")));
+        // Who saved last, and when, is stamped on purpose.
+        const QStringList diff =
+            differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)

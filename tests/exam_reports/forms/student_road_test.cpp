@@ -121,6 +121,24 @@ TEST_F(StudentRoad, PasswordChecksShowTheLastFailingOne)
             << c.pass << " / " << c.repeat;
 }
 
+TEST_F(StudentRoad, PasswordChangeShowsTheNameAndLoginWhole)
+{
+    // A name of 30 characters where the box takes 25, a login of 10 where the new one takes 8.
+    const QString name = u8("Zeynep Nur Çelikkaya Öztürkoğl"), login = u8("zeynepnur1");
+    g().degisken4 = student;
+    g().degisken1 = name;
+    g().degisken2 = login;
+    g().degisken3 = QString();
+    Form_00_kullan4 f;
+    for (const char* box : {"eskiad", "ad"}) EXPECT_EQ(f.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), name) << box;
+    for (const char* box : {"eskikullanici", "kullanici"}) EXPECT_EQ(f.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), login) << box;
+    f.findChild<QLineEdit*>(u8("sifre"))->setText(u8("2468"));
+    f.findChild<QLineEdit*>(u8("sifretekrar"))->setText(u8("2468"));
+    f.save();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(password(student), u8("2468"));
+}
+
 TEST_F(StudentRoad, PasswordChangeWritesOnlyTheStudentsRowAndAFailureKeepsTheOld)
 {
     const qint64 other = addStudent(u8("Deniz Ak"), 8, u8("deniz"), u8("5555"));
