@@ -198,8 +198,9 @@ TEST_F(OneToOneForms, AFailedBookingWriteShowsTheWritersMessageAndDrawsNothing)
 }
 
 // Lessons of the pair stored with a lesson the teacher's branches no longer read (and one
-// they do): selecting them in any order shows each stored lesson in the drop-down, and
-// "Değiştir" without choosing writes every stored row back as it was; a free cell then books
+// they do): selecting them in any order shows each stored lesson in the drop-down (the pair's
+// own, though another student of the teacher shares the hour), and "Değiştir" without
+// choosing writes every stored row back as it was; a free cell then books
 // the branch the drop-down held, not the stored lesson shown before.
 TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
 {
@@ -220,6 +221,13 @@ TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
     };
     const qint64 gone = stored(3, 2, QStringLiteral("KİMYA ESKİ"), 9, QStringLiteral("Eski Salon Ç"));
     const qint64 kept = stored(3, 3, QStringLiteral("Matematik"), 5, QStringLiteral("Salon 2"));
+    // Another student of the teacher in the same hour, drawn into the teacher cell last.
+    insert(table, {{QStringLiteral("derstar"), monday.addDays(2)}, {QStringLiteral("saat1"), 2},
+                   {QStringLiteral("ogrenci"), QStringLiteral("Başka Öğrenci")}, {QStringLiteral("ogretmen"), QStringLiteral("Ayşe Kaya")},
+                   {QStringLiteral("ders"), QStringLiteral("Matematik")}, {QStringLiteral("ders_id"), 5},
+                   {QStringLiteral("mekan"), QStringLiteral("Salon 9")}, {QStringLiteral("konu"), QStringLiteral("Türev")},
+                   {QStringLiteral("ogr_id"), studentId + 50}, {QStringLiteral("ogt_id"), teacherId}, {QStringLiteral("derstur"), 1},
+                   {QStringLiteral("sonuc"), 1}, {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), g().ak_sezon}});
     auto row = [&](qint64 key) {
         QSqlQuery q(conn().database());
         q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
