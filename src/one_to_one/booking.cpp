@@ -221,23 +221,42 @@ void BookingModel::secildi(int day, int slot)
     box.date = dateOf(day);
     box.slot = QString::number(slot);
     box.startTime = saatyaz().value(slot - 1);
-    const Cell& tc = ogt_kutu.at(day, slot);
-    const qint64 key = tc.tag.toLongLong();
+    // The pair's own lesson of the hour, which a save changes; otherwise the lesson the
+    // teacher cell names (one of the teacher's students in that hour).
+    const qint64 pair = dbfyer[size_t(cellNumber(day, slot) - 1)];
+    const qint64 key = pair > 0 ? pair : ogt_kutu.at(day, slot).tag.toLongLong();
     const LessonRow* r = key > 0 ? findLoaded(key) : nullptr;
     if (r) {
-        if (r->ders_id > 0) {
+        // The stored lesson stays what it is unless the user picks another: a branch of the
+        // teacher that reads it (the stored name may be the branch name cut to the column),
+        // otherwise the stored name and code themselves.
+        const timetable::Lesson* branch = nullptr;
+        if (r->ders_id > 0)
             for (const timetable::Lesson& l : ogt.branches)
-                if (l.id == r->ders_id) {
-                    box.lessonName = l.name;
-                    box.lessonCode = l.id;
+                if (l.id == r->ders_id && (r->ders == l.name || r->ders == l.name.left(20))) {
+                    branch = &l;
                     break;
                 }
+        if (branch) {
+            box.lessonName = branch->name;
+            box.lessonCode = branch->id;
+            box.lessonStored = false;
+            branchChoice_ = *branch;
+        } else {
+            box.lessonName = r->ders;
+            box.lessonCode = r->ders_id;
+            box.lessonStored = true;
         }
         box.topic = r->konu;
         box.topicCode = r->konu_id;
         box.room = r->mekan;
         box.description = r->aciklama;
     } else if (key <= 0) {
+        if (box.lessonStored) {
+            box.lessonName = branchChoice_.name;
+            box.lessonCode = branchChoice_.id;
+            box.lessonStored = false;
+        }
         box.topic.clear();
         box.topicCode.clear();
         if (!secildi_m) box.room.clear();
@@ -251,6 +270,15 @@ void BookingModel::secildi(int day, int slot)
     hata1 = v.hata1;
     hata2 = v.hata2;
     if (!v.note.isEmpty()) box.description = v.note;
+}
+
+void BookingModel::chooseLesson(int branch)
+{
+    if (branch < 0 || branch >= ogt.branches.size()) return;
+    branchChoice_ = ogt.branches.at(branch);
+    box.lessonName = branchChoice_.name;
+    box.lessonCode = branchChoice_.id;
+    box.lessonStored = false;
 }
 
 BookingModel::Verdict BookingModel::selectionChecks(int day, int slot) const

@@ -76,6 +76,9 @@ struct ResultBox {
     QString startTime;  // shown start time
     QString lessonName;
     int lessonCode = 0;
+    // The lesson is the stored one of the selected lesson, which none of the teacher's
+    // branches reads: the drop-down shows it as stored and a save writes it back unchanged.
+    bool lessonStored = false;
     QString topic, topicCode, room, description;
 };
 
@@ -124,8 +127,13 @@ public:
     // Students (ogr_id) with any row in `week`.
     static QList<qint64> varsarenkli(const QList<LessonRow>& week);
 
-    // Selects a cell: day, slot, date, start time and the checks of the selection.
+    // Selects a cell: day, slot, date, start time and the checks of the selection. A cell
+    // holding a lesson shows that lesson's values; a lesson none of the teacher's branches
+    // reads is kept as stored. A free cell keeps the branch the drop-down held last.
     void secildi(int day, int slot);
+    // The lesson drop-down's entry `branch` (0..3 of ogt.branches) was chosen: by the user,
+    // or as the first entry when a teacher is chosen.
+    void chooseLesson(int branch);
     // Conflict checks of the selected cell (hata1, hata2; note for the description).
     struct Verdict {
         QString hata1 = QStringLiteral("."), hata2 = QStringLiteral(".");
@@ -154,6 +162,7 @@ private:
     const LessonRow* findLoaded(qint64 key) const;
     bool readBirey();
     bool saved_ = false;  // a save ran since the last selection
+    timetable::Lesson branchChoice_;  // the branch the drop-down held last
 };
 
 }  // namespace one_to_one

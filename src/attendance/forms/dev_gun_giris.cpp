@@ -37,16 +37,17 @@ Form_dev_gun_giris::Form_dev_gun_giris(QWidget* parent) : Form(parent)
                                          {QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 220},
                                          {QStringLiteral("sinif"), QStringLiteral("Sınıfı"), 100}};
     for (int k = 1; k <= 5; ++k)
-        cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(k), kindCaption(k), 80, Qt::AlignCenter, true};
+        cols << platform::ui::GridColumn{QStringLiteral("dev%1").arg(k), kindCaption(k), 80, Qt::AlignCenter};
     model_ = new platform::ui::ResultSetModel(this);
-    grid_ = makeGrid(this, QStringLiteral("ogrenciler"), model_, &platform::cursor(kDevgiris), cols, true);
+    grid_ = makeGrid(this, QStringLiteral("ogrenciler"), model_, &platform::cursor(kDevgiris), cols);
     top->addWidget(grid_, 1);
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& at) {
-        if (ticking_ || at.column() < 4 || at.column() > 8) return;
-        const int row = model_->rowOf(at.row());
-        platform::cursor(kDevgiris).setCurrent(row);
-        secildi(at.column() - 3, number(platform::cursor(kDevgiris), row, QStringLiteral("dev%1").arg(at.column() - 3)) == 1);
-    });
+    // Five tick boxes a row, one a kind: a tick set clears the row's other four.
+    for (int k = 1; k <= 5; ++k)
+        platform::ui::makeTickColumn(grid_, model_, 3 + k, [k](int row, bool on) {
+            platform::ResultSet& rs = platform::cursor(kDevgiris);
+            rs.setCurrent(row);
+            tick(rs, row, k, on);
+        });
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
@@ -65,13 +66,10 @@ Form_dev_gun_giris::Form_dev_gun_giris(QWidget* parent) : Form(parent)
 
 void Form_dev_gun_giris::secildi(int kind, bool on)
 {
-    platform::ResultSet& rs = platform::cursor(kDevgiris);
-    if (!rs.hasCurrent()) return;
-    ticking_ = true;
-    tick(rs, rs.current(), kind, on);
-    model_->refresh();
-    platform::ui::syncCurrent(grid_, model_);
-    ticking_ = false;
+    const platform::ResultSet& rs = platform::cursor(kDevgiris);
+    if (!rs.hasCurrent() || kind < 1 || kind > 5) return;
+    model_->setData(model_->index(model_->gridRowOf(rs.current()), 3 + kind), on ? Qt::Checked : Qt::Unchecked,
+                    Qt::CheckStateRole);
 }
 
 void Form_dev_gun_giris::save()

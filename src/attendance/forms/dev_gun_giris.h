@@ -25,7 +25,6 @@ public:
 private:
     platform::ui::ResultSetModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
-    bool ticking_ = false;
 };
 
 }  // namespace attendance::forms

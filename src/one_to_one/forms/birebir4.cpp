@@ -311,6 +311,7 @@ void Form_birebir4::build()
     teacherBox_ = platform::ui::displayField(box, QStringLiteral("ogretmen"));
     lessonBox_ = new QComboBox(box);
     lessonBox_->setObjectName(QStringLiteral("ders"));
+    connect(lessonBox_, &QComboBox::activated, this, [this](int i) { model_.chooseLesson(i); });
     topicBox_ = new QLineEdit(box);
     topicBox_->setObjectName(QStringLiteral("konu"));
     platform::ui::limitTyping(topicBox_, 50);
@@ -455,8 +456,15 @@ void Form_birebir4::showBox()
     timeBox_->setText(b.startTime);
     studentBox_->setText(model_.ogr.name);
     teacherBox_->setText(model_.ogt.name);
-    const int lesson = lessonBox_->findData(b.lessonCode);
-    if (lesson >= 0 && b.lessonCode > 0) lessonBox_->setCurrentIndex(lesson);
+    // The four branches, and after them the stored lesson of the selected lesson when no
+    // branch reads it.
+    while (lessonBox_->count() > model_.ogt.branches.size()) lessonBox_->removeItem(lessonBox_->count() - 1);
+    if (b.lessonStored) {
+        lessonBox_->addItem(b.lessonName, b.lessonCode);
+        lessonBox_->setCurrentIndex(lessonBox_->count() - 1);
+    } else if (const int lesson = lessonBox_->findData(b.lessonCode); lesson >= 0 && b.lessonCode > 0) {
+        lessonBox_->setCurrentIndex(lesson);
+    }
     topicBox_->setText(b.topic);
     const QSignalBlocker block(roomBox_);
     roomBox_->setEditText(b.room);
@@ -465,9 +473,8 @@ void Form_birebir4::showBox()
 
 void Form_birebir4::takeBox()
 {
+    // The lesson is the model's: it changes only when the user picks an entry.
     ResultBox& b = model_.box;
-    b.lessonName = lessonBox_->currentText().trimmed();
-    b.lessonCode = lessonBox_->currentData().toInt();
     if (topicBox_->text() != b.topic) b.topic = topicBox_->text();
     b.room = roomBox_->currentText();
     b.description = descriptionBox_->text();
@@ -488,6 +495,7 @@ void Form_birebir4::chooseTeacher()
         lessonBox_->addItem(l.name, l.id);
     }
     lessonBox_->setCurrentIndex(0);
+    model_.chooseLesson(0);
     model_.musait.clear();
     const ResultSet& tt = platform::cursor(kTimetable);
     for (int p = 0; p < tt.count(); ++p) {

@@ -270,8 +270,14 @@ public:
     {
         if (watched == view_ && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            // The tick of the current cell's column; from a cell of another column, the grid's
+            // first tick column (a grid with several tick columns: one delegate each).
             const QModelIndex current = view_->currentIndex();
-            if (current.isValid() && column_ >= 0) {
+            if (current.isValid() && column_ >= 0 && current.column() == column_) {
+                toggle(current.row(), column_);
+                return true;
+            }
+            if (current.isValid() && column_ >= 0 && !model_->isTickColumn(current.column()) && column_ == firstTickColumn()) {
                 toggle(current.row(), column_);
                 return true;
             }
@@ -282,6 +288,12 @@ public:
     void setColumn(int column) { column_ = column; }
 
 private:
+    int firstTickColumn() const
+    {
+        for (int c = 0; c < model_->columnCount(); ++c)
+            if (model_->isTickColumn(c)) return c;
+        return -1;
+    }
     void toggle(int gridRow, int gridColumn)
     {
         model_->setData(model_->index(gridRow, gridColumn), model_->ticked(gridRow, gridColumn) ? Qt::Unchecked : Qt::Checked,

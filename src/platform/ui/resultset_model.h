@@ -78,7 +78,8 @@ private:
 
 // Makes a grid column a tick box: a check box drawn in the middle of the cell, a click on the
 // cell turns it over, and Space turns over the tick of the current row, whichever cell of the
-// row is current.
+// row is current. In a grid of several tick columns Space turns over the current cell's tick,
+// and the first tick column's from a cell that has none.
 void makeTickColumn(QTableView* view, ResultSetModel* model, int gridColumn,
                     std::function<void(int row, bool on)> toggle = {});
 

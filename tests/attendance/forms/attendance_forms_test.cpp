@@ -106,6 +106,73 @@ TEST_F(AttendanceForms, MenuDailyDeskTickTwoSaveAndTheCountsFollow)
     EXPECT_EQ(count(g().sql_devam7), 2);
 }
 
+// The entry's five kinds are tick boxes of the platform grid: Space turns over the current
+// cell's kind (the row's other kinds cleared), the mouse the clicked box; no "0"/"1" text. The
+// save writes what was ticked, and the untouched row as it was.
+TEST_F(AttendanceForms, DailyEntryTicksWithSpaceAndTheMouse)
+{
+    const qint64 ali = student(u"1"_s, u"Ali"_s, u"9-A"_s);
+    const qint64 banu = student(u"2"_s, u"Banu"_s, u"9-A"_s);
+    const qint64 can = student(u"3"_s, u"Can"_s, u"9-A"_s);
+    const qint64 deniz = student(u"4"_s, u"Deniz"_s, u"9-A"_s);
+    const qint64 aliRow = daily(ali, u"Ali"_s, u"9-A"_s, u"1"_s);
+    const qint64 canRow = daily(can, u"Can"_s, u"9-A"_s, u"3"_s);
+    const qint64 denizRow = daily(deniz, u"Deniz"_s, u"9-A"_s, u"5"_s);
+    bool ran = false;
+    drivers["dev_gun_giris"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<attendance::forms::Form_dev_gun_giris*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        QTableView* grid = f->grid();
+        auto* model = grid->model();
+        ASSERT_EQ(model->rowCount(), 4);
+        for (int c = 4; c <= 8; ++c) EXPECT_FALSE(model->index(0, c).data(Qt::DisplayRole).isValid());
+        auto ticks = [&](int r) {
+            QString t;
+            for (int c = 4; c <= 8; ++c) t += model->index(r, c).data(Qt::CheckStateRole).toInt() == Qt::Checked ? u'x' : u'.';
+            return t;
+        };
+        EXPECT_EQ(ticks(0), u"x...."_s);
+        // Ali: Space on "Geç" clears "Devamsız"; Banu: Space from her name ticks the first kind,
+        // and again clears it; Can: a click clears his "İzinli", another ticks "Yarım Gün".
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 5));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(ticks(0), u".x..."_s);
+        grid->setCurrentIndex(model->index(1, 2));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(ticks(1), u"x...."_s);
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(ticks(1), u"....."_s);
+        for (int k = 0; k < 3; ++k) QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Space);  // now on "Geç"
+        EXPECT_EQ(ticks(1), u".x..."_s);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(2, 6)).center());
+        EXPECT_EQ(ticks(2), u"....."_s);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(2, 7)).center());
+        EXPECT_EQ(ticks(2), u"...x."_s);
+        // A double click turns a box over twice, not three times.
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(3, 8)).center());
+        EXPECT_EQ(ticks(3), u"....x"_s);
+        f->findChild<QPushButton*>(u"kaydet"_s)->click();
+        ran = true;
+    };
+    drivers["dev_gun"] = [&](QDialog* d) { d->findChild<QPushButton*>(u"tumGiris"_s)->click(); };
+    Host host;
+    core::menu::run(u"050101"_s, host);
+    ASSERT_TRUE(ran);
+    auto kind = [&](qint64 rec) {
+        return stored(g().sql_devam7, rec, u"dv_1"_s).toString() + u'/' + stored(g().sql_devam7, rec, u"dv_2"_s).toString();
+    };
+    EXPECT_EQ(kind(aliRow), u"2/Geç"_s);
+    EXPECT_EQ(kind(canRow), u"4/Yarım Gün"_s);
+    EXPECT_EQ(kind(denizRow), u"5/Etüt"_s);
+    EXPECT_EQ(count(g().sql_devam7, u"rec_ogr = :o AND dv_1 = '2'"_s, {{u"o"_s, banu}}), 1);
+    EXPECT_EQ(count(g().sql_devam7), 4);
+}
+
 TEST_F(AttendanceForms, TheDeskListsTheDaysMessagesForTheSmsList)
 {
     const qint64 a = student(u"1"_s, u"Ali"_s, u"9-A"_s);

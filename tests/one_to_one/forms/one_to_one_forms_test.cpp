@@ -20,6 +20,9 @@
 #include "timetable/timetable_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using core::g;
 using namespace one_to_one;
@@ -191,6 +195,93 @@ TEST_F(OneToOneForms, AFailedBookingWriteShowsTheWritersMessageAndDrawsNothing)
     };
     Host host;
     core::menu::run(QStringLiteral("030100"), host);
+}
+
+// Lessons of the pair stored with a lesson the teacher's branches no longer read (and one
+// they do): selecting them in any order shows each stored lesson in the drop-down (the pair's
+// own, though another student of the teacher shares the hour), and "Değiştir" without
+// choosing writes every stored row back as it was; a free cell then books
+// the branch the drop-down held, not the stored lesson shown before.
+TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
+{
+    const qint64 studentId = conn().scalar(QStringLiteral("SELECT rec_no FROM wwogrenciler")).value_or(0).toLongLong();
+    const QDate monday = weekMonday(QDate::currentDate());
+    const QString table = g().sql_birebir.toString();
+    auto stored = [&](int day, int slot, const QString& lesson, int code, const QString& room) {
+        return insert(table, {{QStringLiteral("derstar"), monday.addDays(day - 1)}, {QStringLiteral("saat1"), slot},
+                              {QStringLiteral("saat2"), g()._derssaat[size_t(slot - 1)][day == 6 ? 1 : day == 7 ? 2 : 0].trimmed().left(5)},
+                              {QStringLiteral("ogrenci"), QStringLiteral("Zeynep Ak")}, {QStringLiteral("ogretmen"), QStringLiteral("Ayşe Kaya")},
+                              {QStringLiteral("sinif"), QStringLiteral("9A")}, {QStringLiteral("seviye"), 9},
+                              {QStringLiteral("ders"), lesson}, {QStringLiteral("ders_id"), code}, {QStringLiteral("ogno"), QStringLiteral("101")},
+                              {QStringLiteral("mekan"), room}, {QStringLiteral("ogr_id"), studentId}, {QStringLiteral("ogt_id"), teacherId},
+                              {QStringLiteral("konu"), QStringLiteral("Mol Kavramı")}, {QStringLiteral("konu_id"), QStringLiteral("K-4")},
+                              {QStringLiteral("derstur"), 1}, {QStringLiteral("ucret1"), 0}, {QStringLiteral("ucret2"), 0},
+                              {QStringLiteral("aciklama"), QStringLiteral("Tekrar dersi")}, {QStringLiteral("sonuc"), 1},
+                              {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), g().ak_sezon}});
+    };
+    const qint64 gone = stored(3, 2, QStringLiteral("KİMYA ESKİ"), 9, QStringLiteral("Eski Salon Ç"));
+    const qint64 kept = stored(3, 3, QStringLiteral("Matematik"), 5, QStringLiteral("Salon 2"));
+    // Another student of the teacher in the same hour, drawn into the teacher cell last.
+    insert(table, {{QStringLiteral("derstar"), monday.addDays(2)}, {QStringLiteral("saat1"), 2},
+                   {QStringLiteral("ogrenci"), QStringLiteral("Başka Öğrenci")}, {QStringLiteral("ogretmen"), QStringLiteral("Ayşe Kaya")},
+                   {QStringLiteral("ders"), QStringLiteral("Matematik")}, {QStringLiteral("ders_id"), 5},
+                   {QStringLiteral("mekan"), QStringLiteral("Salon 9")}, {QStringLiteral("konu"), QStringLiteral("Türev")},
+                   {QStringLiteral("ogr_id"), studentId + 50}, {QStringLiteral("ogt_id"), teacherId}, {QStringLiteral("derstur"), 1},
+                   {QStringLiteral("sonuc"), 1}, {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), g().ak_sezon}});
+    auto row = [&](qint64 key) {
+        QSqlQuery q(conn().database());
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
+        q.bindValue(QStringLiteral(":k"), key);
+        EXPECT_TRUE(q.exec() && q.next());
+        QStringList out;
+        for (int i = 0; i < q.record().count(); ++i) out << q.record().fieldName(i) + u'=' + q.value(i).toString();
+        return out;
+    };
+    const QStringList goneBefore = row(gone), keptBefore = row(kept);
+    bool ran = false;
+    drivers["birebir4"] = [&](QDialog* d) {
+        auto* f = dynamic_cast<Form_birebir4*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        f->findChild<QPushButton*>(QStringLiteral("ogretmensec"))->click();
+        f->findChild<QPushButton*>(QStringLiteral("ogrencisec"))->click();
+        QApplication::processEvents();
+        auto* lesson = f->findChild<QComboBox*>(QStringLiteral("ders"));
+        auto* save = f->findChild<QPushButton*>(QStringLiteral("kaydet"));
+        ASSERT_TRUE(lesson && save);
+        // Each stored lesson, reached from the other one, saved without choosing.
+        for (auto [from, to, shown] : {std::tuple{cellNumber(3, 3), cellNumber(3, 2), QStringLiteral("KİMYA ESKİ")},
+                                       std::tuple{cellNumber(3, 2), cellNumber(3, 3), QStringLiteral("Matematik")}}) {
+            click(f->grid(Side::Teacher), from);
+            click(f->grid(Side::Student), to);
+            EXPECT_EQ(lesson->currentText(), shown);
+            lesson->setFocus();
+            QTest::keyClick(lesson, Qt::Key_Tab);
+            EXPECT_EQ(save->text(), QStringLiteral("Değiştir"));
+            save->click();
+            EXPECT_EQ(f->model().hata, QStringLiteral("0"));
+        }
+        // A free cell after the stored lesson: a new lesson of the teacher's branch.
+        click(f->grid(Side::Teacher), cellNumber(3, 2));
+        click(f->grid(Side::Teacher), cellNumber(4, 2));
+        EXPECT_EQ(lesson->currentText(), QStringLiteral("Matematik"));
+        save->click();
+        EXPECT_EQ(f->model().hata, QStringLiteral("0"));
+        f->hide();
+        ran = true;
+    };
+    Host host;
+    core::menu::run(QStringLiteral("030100"), host);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(row(gone), goneBefore);
+    EXPECT_EQ(row(kept), keptBefore);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT ders || '/' || ders_id FROM %1 WHERE derstar = :d AND saat1 = 2").arg(table),
+                          {{QStringLiteral("d"), monday.addDays(3)}})
+                  .value_or(QVariant())
+                  .toString(),
+              QStringLiteral("Matematik/5"));
 }
 
 TEST_F(OneToOneForms, LessonSmsRefusesDatesBeforeTodayAndReversed)
