@@ -26,7 +26,7 @@ constexpr int kMoneyDigits = 14;  // result tables hold any season's sums
 
 void setMoney(ResultSet& rs, int row, int col, Decimal v) { rs.setValue(row, col, QVariant::fromValue(v)); }
 
-Decimal wholeUnits(Decimal v) { return v.rounded(0); }
+Decimal wholeUnits(Decimal v) { return v.raw() % Decimal::kOne == 0 ? v : v.rounded(0); }
 
 qint64 keyAt(const ResultSet& rs, int row, int col)
 {
@@ -105,10 +105,26 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
     const auto numeric = [](ColumnType t) { return t == ColumnType::Numeric || t == ColumnType::Integer; };
     const ColumnType tt = to.column(col).type, ft = from.column(fromCol).type;
-    // Null cells are made null, the others written.
+    // Null cells are made null, the others written. A column without nulls, or of nulls
+    // alone (most of a fee row's columns), is written in one call.
     std::vector<int> nullRows, setRows, setFrom;
+    const auto nullCount = [](const std::vector<std::uint8_t>& nulls) {
+        return size_t(std::count(nulls.begin(), nulls.end(), std::uint8_t(1)));
+    };
     if (texty(tt) && texty(ft)) {
         const std::vector<std::uint8_t> nulls = from.nulls(fromCol, fromRows);
+        const size_t nullCells = nullCount(nulls);
+        if (nullCells == rows.size()) {
+            to.setNulls(col, rows);
+            return;
+        }
+        if (nullCells == 0) {
+            to.copyTexts(col, rows, from, fromCol, fromRows);
+            return;
+        }
+        nullRows.reserve(nullCells);
+        setRows.reserve(rows.size() - nullCells);
+        setFrom.reserve(rows.size() - nullCells);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (nulls[i]) {
                 nullRows.push_back(rows[i]);
@@ -121,7 +137,19 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     } else if (numeric(tt) && numeric(ft)) {
         std::vector<std::uint8_t> nulls;
         const std::vector<std::int64_t> raw = from.numbers(fromCol, fromRows, &nulls);
+        const size_t nullCells = nullCount(nulls);
+        if (nullCells == rows.size()) {
+            to.setNulls(col, rows);
+            return;
+        }
+        if (nullCells == 0) {
+            to.setNumbers(col, rows, std::span<const std::int64_t>(raw));
+            return;
+        }
         std::vector<std::int64_t> values;
+        nullRows.reserve(nullCells);
+        setRows.reserve(rows.size() - nullCells);
+        values.reserve(rows.size() - nullCells);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (nulls[i]) {
                 nullRows.push_back(rows[i]);
@@ -148,7 +176,47 @@ std::vector<int> liveRows(const ResultSet& rs)
 }
 
 // keyAt over raw numbers.
-qint64 wholeKey(std::int64_t raw) { return Decimal::fromRaw(raw).rounded(0).raw() / Decimal::kOne; }
+qint64 wholeKey(std::int64_t raw)
+{
+    return raw % Decimal::kOne == 0 ? raw / Decimal::kOne : Decimal::fromRaw(raw).rounded(0).raw() / Decimal::kOne;
+}
+
+// Values by whole-number keys (record numbers): a table over the keys' range when they lie
+// close together, as record numbers do, else a hash. A key given twice keeps its last value.
+// A look-up in the table costs one read from a block the size of the keys' range instead of
+// a search through hash buckets spread over memory, so a look-up a fee row stays cheap at any
+// size.
+class KeyIndex {
+public:
+    KeyIndex(std::span<const qint64> keys, std::span<const int> values)
+    {
+        if (keys.empty()) return;
+        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+        const auto range = static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(*lo);
+        if (range < 4 * keys.size() + 1024) {
+            low_ = *lo;
+            table_.assign(std::size_t(range) + 1, -1);
+            for (size_t i = 0; i < keys.size(); ++i) table_[std::size_t(keys[i] - low_)] = values[i];
+        } else {
+            hash_.reserve(qsizetype(keys.size()));
+            for (size_t i = 0; i < keys.size(); ++i) hash_.insert(keys[i], values[i]);
+        }
+    }
+    // -1 when the key is not there.
+    int find(qint64 key) const
+    {
+        if (!table_.empty()) {
+            const auto at = static_cast<unsigned long long>(key) - static_cast<unsigned long long>(low_);
+            return at < table_.size() ? table_[std::size_t(at)] : -1;
+        }
+        return hash_.value(key, -1);
+    }
+
+private:
+    qint64 low_ = 0;
+    std::vector<int> table_;
+    QHash<qint64, int> hash_;
+};
 
 }  // namespace
 
@@ -185,14 +253,23 @@ void prepareAccountRows(ResultSet& cur)
                                     debt = miktar >= 0 ? cur.numbers(miktar, rows) : std::vector<std::int64_t>(n),
                                     paid = tahsil >= 0 ? cur.numbers(tahsil, rows) : std::vector<std::int64_t>(n);
     if (rez1 >= 0 || rez2 >= 0) {
-        std::vector<QString> k1(rez1 >= 0 ? n : 0), k2(rez2 >= 0 ? n : 0);
+        // The keys of each distinct date made once; the rows refer to them.
+        QHash<QStringView, int> known;
+        std::vector<QString> d1, d2;
+        std::vector<QStringView> k1(rez1 >= 0 ? n : 0), k2(rez2 >= 0 ? n : 0);
         for (size_t i = 0; i < n; ++i) {
             const QStringView t = tarih >= 0 ? dates[i] : QStringView();
-            if (rez1 >= 0) k1[i] = t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2));
-            if (rez2 >= 0) k2[i] = t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2));
+            auto f = known.constFind(t);
+            if (f == known.constEnd()) {
+                d1.push_back(t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2)));
+                d2.push_back(t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2)));
+                f = known.insert(t, int(d1.size()) - 1);
+            }
+            if (rez1 >= 0) k1[i] = d1[size_t(*f)];
+            if (rez2 >= 0) k2[i] = d2[size_t(*f)];
         }
-        if (rez1 >= 0) cur.setTexts(rez1, rows, std::span<const QString>(k1));
-        if (rez2 >= 0) cur.setTexts(rez2, rows, std::span<const QString>(k2));
+        if (rez1 >= 0) cur.setTexts(rez1, rows, std::span<const QStringView>(k1));
+        if (rez2 >= 0) cur.setTexts(rez2, rows, std::span<const QStringView>(k2));
     }
     for (size_t i = 0; i < n; ++i) {
         const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
@@ -219,15 +296,15 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     const Muh0Cols M(muh0);
 
     // Students by rec_no.
-    QHash<qint64, int> students;
     const int oRec = ogr0.columnIndex(u"rec_no");
-    {
+    const KeyIndex students = [&] {
         const std::vector<int> live = liveRows(ogr0);
         std::vector<std::uint8_t> nulls;
         const std::vector<std::int64_t> recs = oRec >= 0 ? ogr0.numbers(oRec, live, &nulls) : std::vector<std::int64_t>();
-        students.reserve(qsizetype(live.size()));
-        for (size_t i = 0; i < live.size(); ++i) students.insert(oRec >= 0 && !nulls[i] ? wholeKey(recs[i]) : 0, live[i]);
-    }
+        std::vector<qint64> keys(live.size());
+        for (size_t i = 0; i < live.size(); ++i) keys[i] = oRec >= 0 && !nulls[i] ? wholeKey(recs[i]) : 0;
+        return KeyIndex(keys, live);
+    }();
     struct StudentCols {
         int no, adisoyadi, sinif, yurtkat, akraadi, ogrtel2, annetel2, babatel2, akratel2, ogkimno, adr1, adr2, adr3, grp;
     } S{ogr0.columnIndex(u"no"),       ogr0.columnIndex(u"adisoyadi"), ogr0.columnIndex(u"sinif"),
@@ -293,10 +370,10 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     curRows.reserve(n);
     ogrRows.reserve(n);
     for (int i : order) {
-        const auto st = students.constFind(recOgr[size_t(i)]);
-        if (st == students.constEnd()) continue;
+        const int st = students.find(recOgr[size_t(i)]);
+        if (st < 0) continue;
         curRows.push_back(live[size_t(i)]);
-        ogrRows.push_back(*st);
+        ogrRows.push_back(st);
     }
     const size_t m = curRows.size();
     muh0.reserve(int(m));
@@ -414,7 +491,7 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     std::vector<std::int64_t> odenen2(m, 0), geciken(m, 0);
     std::vector<int> bankRows;
     std::vector<QString> bankTexts;
-    QHash<QString, bool> pastDue;  // date text -> a date before today
+    QHash<QStringView, bool> pastDue;  // date text -> a date before today
     const QString ok = QStringLiteral("ok"), missing(18, u'x');
     for (size_t i = 0; i < m; ++i) {
         const Decimal debt = Decimal::fromRaw(debtRaw[i]);
@@ -435,11 +512,10 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
         odenen2[i] = paid2.raw();
         const Decimal late = wholeUnits(debt - paid2);
         if (late > Decimal()) {
-            const QString text = due[i].toString();
-            auto d = pastDue.constFind(text);
+            auto d = pastDue.constFind(due[i]);
             if (d == pastDue.constEnd()) {
-                const QDate when = platform::parseDateText(text);
-                d = pastDue.insert(text, when.isValid() && when < today);
+                const QDate when = platform::parseDateText(due[i]);
+                d = pastDue.insert(due[i], when.isValid() && when < today);
             }
             if (*d) geciken[i] = late.raw();
         }
@@ -502,6 +578,69 @@ struct Sums {
     }
 };
 
+// kurus over raw numbers.
+std::int64_t centsRaw(std::int64_t raw) { return raw % 100 == 0 ? raw : kurus(Decimal::fromRaw(raw)).raw(); }
+
+// What the tables read of muh0's live rows, a column at a time: the students numbered from 0
+// (by their place in the range of rec_ogr when the numbers lie close together, else in the
+// order met) and each row's amounts.
+struct TableRows {
+    std::vector<int> rows;
+    std::vector<RowAmounts> amounts;
+};
+
+TableRows tableRows(const ResultSet& m, const Muh0Cols& M)
+{
+    TableRows t;
+    t.rows = liveRows(m);
+    const size_t n = t.rows.size();
+    auto column = [&](int col) {
+        return col >= 0 ? m.numbers(col, t.rows) : std::vector<std::int64_t>(n, 0);
+    };
+    std::vector<qint64> keys(n, 0);
+    if (M.rec_ogr >= 0) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = m.numbers(M.rec_ogr, t.rows, &nulls);
+        for (size_t i = 0; i < n; ++i) keys[i] = nulls[i] ? 0 : wholeKey(raw[i]);
+    }
+    std::vector<int> student(n, 0);
+    if (n > 0) {
+        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+        if (static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(*lo) < 4 * n + 1024) {
+            for (size_t i = 0; i < n; ++i) student[i] = int(keys[i] - *lo);
+        } else {
+            StudentIds ids;
+            for (size_t i = 0; i < n; ++i) student[i] = ids.of(keys[i]);
+        }
+    }
+    const std::vector<std::int64_t> debt = column(M.miktar), paid = column(M.tahsil), paid2 = column(M.odenen2),
+                                    late = column(M.geciken);
+    t.amounts.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        t.amounts[i] = {student[i], Decimal::fromRaw(centsRaw(debt[i])), Decimal::fromRaw(centsRaw(paid[i])),
+                        Decimal::fromRaw(paid2[i]), Decimal::fromRaw(late[i])};
+    return t;
+}
+
+// Small numbers for the few distinct texts of a column, in the order met.
+class TextIds {
+public:
+    int of(QStringView text)
+    {
+        auto it = ids_.constFind(text);
+        if (it == ids_.constEnd()) {
+            texts_.push_back(text.toString());
+            it = ids_.insert(text, int(texts_.size()) - 1);
+        }
+        return *it;
+    }
+    const QString& text(int id) const { return texts_[size_t(id)]; }
+
+private:
+    QHash<QStringView, int> ids_;  // views into the caller's texts, which outlive this
+    std::vector<QString> texts_;
+};
+
 void setSums(ResultSet& t, int row, const Sums& s, bool general)
 {
     t.setValue(row, t.columnIndex(u"sayi"), s.students);
@@ -528,19 +667,28 @@ void buildPeriodTable(const ResultSet& muh0, ResultSet& out, bool daily)
     if (daily) cols << ColumnDef::text(QStringLiteral("rez1"), 8);
     out.setColumns(cols);
     const Muh0Cols M(muh0);
-    std::map<QString, std::pair<QString, Sums>> by;  // key -> shown text, sums
-    StudentIds ids;
-    for (int r = 0; r < muh0.rowCount(); ++r) {
-        if (muh0.isRemoved(r)) continue;
-        const QString key = daily ? cellText(muh0, r, M.rez1) + u'|' + cellText(muh0, r, M.tarih).trimmed()
-                                  : cellText(muh0, r, M.rez2);
-        auto& e = by[key];
-        e.first = daily ? cellText(muh0, r, M.tarih).trimmed() : cellText(muh0, r, M.rez2);
-        e.second.add(rowAmounts(muh0, M, r, ids));
+    const TableRows t = tableRows(muh0, M);
+    const size_t n = t.rows.size();
+    auto run = [&](int col) { return col >= 0 ? muh0.textRun(col, t.rows) : ResultSet::TextRun{}; };
+    const ResultSet::TextRun first = run(daily ? M.rez1 : M.rez2), second = daily ? run(M.tarih) : ResultSet::TextRun{};
+    auto part = [](const ResultSet::TextRun& r, size_t i) { return r.size() ? r[i] : QStringView(); };
+    // Each row's key from the few distinct texts of its columns; the keys' texts made once.
+    TextIds firstIds, secondIds;
+    const TextIds& shownIds = daily ? secondIds : firstIds;
+    std::map<QString, std::pair<int, Sums>> by;  // key -> the last row's shown text, sums
+    QHash<qint64, std::pair<int, Sums>*> keyOf;  // (first, second) -> its entry of `by`
+    for (size_t i = 0; i < n; ++i) {
+        const int a = firstIds.of(part(first, i)), b = daily ? secondIds.of(part(second, i).trimmed()) : 0;
+        const qint64 pair = (qint64(a) << 32) | qint64(b);
+        auto k = keyOf.constFind(pair);
+        if (k == keyOf.constEnd())
+            k = keyOf.insert(pair, &by[daily ? firstIds.text(a) + u'|' + secondIds.text(b) : firstIds.text(a)]);
+        (*k)->first = daily ? b : a;
+        (*k)->second.add(t.amounts[i]);
     }
     for (const auto& [key, e] : by) {
         const int row = out.appendRow();
-        out.setValue(row, 0, e.first);
+        out.setValue(row, 0, shownIds.text(e.first));
         setSums(out, row, e.second, false);
         if (daily) out.setValue(row, out.columnIndex(u"rez1"), key.section(u'|', 0, 0));
     }
@@ -560,21 +708,29 @@ void buildGeneralTable(const ResultSet& muh0, const QList<QPair<QString, int>>& 
          << ColumnDef::numeric(QStringLiteral("ucret_id"), 2);
     out.setColumns(cols);
     const Muh0Cols M(muh0);
+    const TableRows t = tableRows(muh0, M);
+    const size_t n = t.rows.size();
+    if (n == 0) return;
+    std::vector<int> grps(n, 0);
+    if (M.kes_sil_ad >= 0) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = muh0.numbers(M.kes_sil_ad, t.rows, &nulls);
+        for (size_t i = 0; i < n; ++i) grps[i] = nulls[i] ? 0 : int(wholeKey(raw[i]));
+    }
+    const ResultSet::TextRun fees = M.ucret_id >= 0 ? muh0.textRun(M.ucret_id, t.rows) : ResultSet::TextRun{};
+    TextIds feeIds;
     Sums total;
-    bool any = false;
     std::map<int, Sums> byGroup;
-    std::map<std::pair<int, QString>, Sums> byFee;
-    StudentIds ids;
-    for (int r = 0; r < muh0.rowCount(); ++r) {
-        if (muh0.isRemoved(r)) continue;
-        any = true;
-        const int grp = int(keyAt(muh0, r, M.kes_sil_ad));
-        const RowAmounts a = rowAmounts(muh0, M, r, ids);
+    std::map<std::pair<int, int>, Sums> byFeeId;  // (group, fee text's id)
+    for (size_t i = 0; i < n; ++i) {
+        const int grp = grps[i];
+        const RowAmounts& a = t.amounts[i];
         total.add(a);
         byGroup[grp].add(a);
-        byFee[{grp, cellText(muh0, r, M.ucret_id).trimmed()}].add(a);
+        byFeeId[{grp, feeIds.of(fees.size() ? fees[i].trimmed() : QStringView())}].add(a);
     }
-    if (!any) return;
+    std::map<std::pair<int, QString>, const Sums*> byFee;
+    for (const auto& [k, s] : byFeeId) byFee[{k.first, feeIds.text(k.second)}] = &s;
     auto add = [&](const Sums& s, int renk, int grp, int fee) {
         const int row = out.appendRow();
         setSums(out, row, s, true);
@@ -586,7 +742,7 @@ void buildGeneralTable(const ResultSet& muh0, const QList<QPair<QString, int>>& 
     };
     add(total, 0, -1, -1);
     for (const auto& [grp, s] : byGroup) add(s, 1, grp, -1);
-    for (const auto& [k, s] : byFee) add(s, 2, k.first, k.second.toInt());
+    for (const auto& [k, s] : byFee) add(*s, 2, k.first, k.second.toInt());
     out.goFirst();
 }
 
