@@ -236,7 +236,7 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     layout->addWidget(makeCloseButton(), 0, Qt::AlignRight);
     resize(760, 560);
     QWidget* firstField = mode == u"mak" ? static_cast<QWidget*>(p5->findChild<QPushButton*>(QStringLiteral("makbuz1")))
-                          : mode == u"sen" ? static_cast<QWidget*>(printN)
+                          : mode == u"sen" ? (noteRange_->isHidden() ? static_cast<QWidget*>(printN) : firstNote_)
                                            : static_cast<QWidget*>(contract_);
     firstField->setFocus();
 }

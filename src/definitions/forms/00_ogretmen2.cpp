@@ -57,7 +57,8 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
 
     auto* columns = new QHBoxLayout;
     top->addLayout(columns);
-    // Each column a box of its own: Tab reads the first column down before the second.
+    // Tab reads the first column down before the second.
+    setProperty(platform::ui::kReadByColumns, QStringLiteral("the person's column, then the contacts' column"));
     auto column = [this, columns](const char* name) {
         auto* box = new QGroupBox(this);
         box->setObjectName(QLatin1String(name));

@@ -143,12 +143,13 @@ void Form::showEvent(QShowEvent* e)
 
 namespace {
 
-// A box of its own in the reading order: what lies inside is read before what follows it
-// (three parent blocks side by side are read block by block).
+// A box of its own in the reading order, one the user sees: what lies inside is read before
+// what follows it (three parent blocks side by side are read block by block). A flat group box
+// without a title is only a layout aid, invisible: its fields are read by lines with the rest.
 bool isGroup(const QWidget* w)
 {
-    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
-           qobject_cast<const QStackedWidget*>(w);
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return !g->title().isEmpty() || !g->isFlat();
+    return qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w);
 }
 
 struct Stop {
@@ -178,6 +179,29 @@ void sortByLines(QList<Stop>& stops)
     }
 }
 
+// Columns: widgets whose widths overlap stand in one column; columns left to right, each top
+// to bottom.
+void sortByColumns(QList<Stop>& stops)
+{
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.r.left() < b.r.left(); });
+    QList<QList<Stop>> columns;
+    int right = 0;
+    for (const Stop& s : stops) {
+        if (!columns.isEmpty() && s.r.left() <= right) {
+            columns.last().append(s);
+            right = std::max(right, s.r.right());
+            continue;
+        }
+        columns.append({s});
+        right = s.r.right();
+    }
+    stops.clear();
+    for (auto& column : columns) {
+        std::stable_sort(column.begin(), column.end(), [](const Stop& a, const Stop& b) { return a.r.top() < b.r.top(); });
+        stops += column;
+    }
+}
+
 void readingOrder(QWidget* container, QWidget* root, const QList<QWidget*>& all, QList<QWidget*>& out)
 {
     QList<Stop> units;
@@ -191,7 +215,8 @@ void readingOrder(QWidget* container, QWidget* root, const QList<QWidget*>& all,
         seen << unit;
         units.append({unit, QRect(unit->mapTo(root, QPoint(0, 0)), unit->size())});
     }
-    sortByLines(units);
+    if (container->property(kReadByColumns).toString().trimmed().isEmpty()) sortByLines(units);
+    else sortByColumns(units);
     for (const Stop& u : units) {
         if (all.contains(u.w)) out << u.w;
         if (isGroup(u.w)) readingOrder(u.w, root, all, out);

@@ -46,9 +46,10 @@ private:
 };
 
 // Puts the Tab order of the focusable widgets under `root` in reading order: top to bottom,
-// and left to right on one line. Widgets inside a composite one (a spin box's editor) are
-// left to it; hidden ones keep their place until they show (the order is put again when a
-// page of a tab or stacked widget changes).
+// and left to right on one line, a box the user sees (a group box with a title or a frame, a
+// tab or stacked widget) read as a whole; a container marked kReadByColumns down its columns.
+// Widgets inside a composite one (a spin box's editor) are left to it; hidden ones keep their
+// place until they show (the order is put again when a page of a tab or stacked widget changes).
 void orderTabsByReading(QWidget* root);
 // Widens `dialog` (within its screen) until every visible table view under it shows all of
 // its columns (but for the grids marked kWideGrid), and scrolls them back to their first column.
@@ -77,6 +78,9 @@ inline constexpr const char* kOwnFirstFocus = "kurumOwnFirstFocus";
 // Set on a grid whose columns cannot all stand at once on purpose (a result row's answer
 // strings, the averages the user ticks): it scrolls sideways, and fitGridColumns leaves it.
 inline constexpr const char* kWideGrid = "kurumWideGrid";
+// Set on a form or a box whose fields are read down columns, each column before the next (the
+// value says why): orderTabsByReading puts its Tab order so.
+inline constexpr const char* kReadByColumns = "kurumReadByColumns";
 
 using FormFactory = std::function<QDialog*(QWidget* parent)>;
 

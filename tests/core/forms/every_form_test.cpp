@@ -145,6 +145,7 @@ protected:
         testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}}, student);
         testrows::addFeeRow(conn(), "ODEME", "1", {{"tahsil", 400}, {"tarih", QStringLiteral("02/10/2023")}}, student);
         G.matfen[3] = 1;
+        G.matfen[6] = 1;
         // A user to authorise and a spreadsheet template with a part of each kind.
         ASSERT_TRUE(conn().insertRow(QStringLiteral("wwdemirbas"), {{"kes_sil_ad", 20}, {"uu8", "DENİZ AK"}, {"uu6", "DENIZ"},
                                                                    {"darum_a", 1}, {"sezon", 2023}}));
@@ -304,6 +305,21 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
              {"sss_anahtar", "anahtar"}, {"sss_hesap", "hesapla"}, {"sss_sqlkaydet", "kaydet"},
              {"sss_zuvkonu", "konular"}, {"sss_liste123", "raporlar"}, {"sss_sorusayi", "sorusayi"}})
         roads << Road{QLatin1String(form), QStringLiteral("sss_zuv"), {exam12, QLatin1String(button)}};
+    // The student's fee account from the register, and each of its screens over the account's
+    // first fee group and its statement rows (an instalment, a payment).
+    const QString account = QStringLiteral("muhasebeIslemleri");
+    roads << Road{QStringLiteral("muh_ana"), QStringLiteral("00_ogrenci_ana"), {account}};
+    for (const auto& [form, button] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"muh_taksit", "grup1_1"},
+             {"muh_odeme", "grup1_2"},
+             {"muh_belge (soz)", "grup1_3"},
+             {"muh_belge (sen)", "grup1_5"},
+             {"00_fatura (OFATURA)", "grup1_6"},
+             {"muh_odeme (satır 1)", "satir1_10"},
+             {"muh_odeme (satır 2)", "satir2_10"},
+             {"muh_belge (mak)", "satir2_11"},
+             {"00_fatura (OFATURA, satır 1)", "satir1_12"}})
+        roads << Road{QString::fromUtf8(form), QStringLiteral("00_ogrenci_ana"), {account, QLatin1String(button)}};
     for (const char* mode : {"sifre", "danisman", "okul", "burs", "aytar", "servis", "pelu", "yurt", "bilgi"})
         roads << Road{QStringLiteral("00_ogrenci_sifre (%1)").arg(QLatin1String(mode)), QStringLiteral("00_ogrenci_ana"),
                       {QStringLiteral("kalem_") + QLatin1String(mode)}};

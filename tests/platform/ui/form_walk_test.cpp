@@ -103,20 +103,24 @@ TEST(FormWalk, FindsAnInputTheKeyboardNeverReaches)
               "ornek: the keyboard never reaches c");
 }
 
-// Two columns of two fields side by side, each column in a box: a box the user sees (a title)
-// is read whole, a box nobody sees is not, unless the form is one of those read down columns.
+// Two columns of two fields side by side, each column in a box. A box the user sees (a title)
+// is read whole; one nobody sees is not, and the form base reads its fields by lines; a form
+// read down columns is judged so, and the base tabs it so when the form says it is.
 TEST(FormWalk, ReadingOrderComesFromWhereTheFieldsStand)
 {
     struct Case {
         const char* form;
         bool titled;
+        bool columns;
         const char* faults;
     };
-    for (const Case& c : {Case{"ornek", true, ""}, Case{"ornek", false, "ornek: Tab goes from sol1 to sol2, not to sag1"},
-                          Case{"00_ogretmen2", false, ""}}) {
+    for (const Case& c : {Case{"ornek", true, false, ""}, Case{"ornek", false, false, ""},
+                          Case{"00_ogretmen2", false, false, "00_ogretmen2: Tab goes from sol1 to sag1, not to sol2"},
+                          Case{"00_ogretmen2", false, true, ""}}) {
         platform::ui::Form form;
         form.setObjectName(QLatin1String(c.form));
         form.setWindowTitle(QStringLiteral("Örnek"));
+        if (c.columns) form.setProperty(platform::ui::kReadByColumns, QStringLiteral("iki sütun"));
         auto* row = new QHBoxLayout(&form);
         for (const char* side : {"sol", "sag"}) {
             auto* box = new QGroupBox(c.titled ? QStringLiteral("Kutu") : QString(), &form);
@@ -129,7 +133,7 @@ TEST(FormWalk, ReadingOrderComesFromWhereTheFieldsStand)
             }
             row->addWidget(box);
         }
-        EXPECT_EQ(testenv::walkForm(&form, QLatin1String(c.form)).join(u'\n').toStdString(), c.faults) << c.form << c.titled;
+        EXPECT_EQ(testenv::walkForm(&form, QLatin1String(c.form)).join(u'\n').toStdString(), c.faults) << c.form << c.titled << c.columns;
     }
 }
 
