@@ -1,7 +1,7 @@
 // Forms that edit a stored row, opened on a row whose texts fill their columns (some wider
-// than the form lets anyone type, as a transfer or an import writes them) and saved without
-// typing: the row must come back cell by cell as it was, but for what the save stamps on
-// purpose (who saved, when).
+// than the form lets anyone type, as a transfer or an import writes them) with a blank at
+// both ends, and saved without typing: the row must come back cell by cell as it was, but
+// for what the save stamps on purpose (who saved, when).
 
 #include "accounting/forms/33_gg_t.h"
 #include "accounting/forms/muh_ana.h"
@@ -73,9 +73,9 @@ protected:
         DbTest::TearDown();
     }
 
-    // Every text column of `table` as wide as its column (with a blank at both ends when
-    // `pad`), but for the columns given.
-    qint64 insertWide(const QString& table, const platform::Params& given, bool pad = false)
+    // Every text column of `table` as wide as its column, with a blank at both ends (as a
+    // transfer or an older version may leave them), but for the columns given.
+    qint64 insertWide(const QString& table, const platform::Params& given)
     {
         const platform::schema::Table* t = platform::schema::find(table);
         EXPECT_TRUE(t) << table.toStdString();
@@ -84,7 +84,7 @@ protected:
         for (const platform::schema::Column& c : t->columns) {
             if (c.type != platform::schema::SqlType::Varchar || c.size <= 0 || c.name == u"id16") continue;
             if (std::any_of(given.begin(), given.end(), [&](const auto& v) { return v.first == c.name; })) continue;
-            p.append({c.name, pad ? padded(c.size, c.name) : wide(c.size, c.name)});
+            p.append({c.name, padded(c.size, c.name)});
         }
         const auto key = conn().insertRow(table, p);
         EXPECT_TRUE(key) << conn().lastError().toStdString();
@@ -437,7 +437,7 @@ TEST_F(UntouchedSave, TheStudyHallAndFeeGroupEditorsKeepTheirRows)
 {
     // A hall whose capacity was never given, its name with blanks at both ends.
     g().kart_no = 1;
-    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}}, true);
+    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}});
     ASSERT_EQ(stored(g().sql_kart, hall).at("sqlc1").back(), u' ');
     const Row hallBefore = stored(g().sql_kart, hall);
     drive[QStringLiteral("hazir_kartyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
@@ -520,7 +520,7 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         if (page.kind == 11) p << platform::Params{{"urun2", "Kira"}, {"urun2id", parent}};
         else p << platform::Params{{"toplam", QVariant()}, {"tarih", QVariant()}};
         p << page.given;
-        const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p, true);
+        const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p);
         if (page.kind == 1) {
             conn().exec(QStringLiteral("UPDATE %1 SET urun = :u WHERE rec_no = :k").arg(G.sql_gg), {{"u", padded(50, "urun")}, {"k", key}});
         }
