@@ -8,6 +8,7 @@
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
 #include "core/globals.h"
+#include "core/opf.h"
 #include "exams/exam_setup.h"
 #include "exams/exam_sets.h"
 #include "exams/exam_tables.h"
@@ -545,6 +546,53 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
             differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
+}
+
+// Editors opened from their lists (or settings pages) and saved without typing.
+TEST_F(UntouchedSave, TheLessonUserAndDocumentSettingEditorsKeepTheirRows)
+{
+    struct Editor {
+        const char* name;
+        QString table;
+        platform::Params given;
+        const char* editor;  // the form the list opens, saved at once; empty: the list saves
+        std::function<void()> open;
+    };
+    auto fromList = [](const char* list, const char* button) {
+        return [list, button] {
+            std::unique_ptr<QDialog> f(platform::ui::createForm(QString::fromLatin1(list), nullptr));
+            ASSERT_TRUE(f);
+            click(f.get(), QString::fromLatin1(button));
+        };
+    };
+    const Editor editors[] = {
+        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}}, "00_dersler2", fromList("00_dersler", "degistir")},
+        // A user of the institution whose password stays (neither box typed in).
+        {"user", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 20}}, "00_kullan2", fromList("00_kullan1", "sifre1")},
+        // The contract headings and the note texts, each saved with its own button.
+        {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "",
+         [] {
+             opf::demirdenal(QStringLiteral("curdemir2"), 43);
+             g().degisken1 = QStringLiteral("sen");
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("muh_belge"), nullptr));
+             ASSERT_TRUE(f);
+             for (const char* button : {"kaydet1", "kaydet2"}) click(f.get(), QString::fromLatin1(button));
+         }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(e.table));
+        opened.clear();
+        const qint64 key = insertWide(e.table, e.given);
+        const Row before = stored(e.table, key);
+        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        e.open();
+        if (*e.editor) {
+            ASSERT_TRUE(opened.contains(QString::fromLatin1(e.editor)));
+        }
+        const QStringList diff = differences(before, stored(e.table, key), {});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     }
 }
 
