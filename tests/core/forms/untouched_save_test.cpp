@@ -550,13 +550,14 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
 }
 
 // Editors opened from their lists (or settings pages) and saved without typing.
-TEST_F(UntouchedSave, TheLessonUserAndDocumentSettingEditorsKeepTheirRows)
+TEST_F(UntouchedSave, TheLessonUserOpticalLayoutAndDocumentSettingEditorsKeepTheirRows)
 {
     struct Editor {
         const char* name;
         QString table;
         platform::Params given;
         const char* editor;  // the form the list opens, saved at once; empty: the list saves
+        const char* save;    // the editor's save button
         std::function<void()> open;
     };
     auto fromList = [](const char* list, const char* button) {
@@ -567,11 +568,19 @@ TEST_F(UntouchedSave, TheLessonUserAndDocumentSettingEditorsKeepTheirRows)
         };
     };
     const Editor editors[] = {
-        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}}, "00_dersler2", fromList("00_dersler", "degistir")},
+        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}}, "00_dersler2", "kaydet", fromList("00_dersler", "degistir")},
         // A user of the institution whose password stays (neither box typed in).
-        {"user", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 20}}, "00_kullan2", fromList("00_kullan1", "sifre1")},
+        {"user", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 20}}, "00_kullan2", "kaydet", fromList("00_kullan1", "sifre1")},
+        // The optical layouts of the exam type, the list read as its opener reads it.
+        {"optical layout name", g().sql_txt, {{"darum_a", 1}, {"sezon", 2023}, {"seciliform", 0}}, "ss_txtdosya2", "onayla",
+         [] {
+             ASSERT_GT(opf::sql_oku(QString(), g().sql_txt, QStringLiteral("cur_txt"), QStringLiteral("formadi"), {}), 0);
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("ss_txtdosya"), nullptr));
+             ASSERT_TRUE(f);
+             click(f.get(), QStringLiteral("duzenle"));
+         }},
         // The contract headings and the note texts, each saved with its own button.
-        {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "",
+        {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
          [] {
              opf::demirdenal(QStringLiteral("curdemir2"), 43);
              g().degisken1 = QStringLiteral("sen");
@@ -586,7 +595,7 @@ TEST_F(UntouchedSave, TheLessonUserAndDocumentSettingEditorsKeepTheirRows)
         opened.clear();
         const qint64 key = insertWide(e.table, e.given);
         const Row before = stored(e.table, key);
-        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) { click(d, QString::fromLatin1(e.save)); };
         e.open();
         if (*e.editor) {
             ASSERT_TRUE(opened.contains(QString::fromLatin1(e.editor)));
