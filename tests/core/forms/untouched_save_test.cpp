@@ -381,6 +381,19 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     }
+    // The card's popups of text fields, each opened by its pencil and saved at once.
+    for (const char* mode : {"sifre", "okul", "servis", "yurt", "bilgi"}) {
+        SCOPED_TRACE(mode);
+        opened.clear();
+        drive[QStringLiteral("00_ogrenci_sor3")] = [mode](QDialog* d) { click(d, QStringLiteral("kalem_") + QString::fromLatin1(mode)); };
+        drive[QStringLiteral("00_ogrenci_sifre")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        students::forms::Form_00_ogrenci_ana ana;
+        click(&ana, QStringLiteral("adButon"));
+        ASSERT_TRUE(opened.contains(QStringLiteral("00_ogrenci_sifre")));
+        const QStringList diff = differences(before, stored(G.sql_ogrenci, key), {QStringLiteral("kayitalan")});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
