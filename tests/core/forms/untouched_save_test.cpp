@@ -18,6 +18,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "sms/templates.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "accounting/fee_account_rows.h"
@@ -563,7 +564,7 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
 }
 
 // Editors opened from their lists (or settings pages) and saved without typing.
-TEST_F(UntouchedSave, TheLessonUserOpticalLayoutAndDocumentSettingEditorsKeepTheirRows)
+TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
 {
     struct Editor {
         const char* name;
@@ -592,6 +593,11 @@ TEST_F(UntouchedSave, TheLessonUserOpticalLayoutAndDocumentSettingEditorsKeepThe
              ASSERT_TRUE(f);
              click(f.get(), QStringLiteral("duzenle"));
          }},
+        // An SMS template's header, its columns picked from the sheet's letters.
+        {"SMS template header", g().sql_excel,
+         {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
+          {"ex_anne", sms::columnLabel(3)}, {"ex_baba", sms::columnLabel(27)}, {"ex_veli", sms::columnLabel(52)}},
+         "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
         // The contract headings and the note texts, each saved with its own button.
         {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
          [] {
