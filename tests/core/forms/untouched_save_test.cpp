@@ -582,7 +582,8 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
         };
     };
     const Editor editors[] = {
-        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}}, "00_dersler2", "kaydet", fromList("00_dersler", "degistir")},
+        // A lesson whose short name was never given.
+        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}, {"derskisaad", QVariant()}}, "00_dersler2", "kaydet", fromList("00_dersler", "degistir")},
         // A user of the institution whose password stays (neither box typed in).
         {"user", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 20}}, "00_kullan2", "kaydet", fromList("00_kullan1", "sifre1")},
         // The optical layouts of the exam type, the list read as its opener reads it.
@@ -593,10 +594,10 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
              ASSERT_TRUE(f);
              click(f.get(), QStringLiteral("duzenle"));
          }},
-        // An SMS template's header, its columns picked from the sheet's letters.
+        // An SMS template's header, its columns picked from the sheet's letters (one never given).
         {"SMS template header", g().sql_excel,
          {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
-          {"ex_anne", sms::columnLabel(3)}, {"ex_baba", sms::columnLabel(27)}, {"ex_veli", sms::columnLabel(52)}},
+          {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
          "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
         // The contract headings and the note texts, each saved with its own button.
         {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
