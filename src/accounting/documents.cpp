@@ -56,6 +56,13 @@ void readSettings()
     G.muhsabit[13] = bounded(cell(d, row, u"uu13"), 2);
 }
 
+QString storedSetting(int n)
+{
+    const ResultSet& d = platform::cursor(QStringLiteral("curdemir2"));
+    const int row = d.hasCurrent() ? d.current() : (d.rowCount() > 0 ? 0 : -1);
+    return cell(d, row, QStringLiteral("uu%1").arg(n));
+}
+
 bool writeSettings(const QStringList& columns)
 {
     auto& G = core::g();

@@ -19,6 +19,8 @@ const QStringList& contracts();  // the 20 entries of "Kullanılan Kayıt Formu 
 // Cells 1-5, 7, 11-13 of muhsabit from the current row of curdemir2, by the rules of the
 // settings (contract 1..20, note type 1..3, name shown 1..2, 1 otherwise).
 void readSettings();
+// The text setting uu`n` as the row holds it, blanks and all (muhsabit holds it trimmed).
+QString storedSetting(int n);
 // Writes columns of the settings row (uu1 .. uu13 as cells say) at once, mirrored into
 // curdemir2; false with g().hata. Cells keep the new values either way.
 bool writeSettings(const QStringList& columns);

@@ -229,7 +229,7 @@ Fields teacherFields(const TeacherInput& t)
         pos[size_t(i)] = names[size_t(i)].isEmpty() ? 0 : t.branches[size_t(i)];
     }
     Fields f{
-        {QStringLiteral("adisoyadi"), t.name.trimmed()},
+        {QStringLiteral("adisoyadi"), t.name.value()},
         {QStringLiteral("girsinif"), levelMask(t.levels)},
         {QStringLiteral("ucret1"), t.fee1},
         {QStringLiteral("ogkimno"), t.identityNo},

@@ -100,7 +100,7 @@ QString pushFailureText(const PushResult& r);
 inline constexpr int kLevelCount = 13;  // levels 1..12 and graduates
 
 struct TeacherInput {
-    QString name;
+    platform::Entered name;  // typed: without the blanks at its ends; kept: as stored
     QString identityNo;
     std::array<int, 4> branches{};  // positions 1..46 in adersler, 0 = none
     QString sex;

@@ -233,8 +233,9 @@ ExamDefinition definitionOpen(const QDateTime& now)
         return d;
     }
     d.konuno = G.ak_konuno;
-    d.sinavadi = platform::rtrim(examText(QStringLiteral("sinavadi")));
-    d.aciklama = platform::rtrim(examText(QStringLiteral("aciklama")));
+    // As stored, blanks and all: saved untouched, they go back unchanged.
+    d.sinavadi = examText(QStringLiteral("sinavadi"));
+    d.aciklama = examText(QStringLiteral("aciklama"));
     d.saat1 = examField(QStringLiteral("saat1")).toDateTime();
     d.saat2 = examField(QStringLiteral("saat2")).toDateTime();
     d.darum_b = int(examNumber(QStringLiteral("darum_b")).value_or(0));
@@ -242,8 +243,8 @@ ExamDefinition definitionOpen(const QDateTime& now)
     d.dogyan = std::clamp(G._dogyan, 0, 4);
     const qint64 renk = examNumber(QStringLiteral("renk")).value_or(0);
     d.renk = renk == 1 || renk == 2 ? int(renk) : 2;
-    d.sinavlinka = examText(QStringLiteral("sinavlinka")).trimmed();
-    d.sinavlinkb = examText(QStringLiteral("sinavlinkb")).trimmed();
+    d.sinavlinka = platform::Entered::kept(examText(QStringLiteral("sinavlinka")));
+    d.sinavlinkb = platform::Entered::kept(examText(QStringLiteral("sinavlinkb")));
     return d;
 }
 
@@ -262,8 +263,8 @@ QString definitionSave(const ExamDefinition& d)
         {QStringLiteral("renk"), d.renk == 1 ? 1 : 2},
         {QStringLiteral("saat1"), d.saat1},
         {QStringLiteral("saat2"), d.saat2},
-        {QStringLiteral("sinavlinka"), d.sinavlinka.trimmed()},
-        {QStringLiteral("sinavlinkb"), d.sinavlinkb.trimmed()},
+        {QStringLiteral("sinavlinka"), d.sinavlinka.value()},
+        {QStringLiteral("sinavlinkb"), d.sinavlinkb.value()},
         {QStringLiteral("darum_b"), std::clamp(d.darum_b, 0, kMinutesMax)},
         {QStringLiteral("konuno"), d.konuno},
     };

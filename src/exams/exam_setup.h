@@ -6,6 +6,8 @@
 // Every form works on the current row of cur_sinav and writes through opf::sql_yaz with
 // cur_sinav as its mirror.
 
+#include "platform/text/entered.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -52,7 +54,8 @@ struct ExamDefinition {
     int dogyan = 0;        // 0..4
     int renk = 2;          // 1 open, 2 closed
     QDateTime saat1, saat2;
-    QString sinavlinka, sinavlinkb;
+    // The pool's references: a typed one without blanks at its ends, a kept one as stored.
+    platform::Entered sinavlinka, sinavlinkb;
     int darum_b = 0;       // minutes, 0 = no limit
     int konuno = 0;        // topic-bank lesson (type 5)
 };

@@ -137,14 +137,14 @@ void konuSuz(int lesson, bool byCode, const QString& startCode)
     }
 }
 
-void konuKaydet(const QString& code, const QString& name)
+void konuKaydet(const platform::Entered& code, const platform::Entered& name)
 {
     auto& G = g();
     G.hata = QStringLiteral("0");
     // The form limits typing; a longer stored code or name (an import's) is kept to its column.
-    const QString kod = code.trimmed().left(8), ad = name.trimmed().left(kKonuAdWidth);
+    const QString kod = code.value().left(8), ad = name.value().left(kKonuAdWidth);
     if (konuSayi(kod) < 1) G.hata = QStringLiteral("Konu Kodu hatalı !");
-    if (ad.size() < 2) G.hata = QStringLiteral("Konu Adı girilmedi !");
+    if (ad.trimmed().size() < 2) G.hata = QStringLiteral("Konu Adı girilmedi !");
     if (G.hata != u"0") return;
     G.alanlar = {{QStringLiteral("konu_kod"), kod}, {QStringLiteral("konu_ad"), ad},
                  {QStringLiteral("ders_kod"), G.ak_ders_kod.toInt()}};

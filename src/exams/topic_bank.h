@@ -3,6 +3,8 @@
 // its code order cur_konux1, the editor's save, the picker's delete and choice, the
 // spreadsheet import and the reload of the whole bank from the local table file KONULAR.
 
+#include "platform/text/entered.h"
+
 #include <QString>
 #include <functional>
 
@@ -32,7 +34,8 @@ int konuBul(int lesson, double value);
 
 // The editor's save of g().sql_yer (0 = new) for lesson g().ak_ders_kod; the outcome in
 // g().hata ("0" or the message to show).
-void konuKaydet(const QString& code, const QString& name);
+// Typed texts lose the blanks at their ends; kept ones are saved as stored (to the column).
+void konuKaydet(const platform::Entered& code, const platform::Entered& name);
 // The picker's delete of cur_konu row `row`; false when the write failed.
 bool konuSil(int row);
 // "Seç": the out-globals, and in exam mode the current sorsay row.

@@ -53,7 +53,7 @@ TemplateHeader currentHeader()
     const ResultSet& rs = platform::cursor(kCurSablon);
     if (g().sql_yer.toLongLong() <= 0 || !rs.hasCurrent()) return h;
     const int row = rs.current();
-    h.name = cellText(rs, row, u"ex_sablon").trimmed();
+    h.name = platform::Entered::kept(cellText(rs, row, u"ex_sablon"));
     h.startRow = QString::number(cellNumber(rs, row, u"ex_basla").wholePart());
     for (int i = 0; i < 5; ++i) h.columns[size_t(i)] = partColumn(cellText(rs, row, QLatin1String(kHeaderColumns[i])));
     return h;
@@ -62,20 +62,20 @@ TemplateHeader currentHeader()
 QString saveHeader(const TemplateHeader& header)
 {
     auto& G = g();
-    const QString name = header.name.trimmed();
+    const QString name = header.name.value();
     bool ok = false;
     const QString start = header.startRow.trimmed();
     bool digits = !start.isEmpty();
     for (QChar c : start) digits = digits && c >= u'0' && c <= u'9';
     const int row = digits && start.size() <= 4 ? start.toInt(&ok) : 0;
-    if (name.size() >= 2 && (!ok || row < 1 || row > 9999)) {
+    if (name.trimmed().size() >= 2 && (!ok || row < 1 || row > 9999)) {
         G.hata = QStringLiteral("Excel Başlangıç Satırı 1 ile 9999 arasında bir sayı olmalıdır.");
         return G.hata;
     }
     G.alanlar = {{QStringLiteral("ex_sablon"), name}, {QStringLiteral("ex_basla"), row}};
     for (int i = 0; i < 5; ++i) G.alanlar.append({QLatin1String(kHeaderColumns[i]), columnLabel(header.columns[size_t(i)])});
     opf::sql_yaz(G.sql_excel, kCurSablon, true);
-    if (G.hata == u"0") G.a_ogrenci_a = name;
+    if (G.hata == u"0") G.a_ogrenci_a = name.trimmed();
     return G.hata;
 }
 

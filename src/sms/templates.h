@@ -3,6 +3,7 @@
 // template list, the header and the 30 sentence parts of a template, and the names read
 // from a workbook's sheet "Sayfa1".
 
+#include "platform/text/entered.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -23,7 +24,7 @@ QString sentenceView();
 // The header of a template: name, start row as typed, and the positions (1..52, 0 = no
 // column) of the name, student, mother, father and guardian columns.
 struct TemplateHeader {
-    QString name;
+    platform::Entered name;  // typed: without the blanks at its ends; kept: as stored
     QString startRow = QStringLiteral("1");
     std::array<int, 5> columns{1, 1, 1, 1, 1};
 };

@@ -55,7 +55,8 @@ QMap<QString, QString> groupValues(const ResultSet& list, int row, const QString
         QString v;
         if (c >= 0 && row >= 0 && !list.isNull(row, c)) {
             if (list.column(c).isNumeric()) v = QString::number(list.number(row, c).wholePart());
-            else v = platform::rtrim(list.text(row, c));
+            // As stored, blanks and all: a group saved untouched writes back what it read.
+            else v = list.text(row, c);
         }
         out.insert(f.column, v);
     }

@@ -93,13 +93,14 @@ InterviewEntry interviewEntryFromRow(const ResultSet& rs, int row)
 {
     InterviewEntry e;
     e.date = platform::parseDateText(cell(rs, row, "tarih"));
-    e.text = platform::rtrim(cell(rs, row, "aciklama")) ;
-    const QString second = platform::rtrim(cell(rs, row, "aciklama2"));
-    // The first part is kept whole when the text runs on: a blank at its end is part of the text.
-    if (!second.isEmpty()) e.text = cell(rs, row, "aciklama").leftJustified(kInterviewPartWidth, u' ', true) + second;
-    e.gorusulen = platform::rtrim(cell(rs, row, "gorusulen"));
-    e.yakin = platform::rtrim(cell(rs, row, "yakin"));
-    e.telefon = platform::rtrim(cell(rs, row, "telefon"));
+    // Texts as stored, blanks and all: an entry saved untouched goes back unchanged. The
+    // first part is kept whole when the text runs on: a blank at its end is part of the text.
+    e.text = cell(rs, row, "aciklama");
+    const QString second = cell(rs, row, "aciklama2");
+    if (!second.isEmpty()) e.text = e.text.leftJustified(kInterviewPartWidth, u' ', true) + second;
+    e.gorusulen = cell(rs, row, "gorusulen");
+    e.yakin = cell(rs, row, "yakin");
+    e.telefon = cell(rs, row, "telefon");
     return e;
 }
 

@@ -225,7 +225,7 @@ TEST_F(ExamSetup, DefinitionOpensSavesAndMirrorsInEveryMode)
     EXPECT_EQ(d.sinavadi, QStringLiteral("ESKİ"));
     EXPECT_EQ(d.renk, 2);
     EXPECT_EQ(d.darum_b, 0);
-    EXPECT_TRUE(d.sinavlinka.isEmpty());
+    EXPECT_TRUE(d.sinavlinka.text().isEmpty());
     EXPECT_EQ(d.dogyan, 3);
     EXPECT_EQ(g()._dogyan, 3);
     EXPECT_EQ(d.konuno, 7);  // a type other than 5 writes its own konuno back

@@ -37,7 +37,8 @@ QString cellText(const platform::ResultSet& rs, const char16_t* column)
 {
     const int c = rs.columnIndex(column);
     if (!rs.hasCurrent() || c < 0 || rs.isNull(rs.current(), c)) return {};
-    return rs.text(rs.current(), c).trimmed();
+    // Whole, blanks and all: an untouched field saves what is stored.
+    return rs.text(rs.current(), c);
 }
 
 qint64 cellKey(const platform::ResultSet& rs, const char16_t* column)
@@ -154,8 +155,8 @@ Form_33_gg_islem_yeni::Form_33_gg_islem_yeni(QWidget* parent) : Form(parent)
         tarih_->setText(t.isValid() ? platform::dateText(t) : QString());
         vade_->setText(v.isValid() ? platform::dateText(v) : QString());
         aciklama_->setText(cellText(cur, u"aciklama"));
-        toplam_->setValue(platform::Decimal::parse(cellText(cur, u"toplam")).value_or(platform::Decimal()));
-        odenen_->setValue(platform::Decimal::parse(cellText(cur, u"odenen")).value_or(platform::Decimal()));
+        toplam_->setValue(platform::Decimal::parse(cellText(cur, u"toplam").trimmed()).value_or(platform::Decimal()));
+        odenen_->setValue(platform::Decimal::parse(cellText(cur, u"odenen").trimmed()).value_or(platform::Decimal()));
         belgeno_->setText(cellText(cur, u"belgeno"));
         platform::ui::selectStoredText(odeme_, cellText(cur, u"odemetur"));
         if (cariKey <= 0) cari_->choose(cellText(cur, u"urun3"), cellKey(cur, u"urun3id"));

@@ -40,7 +40,8 @@ void KeyCombo::choose(const QString& name, qint64 key)
             setCurrentIndex(i);
             return;
         }
-    addItem(name.trimmed(), key);
+    // The name as the row holds it, so that saving it unchanged writes it back unchanged.
+    addItem(name, key);
     setCurrentIndex(count() - 1);
 }
 

@@ -4,6 +4,7 @@
 #include "accounting/documents.h"
 #include "core/globals.h"
 #include "core/install_settings.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/layout_editor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
@@ -118,7 +119,7 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
         heads_[i] = new QLineEdit(hbox);
         heads_[i]->setObjectName(QStringLiteral("baslik%1").arg(i + 1));
         platform::ui::limitTyping(heads_[i], 50);
-        heads_[i]->setText(G.muhsabit[3 + i].toString());
+        heads_[i]->setText(docs::storedSetting(3 + i));
         hl->addWidget(heads_[i]);
     }
     auto* saveH = platform::ui::plainButton(p2, QStringLiteral("KAYDET"), QStringLiteral("kaydet1"));
@@ -163,15 +164,15 @@ Form_muh_belge::Form_muh_belge(QWidget* parent) : Form(parent)
     payee_ = new QLineEdit(words);
     payee_->setObjectName(QStringLiteral("alacakli"));
     platform::ui::limitTyping(payee_, 50);
-    payee_->setText(G.muhsabit[1].toString());
+    payee_->setText(docs::storedSetting(1));
     court_ = new QLineEdit(words);
     court_->setObjectName(QStringLiteral("mahkeme"));
     platform::ui::limitTyping(court_, 50);
-    court_->setText(G.muhsabit[2].toString());
+    court_->setText(docs::storedSetting(2));
     place_ = new QLineEdit(words);
     place_->setObjectName(QStringLiteral("yer"));
     platform::ui::limitTyping(place_, 15);
-    place_->setText(G.muhsabit[7].toString());
+    place_->setText(docs::storedSetting(7));
     wl->addRow(new QLabel(QStringLiteral("İşbu emre muharrer senedin mukabilinde"), words));
     wl->addRow(QStringLiteral("Sayın"), payee_);
     wl->addRow(QStringLiteral("mahkemelerinin"), court_);
@@ -281,18 +282,25 @@ void Form_muh_belge::chooseNameShown(int choice)
     }
 }
 
-bool Form_muh_belge::saveHeadings()
+bool Form_muh_belge::writeTyped(const QList<QPair<QLineEdit*, int>>& fields)
 {
-    for (int i = 0; i < 3; ++i) g().muhsabit[3 + i] = heads_[i]->text().trimmed();
-    return write({QStringLiteral("uu3"), QStringLiteral("uu4"), QStringLiteral("uu5")});
+    // The settings in force hold the texts trimmed; a field nobody edited leaves its stored
+    // cell as it is (blanks and all), a typed one is written without the blanks at its ends.
+    QStringList columns;
+    for (const auto& [edit, n] : fields) {
+        const platform::Entered e = platform::ui::entered(edit);
+        if (!e.typed()) continue;
+        g().muhsabit[n] = e.value();
+        columns << QStringLiteral("uu%1").arg(n);
+    }
+    return columns.isEmpty() || write(columns);
 }
+
+bool Form_muh_belge::saveHeadings() { return writeTyped({{heads_[0], 3}, {heads_[1], 4}, {heads_[2], 5}}); }
 
 bool Form_muh_belge::saveNoteTexts()
 {
-    g().muhsabit[1] = payee_->text().trimmed();
-    g().muhsabit[2] = court_->text().trimmed();
-    g().muhsabit[7] = place_->text().trimmed();
-    if (!write({QStringLiteral("uu1"), QStringLiteral("uu2"), QStringLiteral("uu7")})) return false;
+    if (!writeTyped({{payee_, 1}, {court_, 2}, {place_, 7}})) return false;
     platform::ui::notice(this, QStringLiteral("Kayıt Yapıldı"), 2);
     return true;
 }
@@ -369,7 +377,7 @@ Form_sozlesme::Form_sozlesme(QWidget* parent) : Form(parent)
     name_->setObjectName(QStringLiteral("ad"));
     platform::ui::limitTyping(name_, 15);
     const int nameCol = c.columnIndex(u"planadi");
-    if (c.rowCount() > 0 && nameCol >= 0 && !c.isNull(0, nameCol)) name_->setText(c.text(0, nameCol).trimmed());
+    if (c.rowCount() > 0 && nameCol >= 0 && !c.isNull(0, nameCol)) name_->setText(c.text(0, nameCol));
     form->addRow(QStringLiteral("Sözleşme Adı"), name_);
     layout->addLayout(form);
     text_ = new QPlainTextEdit(this);
@@ -389,7 +397,7 @@ Form_sozlesme::Form_sozlesme(QWidget* parent) : Form(parent)
 
 void Form_sozlesme::save()
 {
-    if (!docs::saveContractText(g().muhsabit[11].toInt(), name_->text().trimmed(), text_->toPlainText())) {
+    if (!docs::saveContractText(g().muhsabit[11].toInt(), platform::ui::entered(name_).value(), text_->toPlainText())) {
         // The editor stays open on a failed write, the text kept.
         platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), g().hata);
         return;

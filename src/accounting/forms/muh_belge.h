@@ -5,6 +5,9 @@
 
 #include "platform/ui/form.h"
 
+#include <QList>
+#include <QPair>
+
 class QComboBox;
 class QGroupBox;
 class QSpinBox;
@@ -30,6 +33,8 @@ public:
 
 private:
     bool write(const QStringList& columns);
+    // Writes the settings of the fields the user edited (field, its uu number).
+    bool writeTyped(const QList<QPair<QLineEdit*, int>>& fields);
     bool preview(const QString& layout, const QString& cursor);
     void showNotePage();  // note type and, for types 1 and 2, the instalment range
     QTabWidget* pages_ = nullptr;

@@ -54,9 +54,9 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
         stored_.tahsil = kurus(amountAt(hesap, r, u"tahsil"));
         stored_.borctur = platform::rtrim(textAt(hesap, r, u"borctur")).trimmed();
         stored_.banka = platform::rtrim(textAt(hesap, r, u"banka"));
-        stored_.belgeno = platform::rtrim(textAt(hesap, r, u"belgeno"));
-        stored_.kayitalan = platform::rtrim(textAt(hesap, r, u"kayitalan"));
-        stored_.aciklama = platform::rtrim(textAt(hesap, r, u"aciklama"));
+        stored_.belgeno = textAt(hesap, r, u"belgeno");
+        stored_.kayitalan = textAt(hesap, r, u"kayitalan");
+        stored_.aciklama = textAt(hesap, r, u"aciklama");
         user1 = platform::rtrim(textAt(hesap, r, u"kullanici1"));
         stamp1 = platform::rtrim(textAt(hesap, r, u"tarsaat1"));
         user2 = platform::rtrim(textAt(hesap, r, u"kullanici2"));

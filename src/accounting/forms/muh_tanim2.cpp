@@ -44,7 +44,11 @@ Form_muh_tanim2::Form_muh_tanim2(QWidget* parent) : Form(parent)
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("ad"));
     platform::ui::limitTyping(name_, 15);
-    name_->setText(entry.first);
+    // The name as the settings row holds it (the list in force keeps it trimmed): saved
+    // untouched, it goes back unchanged.
+    const auto& rs = platform::cursor(QStringLiteral("curdemir"));
+    const int stored = rs.columnIndex(QStringLiteral("uu%1").arg(group_));
+    name_->setText(rs.hasCurrent() && stored >= 0 && !rs.isNull(rs.current(), stored) ? rs.text(rs.current(), stored) : entry.first);
     form->addRow(QStringLiteral("Ücret / Taksit Adı"), name_);
     active_ = new QCheckBox(QStringLiteral("Aktif"), this);
     active_->setObjectName(QStringLiteral("aktif"));

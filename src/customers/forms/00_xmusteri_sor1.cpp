@@ -118,10 +118,11 @@ Form_00_xmusteri_sor1::Form_00_xmusteri_sor1(QWidget* parent) : Form(parent)
                 const QDate d = platform::parseDateText(v);
                 it.value()->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
             } else {
-                it.value()->setText(v.trimmed());
+                // Whole, blanks and all: an untouched field saves what is stored.
+                it.value()->setText(v);
             }
         }
-        platform::ui::selectStoredText(kind_, rs.field(u"kurumtur").toString().trimmed());
+        platform::ui::selectStoredText(kind_, rs.field(u"kurumtur").toString());
         price_->setValue(rs.field(u"smsfiyat").toInt());
         status = rs.field(u"renk").toInt();
         for (int n = 1; n <= 15; ++n) products_[n - 1]->setChecked(rs.field(QStringLiteral("prog%1").arg(n)).toInt() == 1);

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "definitions/forms/definition_list.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
@@ -155,7 +156,7 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
         fill(t);
         const int key = rs.columnIndex(u"rec_no");
         if (key >= 0 && !rs.isNull(rs.current(), key)) user_->setText(rs.text(rs.current(), key));
-        heading_->setText(QStringLiteral("ÖĞRETMEN BİLGİ DEĞİŞİKLİĞİ   ") + t.name.trimmed());
+        heading_->setText(QStringLiteral("ÖĞRETMEN BİLGİ DEĞİŞİKLİĞİ   ") + t.name.text().trimmed());
     } else {
         fill(newTeacher());
         heading_->setText(QStringLiteral("YENİ ÖĞRETMEN KAYDI"));
@@ -165,7 +166,7 @@ Form_00_ogretmen2::Form_00_ogretmen2(QWidget* parent) : Form(parent)
 
 void Form_00_ogretmen2::fill(const TeacherInput& t)
 {
-    setStoredText(name_, t.name, limits::kTeacherName);
+    setStoredText(name_, t.name.text(), limits::kTeacherName);
     setStoredText(identity_, t.identityNo, limits::kIdentityNo);
     for (int i = 0; i < 4; ++i) branches_[i]->setCurrentIndex(t.branches[size_t(i)] - 1);
     const int s = sex_->findText(t.sex);
@@ -190,7 +191,7 @@ void Form_00_ogretmen2::fill(const TeacherInput& t)
 TeacherInput Form_00_ogretmen2::input() const
 {
     TeacherInput t;
-    t.name = name_->text();
+    t.name = platform::ui::entered(name_);
     t.identityNo = identity_->text();
     for (int i = 0; i < 4; ++i) t.branches[size_t(i)] = branches_[i]->currentIndex() + 1;
     t.sex = sex_->currentText();

@@ -101,7 +101,8 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
     {
         auto* s = section(this, QStringLiteral("KURUM BİLGİLERİ"), QStringLiteral("kurum"));
         auto* form = new QFormLayout(s);
-        auto* name = new QLineEdit(g().ak_kurum.left(25), s);
+        // Shown whole: the width of the box limits nothing here.
+        auto* name = new QLineEdit(g().ak_kurum, s);
         name->setObjectName(QStringLiteral("kurum_adi"));
         name->setReadOnly(true);
         name->setFocusPolicy(Qt::NoFocus);

@@ -144,8 +144,9 @@ Form_ss_txtdosya2::Form_ss_txtdosya2(QWidget* parent) : Form(parent)
     layout->addWidget(sinav::forms::heading(this, title, u"baslik"_s));
     QString current;
     if (!creating_ && txt().hasCurrent()) {
-        current = txt().text(txt().current(), txt().columnIndex(u"formadi")).trimmed();
-        auto* old = new QLabel(current, this);
+        // The box holds the name as stored: saved untouched, it goes back unchanged.
+        current = txt().text(txt().current(), txt().columnIndex(u"formadi"));
+        auto* old = new QLabel(current.trimmed(), this);
         old->setObjectName(u"eskiad"_s);
         layout->addWidget(old);
     }

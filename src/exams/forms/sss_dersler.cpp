@@ -5,6 +5,7 @@
 #include "exams/topic_bank.h"
 #include "platform/sheet/excel_reader.h"
 #include "platform/table/resultset.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -249,8 +250,9 @@ void Form_sss_derskonu::edit(int row)
     k.setCurrent(row);
     auto& G = g();
     G.sql_yer = qint64(k.number(row, k.columnIndex(u"rec_no")).wholePart());
-    G.ak_konu_ad = k.text(row, k.columnIndex(u"konu_ad")).trimmed();
-    G.ak_konu_kod = k.text(row, k.columnIndex(u"konu_kod")).trimmed();
+    // As stored: the editor shows them whole and saves them so unless they are edited.
+    G.ak_konu_ad = k.text(row, k.columnIndex(u"konu_ad"));
+    G.ak_konu_kod = k.text(row, k.columnIndex(u"konu_kod"));
     openForm(QStringLiteral("sss_derskonuyeni"));
     G.sql_yer = 0;
     refresh();
@@ -318,8 +320,8 @@ Form_sss_derskonuyeni::Form_sss_derskonuyeni(QWidget* parent) : Form(parent)
     platform::ui::limitTyping(name_, 120);
     name_->setMinimumWidth(520);
     if (edit) {
-        code_->setText(G.ak_konu_kod.toString().trimmed());
-        name_->setText(G.ak_konu_ad.toString().trimmed());
+        code_->setText(G.ak_konu_kod.toString());
+        name_->setText(G.ak_konu_ad.toString());
     }
     f->addRow(QStringLiteral("Konu Kodu"), code_);
     f->addRow(QStringLiteral("Konu Adı"), name_);
@@ -330,7 +332,7 @@ Form_sss_derskonuyeni::Form_sss_derskonuyeni(QWidget* parent) : Form(parent)
 
 bool Form_sss_derskonuyeni::save()
 {
-    konuKaydet(code_->text(), name_->text());
+    konuKaydet(platform::ui::entered(code_), platform::ui::entered(name_));
     if (g().hata != u"0") {
         platform::ui::warn(this, QStringLiteral("Kaydetme hatası"), g().hata);
         return false;

@@ -1,6 +1,7 @@
 #include "exams/forms/sss_yenisnv.h"
 
 #include "core/globals.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -100,7 +101,7 @@ Form_sss_yenisnv::Form_sss_yenisnv(QWidget* parent) : Form(parent)
     end_->setDisplayFormat(kDateTime);
     onlineForm->addRow(QStringLiteral("Bitiş Tarih Saati"), end_);
 
-    const QString texts[2] = {d.sinavlinka, d.sinavlinkb};
+    const QString texts[2] = {d.sinavlinka.text(), d.sinavlinkb.text()};
     for (int i = 0; i < 2; ++i) {
         auto* row = new QHBoxLayout;
         pdf_[i] = new QLineEdit(texts[i], this);
@@ -175,8 +176,8 @@ ExamDefinition Form_sss_yenisnv::input() const
     d.renk = open_->currentIndex() == 0 ? 1 : 2;
     d.saat1 = start_->dateTime();
     d.saat2 = end_->dateTime();
-    d.sinavlinka = pdf_[0]->text().trimmed();
-    d.sinavlinkb = pdf_[1]->text().trimmed();
+    d.sinavlinka = platform::ui::entered(pdf_[0]);
+    d.sinavlinkb = platform::ui::entered(pdf_[1]);
     d.darum_b = minutes_->value();
     d.konuno = lesson_ ? lesson_->currentIndex() : konuno_;
     return d;

@@ -14,6 +14,7 @@ public:
     // A text the program takes as typed (what a caller without a field passes).
     Entered(QString typed = {}) : text_(std::move(typed)) {}  // NOLINT: implicit on purpose
     Entered(const char16_t* typed) : text_(QString::fromUtf16(typed)) {}
+    Entered(const char* typed) : text_(QString::fromUtf8(typed)) {}
     // The stored value a field showed and the user did not edit.
     static Entered kept(QString stored)
     {

@@ -1,6 +1,7 @@
 #include "sms/forms/sms_excel3.h"
 
 #include "core/globals.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 #include "platform/ui/widgets.h"
@@ -27,14 +28,14 @@ Form_sms_excel3::Form_sms_excel3(QWidget* parent) : Form(parent)
     setObjectName(QStringLiteral("sms_excel3"));
     const TemplateHeader h = currentHeader();
     const bool change = g().sql_yer.toLongLong() > 0;
-    const QString mode = change ? QStringLiteral("Şablon Bilgi Değişikliği  ") + h.name : QStringLiteral("Yeni Şablon Kaydı");
+    const QString mode = change ? QStringLiteral("Şablon Bilgi Değişikliği  ") + h.name.text().trimmed() : QStringLiteral("Yeni Şablon Kaydı");
     setWindowTitle(change ? QStringLiteral("Şablon Bilgi Değişikliği") : QStringLiteral("Yeni Şablon Kaydı"));
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(captionLabel(this, mode, QStringLiteral("mod")));
     auto* form = new QFormLayout;
     top->addLayout(form);
-    name_ = new QLineEdit(h.name, this);
+    name_ = new QLineEdit(h.name.text(), this);
     name_->setObjectName(QStringLiteral("sablonAdi"));
     platform::ui::limitTyping(name_, 25);
     form->addRow(QStringLiteral("Şablon Adı"), name_);
@@ -67,7 +68,7 @@ Form_sms_excel3::Form_sms_excel3(QWidget* parent) : Form(parent)
 void Form_sms_excel3::save()
 {
     TemplateHeader h;
-    h.name = name_->text();
+    h.name = platform::ui::entered(name_);
     h.startRow = start_->text();
     for (int i = 0; i < 5; ++i) h.columns[size_t(i)] = columns_[size_t(i)]->currentIndex() + 1;
     const QString result = saveHeader(h);

@@ -1,13 +1,14 @@
 // Forms that edit a stored row, opened on a row whose texts fill their columns (some wider
-// than the form lets anyone type, as a transfer or an import writes them) and saved without
-// typing: the row must come back cell by cell as it was, but for what the save stamps on
-// purpose (who saved, when).
+// than the form lets anyone type, as a transfer or an import writes them) with a blank at
+// both ends, and saved without typing: the row must come back cell by cell as it was, but
+// for what the save stamps on purpose (who saved, when).
 
 #include "accounting/forms/33_gg_t.h"
 #include "accounting/forms/muh_ana.h"
 #include "accounting/ledger.h"
 #include "core/forms/program.h"
 #include "core/globals.h"
+#include "core/opf.h"
 #include "exams/exam_setup.h"
 #include "exams/exam_sets.h"
 #include "exams/exam_tables.h"
@@ -17,6 +18,7 @@
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "sms/templates.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "accounting/fee_account_rows.h"
@@ -73,9 +75,9 @@ protected:
         DbTest::TearDown();
     }
 
-    // Every text column of `table` as wide as its column (with a blank at both ends when
-    // `pad`), but for the columns given.
-    qint64 insertWide(const QString& table, const platform::Params& given, bool pad = false)
+    // Every text column of `table` as wide as its column, with a blank at both ends (as a
+    // transfer or an older version may leave them), but for the columns given.
+    qint64 insertWide(const QString& table, const platform::Params& given)
     {
         const platform::schema::Table* t = platform::schema::find(table);
         EXPECT_TRUE(t) << table.toStdString();
@@ -84,7 +86,7 @@ protected:
         for (const platform::schema::Column& c : t->columns) {
             if (c.type != platform::schema::SqlType::Varchar || c.size <= 0 || c.name == u"id16") continue;
             if (std::any_of(given.begin(), given.end(), [&](const auto& v) { return v.first == c.name; })) continue;
-            p.append({c.name, pad ? padded(c.size, c.name) : wide(c.size, c.name)});
+            p.append({c.name, padded(c.size, c.name)});
         }
         const auto key = conn().insertRow(table, p);
         EXPECT_TRUE(key) << conn().lastError().toStdString();
@@ -380,6 +382,19 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     }
+    // The card's popups of text fields, each opened by its pencil and saved at once.
+    for (const char* mode : {"sifre", "okul", "servis", "yurt", "bilgi"}) {
+        SCOPED_TRACE(mode);
+        opened.clear();
+        drive[QStringLiteral("00_ogrenci_sor3")] = [mode](QDialog* d) { click(d, QStringLiteral("kalem_") + QString::fromLatin1(mode)); };
+        drive[QStringLiteral("00_ogrenci_sifre")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        students::forms::Form_00_ogrenci_ana ana;
+        click(&ana, QStringLiteral("adButon"));
+        ASSERT_TRUE(opened.contains(QStringLiteral("00_ogrenci_sifre")));
+        const QStringList diff = differences(before, stored(G.sql_ogrenci, key), {QStringLiteral("kayitalan")});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
@@ -437,7 +452,7 @@ TEST_F(UntouchedSave, TheStudyHallAndFeeGroupEditorsKeepTheirRows)
 {
     // A hall whose capacity was never given, its name with blanks at both ends.
     g().kart_no = 1;
-    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}}, true);
+    const qint64 hall = insertWide(g().sql_kart, {{"darum_a", 1}, {"sezon", 2023}, {"kessilad", 1}, {"sqln1", QVariant()}});
     ASSERT_EQ(stored(g().sql_kart, hall).at("sqlc1").back(), u' ');
     const Row hallBefore = stored(g().sql_kart, hall);
     drive[QStringLiteral("hazir_kartyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
@@ -520,7 +535,7 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         if (page.kind == 11) p << platform::Params{{"urun2", "Kira"}, {"urun2id", parent}};
         else p << platform::Params{{"toplam", QVariant()}, {"tarih", QVariant()}};
         p << page.given;
-        const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p, true);
+        const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p);
         if (page.kind == 1) {
             conn().exec(QStringLiteral("UPDATE %1 SET urun = :u WHERE rec_no = :k").arg(G.sql_gg), {{"u", padded(50, "urun")}, {"k", key}});
         }
@@ -545,6 +560,68 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
             differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
+}
+
+// Editors opened from their lists (or settings pages) and saved without typing.
+TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
+{
+    struct Editor {
+        const char* name;
+        QString table;
+        platform::Params given;
+        const char* editor;  // the form the list opens, saved at once; empty: the list saves
+        const char* save;    // the editor's save button
+        std::function<void()> open;
+    };
+    auto fromList = [](const char* list, const char* button) {
+        return [list, button] {
+            std::unique_ptr<QDialog> f(platform::ui::createForm(QString::fromLatin1(list), nullptr));
+            ASSERT_TRUE(f);
+            click(f.get(), QString::fromLatin1(button));
+        };
+    };
+    const Editor editors[] = {
+        // A lesson whose short name was never given.
+        {"lesson", g().sql_ders, {{"darum_a", 1}, {"sezon", 2023}, {"derskisaad", QVariant()}}, "00_dersler2", "kaydet", fromList("00_dersler", "degistir")},
+        // A user of the institution whose password stays (neither box typed in).
+        {"user", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 20}}, "00_kullan2", "kaydet", fromList("00_kullan1", "sifre1")},
+        // The optical layouts of the exam type, the list read as its opener reads it.
+        {"optical layout name", g().sql_txt, {{"darum_a", 1}, {"sezon", 2023}, {"seciliform", 0}}, "ss_txtdosya2", "onayla",
+         [] {
+             ASSERT_GT(opf::sql_oku(QString(), g().sql_txt, QStringLiteral("cur_txt"), QStringLiteral("formadi"), {}), 0);
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("ss_txtdosya"), nullptr));
+             ASSERT_TRUE(f);
+             click(f.get(), QStringLiteral("duzenle"));
+         }},
+        // An SMS template's header, its columns picked from the sheet's letters (one never given).
+        {"SMS template header", g().sql_excel,
+         {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
+          {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
+         "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
+        // The contract headings and the note texts, each saved with its own button.
+        {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
+         [] {
+             opf::demirdenal(QStringLiteral("curdemir2"), 43);
+             g().degisken1 = QStringLiteral("sen");
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("muh_belge"), nullptr));
+             ASSERT_TRUE(f);
+             for (const char* button : {"kaydet1", "kaydet2"}) click(f.get(), QString::fromLatin1(button));
+         }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(e.table));
+        opened.clear();
+        const qint64 key = insertWide(e.table, e.given);
+        const Row before = stored(e.table, key);
+        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) { click(d, QString::fromLatin1(e.save)); };
+        e.open();
+        if (*e.editor) {
+            ASSERT_TRUE(opened.contains(QString::fromLatin1(e.editor)));
+        }
+        const QStringList diff = differences(before, stored(e.table, key), {});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     }
 }
 
