@@ -19,6 +19,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "students/batch.h"
+#include "students/forms/00_ogrenci_ana.h"
 #include "students/student_rows.h"
 #include "support/test_env.h"
 
@@ -386,6 +387,31 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          },
          {},
          QStringLiteral("BAY")},
+        // A student card whose registration kind and class are no longer offered (the first of
+        // the register by name, so the card opens on it).
+        {"00_ogrenci_sor1",
+         [this] {
+             auto& G = g();
+             G.matfen[3] = 1;
+             G.mf_adsoy = QStringLiteral("Deniz");
+             G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
+             G.ogrencitur = QStringLiteral("kayitli");
+             G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
+             insertRow(conn(), G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"darum_a", 1}, {"sezon", 2023}});
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("11-Ç KAPANDI")},
+                  {"sinifid", 99}, {"seviye", 11}, {"no", "         3"}, {"dogtar", "07/08/2008"}, {"kayittar", "01/09/2023"},
+                  {"ograd", QStringLiteral("Abbas")}, {"ogrsoy", QStringLiteral("Öztürk")}, {"adisoyadi", QStringLiteral("Abbas Öztürk")},
+                  {"kayittur", kGone}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64) {
+             students::forms::Form_00_ogrenci_ana ana;
+             click(&ana, QStringLiteral("ogrenciDegis"));
+         },
+         {QStringLiteral("kayitalan")}},
         // A topic-bank exam whose lesson position lies beyond the lesson list.
         {"sss_yenisnv",
          [this] {
