@@ -141,8 +141,7 @@ ParentsState ParentsState::fromRow(const ResultSet& rs, int row)
     s.storedDate = s.date;
     const int rel = rs.columnIndex(u"akrayakin");
     const QVariant relation = rel < 0 ? QVariant() : rs.value(row, rel);
-    s.kin = s.storedKin = kinFromStored(relation);
-    if (rel >= 0) s.storedRelation = relation;
+    s.kin = kinFromStored(relation);
     if (s.kin == Kin::Diger) s.yakinlik = relation.toString();
     if (const int c = rs.columnIndex(u"akraadres"); c >= 0) s.adres = s.storedAdres = rs.text(row, c);
     s.babaoz = flagOf(rs, row, "babaoz");
@@ -236,8 +235,7 @@ platform::Params ParentsState::columns(const QString& stamp) const
     block(Block::Baba);
     block(Block::Anne);
     p.append({QStringLiteral("kayitalan"), stamp});
-    p.append({QStringLiteral("akrayakin"),
-              kin == storedKin && kin != Kin::Diger && storedRelation ? *storedRelation : QVariant(relation())});
+    p.append({QStringLiteral("akrayakin"), relation()});
     p.append({QStringLiteral("babaoz"), int(babaoz)});
     p.append({QStringLiteral("babasag"), int(babasag)});
     p.append({QStringLiteral("anneoz"), int(anneoz)});

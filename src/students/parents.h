@@ -42,10 +42,6 @@ struct ParentsState {
     std::array<QDate, kBlocks> storedDate{};
     Kin kin = Kin::Baba;
     QString yakinlik;            // relation text shown with "Diğer"
-    // akrayakin as stored ("Baba", empty or none read as the father) and what it reads as:
-    // while the choice stays on that kin, the stored value is written back unchanged.
-    std::optional<QVariant> storedRelation;
-    Kin storedKin = Kin::Baba;
     QString adres, storedAdres;  // guardian's address
     bool babaoz = false, babasag = false, anneoz = false, annesag = false, evliler = false;
     bool storedEvliler = false;
