@@ -412,6 +412,25 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              click(&ana, QStringLiteral("ogrenciDegis"));
          },
          {QStringLiteral("kayitalan")}},
+        // The parents' popup: the guardian's relation is the father, as the popup writes it.
+        {"00_ogrenci_sor2",
+         [this] {
+             auto& G = g();
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
+                  {"no", "         4"}, {"ograd", QStringLiteral("Aaron")}, {"ogrsoy", QStringLiteral("Çelik")},
+                  {"adisoyadi", QStringLiteral("Aaron Çelik")}, {"akrayakin", QStringLiteral("BABA")},
+                  {"akraadi", QStringLiteral("Murat Çelik")}, {"babaadi", QStringLiteral("Murat Çelik")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64) {
+             students::forms::Form_00_ogrenci_ana ana;
+             click(&ana, QStringLiteral("veliDegis"));
+         },
+         {QStringLiteral("kayitalan")},
+         QStringLiteral("Baba")},
         // A topic-bank exam whose lesson position lies beyond the lesson list.
         {"sss_yenisnv",
          [this] {
