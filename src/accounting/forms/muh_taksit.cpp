@@ -297,20 +297,18 @@ void Form_muh_taksit::fillGrid()
         grid_->setItem(r, ColAmount, item(platform::amountMaskText(in.miktar, 2), true, true));
         grid_->setItem(r, ColPaid, item(moneyText(in.odenen), false, true));
         auto* kind = new QComboBox(grid_);
-        // A stored kind the list no longer holds stays as stored; a new instalment takes the first.
-        QStringList kinds = core::g().odeme;
-        if (!in.borctur.isEmpty() && !kinds.contains(in.borctur)) kinds << in.borctur;
-        kind->addItems(kinds);
-        kind->setCurrentIndex(std::max(0, int(kinds.indexOf(in.borctur))));
+        // A stored kind stays as stored, also one the list no longer holds or none at all; a
+        // new instalment takes the first.
+        kind->addItems(core::g().odeme);
+        if (in.ii > 0 || !in.borctur.isEmpty()) platform::ui::selectStoredText(kind, in.borctur);
+        else kind->setCurrentIndex(0);
         connect(kind, &QComboBox::currentTextChanged, this, [this, r](const QString& t) {
             if (r < plan_.rows.size()) plan_.rows[r].borctur = t;
         });
         grid_->setCellWidget(r, ColKind, kind);
         auto* bank = new QComboBox(grid_);
-        QStringList names = banks_;
-        if (!names.contains(in.banka)) names << in.banka;
-        bank->addItems(names);
-        bank->setCurrentIndex(int(names.indexOf(in.banka)));
+        bank->addItems(banks_);
+        platform::ui::selectStoredText(bank, in.banka);
         connect(bank, &QComboBox::currentTextChanged, this, [this, r](const QString& t) {
             if (r < plan_.rows.size()) plan_.rows[r].banka = t;
         });

@@ -22,44 +22,6 @@ namespace {
 const QString kFlags = QStringLiteral("yetkiler");
 constexpr int kTickColumn = 2;
 
-// The grid over yetkiler: "Yetki" (numeric 1/0) as a check box.
-class FlagModel : public platform::ui::ResultSetModel {
-public:
-    using ResultSetModel::ResultSetModel;
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == kTickColumn) {
-            if (role == Qt::CheckStateRole) return allowed(index.row()) ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-        }
-        return ResultSetModel::data(index, role);
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (index.column() != kTickColumn || role != Qt::CheckStateRole || !resultSet()) return false;
-        const int row = rowOf(index.row());
-        if (row < 0) return false;
-        platform::ResultSet& rs = *resultSet();
-        rs.setValue(row, rs.columnIndex(u"yetki"), value.toInt() == Qt::Checked ? 1 : 0);
-        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-        return true;
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = ResultSetModel::flags(index);
-        if (index.column() == kTickColumn) f |= Qt::ItemIsUserCheckable;
-        return f;
-    }
-    bool allowed(int gridRow) const
-    {
-        const int row = rowOf(gridRow);
-        if (row < 0) return true;
-        const platform::ResultSet& rs = *resultSet();
-        return rs.number(row, rs.columnIndex(u"yetki")).wholePart() == 1;
-    }
-};
-
 }  // namespace
 
 Form_00_kullan3::Form_00_kullan3(QWidget* parent) : Form(parent)
@@ -91,17 +53,18 @@ Form_00_kullan3::Form_00_kullan3(QWidget* parent) : Form(parent)
     fields->addRow(QStringLiteral("Mevcut Şifre"), pass);
     layout->addLayout(fields);
 
-    auto* model = new FlagModel(this);
-    model_ = model;
+    model_ = new platform::ui::ResultSetModel(this);
     model_->setResultSet(&platform::cursor(kFlags), {{QStringLiteral("sira"), QStringLiteral("Madde No"), 70},
                                                      {QStringLiteral("aciklama"), QStringLiteral("Yetki Açıklaması"), 380},
-                                                     {QStringLiteral("yetki"), QStringLiteral("Yetki"), 60, Qt::AlignCenter, true}});
+                                                     {QStringLiteral("yetki"), QStringLiteral("Yetki"), 60, Qt::AlignCenter}});
     model_->setRowColour([](const platform::ResultSet& rs, int row) {
         return rs.number(row, rs.columnIndex(u"yetki")).wholePart() == 1 ? QColor(Qt::white) : QColor(255, 130, 130);
     });
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     platform::ui::setupGrid(grid_, model_);
+    // "Yetki" (1/0) is a tick box.
+    platform::ui::makeTickColumn(grid_, model_, kTickColumn);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);

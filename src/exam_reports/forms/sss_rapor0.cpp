@@ -67,7 +67,7 @@ Form_sss_rapor0::Form_sss_rapor0(QWidget* parent) : Form(parent)
 
     model_ = new ui::ResultSetModel(this);
     model_->setResultSet(&exams(), failed_ ? QList<ui::GridColumn>{}
-                                           : QList<ui::GridColumn>{{u"xsecim"_s, u"Seçim"_s, 50, Qt::AlignCenter, true},
+                                           : QList<ui::GridColumn>{{u"xsecim"_s, u"Seçim"_s, 50, Qt::AlignCenter},
                                                                    {u"xsinavadi"_s, u"Sınav Adı"_s, 220},
                                                                    {u"xtarih"_s, u"Tarih"_s, 90},
                                                                    {u"xaciklama"_s, u"Açıklama"_s, 220},
@@ -76,6 +76,7 @@ Form_sss_rapor0::Form_sss_rapor0(QWidget* parent) : Form(parent)
     grid_ = new QTableView(this);
     grid_->setObjectName(u"sinavlar"_s);
     ui::setupGrid(grid_, model_);
+    if (!failed_) ui::makeTickColumn(grid_, model_, 0);
     layout->addWidget(grid_, 1);
 
     auto* marks = new QHBoxLayout;

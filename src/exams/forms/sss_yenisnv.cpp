@@ -145,9 +145,11 @@ Form_sss_yenisnv::Form_sss_yenisnv(QWidget* parent) : Form(parent)
     if (type == 5) {
         lesson_ = new QComboBox(this);
         lesson_->setObjectName(QStringLiteral("konuno"));
-        lesson_->addItem(QStringLiteral("..."));
-        lesson_->addItems(G.adersler);
-        lesson_->setCurrentIndex(d.konuno >= 0 && d.konuno <= G.adersler.size() ? d.konuno : 0);
+        lesson_->addItem(QStringLiteral("..."), 0);
+        for (int n = 1; n <= G.adersler.size(); ++n) lesson_->addItem(G.adersler.at(n - 1), n);
+        // A stored position the lesson list does not reach stays as stored, shown by its number.
+        lesson_->setCurrentIndex(0);
+        platform::ui::selectStored(lesson_, d.konuno, QString::number(d.konuno));
         onlineForm->addRow(QStringLiteral("Konu Kazanım Havuzu"), lesson_);
     }
 
@@ -179,7 +181,7 @@ ExamDefinition Form_sss_yenisnv::input() const
     d.sinavlinka = platform::ui::entered(pdf_[0]);
     d.sinavlinkb = platform::ui::entered(pdf_[1]);
     d.darum_b = minutes_->value();
-    d.konuno = lesson_ ? lesson_->currentIndex() : konuno_;
+    d.konuno = lesson_ ? lesson_->currentData().toInt() : konuno_;
     return d;
 }
 

@@ -57,9 +57,9 @@ Form_sms_muh1::Form_sms_muh1(QWidget* parent) : Form(parent)
     for (int i = 0; i < 14 && i < sil3.columnCount(); ++i)
         cols << platform::ui::GridColumn{sil3.column(i).name, QString::fromUtf16(captions[i]), 0,
                                          Qt::AlignLeft | Qt::AlignVCenter, i == 0};
-    model_ = new TickModel(cols.isEmpty() ? QStringLiteral("SECIM") : cols.first().column, this);
+    model_ = new platform::ui::ResultSetModel(this);
     model_->setResultSet(&sil3, cols);
-    model_->setTextColour([](const platform::ResultSet& rs, int row) {
+    model_->setRowTextColour([](const platform::ResultSet& rs, int row) {
         return isTicked(rs, row) ? QColor(Qt::black) : QColor(201, 211, 211);
     });
     grid_ = new QTableView(this);

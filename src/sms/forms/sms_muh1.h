@@ -9,9 +9,12 @@ class QFrame;
 class QRadioButton;
 class QTableView;
 
+namespace platform::ui {
+class ResultSetModel;
+}
+
 namespace sms::forms {
 
-class TickModel;
 
 class Form_sms_muh1 : public platform::ui::Form {
     Q_OBJECT
@@ -29,7 +32,7 @@ private:
     void sendSms();
 
     QTableView* grid_ = nullptr;
-    TickModel* model_ = nullptr;
+    platform::ui::ResultSetModel* model_ = nullptr;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QFrame* window_ = nullptr;

@@ -13,53 +13,6 @@
 
 namespace sms::forms {
 
-TickModel::TickModel(const QString& tickColumn, QObject* parent) : ResultSetModel(parent), tick_(tickColumn) {}
-
-bool TickModel::isTick(const QModelIndex& index) const
-{
-    return index.isValid() && index.column() < gridColumns().size() &&
-           gridColumns()[index.column()].column.compare(tick_, Qt::CaseInsensitive) == 0;
-}
-
-QVariant TickModel::data(const QModelIndex& index, int role) const
-{
-    const platform::ResultSet* rs = resultSet();
-    if (!rs || !index.isValid()) return {};
-    const int row = rowOf(index.row());
-    if (row < 0) return {};
-    if (isTick(index)) {
-        const int col = rs->columnIndex(tick_);
-        if (role == Qt::CheckStateRole)
-            return col >= 0 && !rs->isNull(row, col) && rs->number(row, col).wholePart() == 1 ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-    }
-    if (role == Qt::ForegroundRole && text_) {
-        const QColor c = text_(*rs, row);
-        if (c.isValid()) return c;
-    }
-    return ResultSetModel::data(index, role);
-}
-
-bool TickModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    platform::ResultSet* rs = resultSet();
-    if (!rs || !isTick(index)) return ResultSetModel::setData(index, value, role);
-    if (role != Qt::CheckStateRole) return false;
-    const int row = rowOf(index.row());
-    const int col = rs->columnIndex(tick_);
-    if (row < 0 || col < 0) return false;
-    rs->setValue(row, col, value.toInt() == Qt::Checked ? 1 : 0);
-    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-    return true;
-}
-
-Qt::ItemFlags TickModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = ResultSetModel::flags(index);
-    if (isTick(index)) return (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
-    return f;
-}
-
 void fitToGrid(QDialog* form, QTableView* grid, int maxChars)
 {
     grid->resizeColumnsToContents();

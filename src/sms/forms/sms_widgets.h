@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the SMS forms share: a grid model whose tick column (a 0/1 number) shows as a check
-// box and whose rows may be greyed by a rule, and sizing a form to show its grid whole.
+// Pieces the SMS forms share: sizing a form to show its grid whole, the column-letter chooser,
+// captions.
 
 #include "platform/ui/resultset_model.h"
 
@@ -15,25 +15,6 @@ class QLabel;
 class QWidget;
 
 namespace sms::forms {
-
-class TickModel : public platform::ui::ResultSetModel {
-    Q_OBJECT
-public:
-    explicit TickModel(const QString& tickColumn, QObject* parent = nullptr);
-
-    // Text colour of a physical row (invalid: the grid's own).
-    void setTextColour(std::function<QColor(const platform::ResultSet&, int row)> colour) { text_ = std::move(colour); }
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    bool isTick(const QModelIndex& index) const;
-
-    QString tick_;
-    std::function<QColor(const platform::ResultSet&, int)> text_;
-};
 
 // Columns sized to their contents (at most `maxChars` characters wide), then the form widened
 // so that every column shows whole, within the screen.

@@ -30,7 +30,7 @@ Form_smsogretmen::Form_smsogretmen(QWidget* parent) : Form(parent)
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(captionLabel(this, QStringLiteral("Öğretmen SMS ")));
-    model_ = new TickModel(QStringLiteral("secim"), this);
+    model_ = new platform::ui::ResultSetModel(this);
     model_->setResultSet(&platform::cursor(kOgretmenm),
                          {{QStringLiteral("secim"), QStringLiteral("Seçim"), 0, Qt::AlignCenter, true},
                           {QStringLiteral("ADiSOYADi"), QStringLiteral("Öğretmen Adı Soyadı"), 0, Qt::AlignLeft | Qt::AlignVCenter, true},

@@ -6,9 +6,12 @@
 class QPlainTextEdit;
 class QTableView;
 
+namespace platform::ui {
+class ResultSetModel;
+}
+
 namespace sms::forms {
 
-class TickModel;
 
 class Form_smsogretmen : public platform::ui::Form {
     Q_OBJECT
@@ -18,7 +21,7 @@ public:
 
 private:
     QTableView* grid_ = nullptr;
-    TickModel* model_ = nullptr;
+    platform::ui::ResultSetModel* model_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "students/forms/register_widgets.h"
 #include "students/register.h"
 
@@ -26,23 +27,6 @@ namespace {
     QStringLiteral("00_ogrenci_sor1"), [](QWidget* parent) { return new Form_00_ogrenci_sor1(parent); });
 
 const QString kSaveError = QStringLiteral("Kaydetme hatası");
-
-// Shows a stored value in a pick list; a value that is not among the entries is added, so
-// that saving never changes it unasked.
-void setPick(QComboBox* c, const QString& value)
-{
-    if (value.trimmed().isEmpty()) {
-        c->setCurrentIndex(-1);
-        return;
-    }
-    int i = c->findText(value);
-    if (i < 0) i = c->findText(value.trimmed());
-    if (i < 0) {
-        c->addItem(value);
-        i = c->count() - 1;
-    }
-    c->setCurrentIndex(i);
-}
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
@@ -222,9 +206,10 @@ void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)
     seviye_->setValue(e.seviye);
     kayittar_->setDate(e.kayittar);
     dogtar_->setDate(e.dogtar);
-    setPick(kayittur_, e.kayittur);
-    setPick(cins_, e.cins);
-    setPick(ogrkan_, e.ogrkan);
+    // A stored value the list no longer holds is shown and saved as stored.
+    platform::ui::selectStoredText(kayittur_, e.kayittur);
+    platform::ui::selectStoredText(cins_, e.cins);
+    platform::ui::selectStoredText(ogrkan_, e.ogrkan);
     classKey_ = e.sinifid;
     if (e.sinif.trimmed().isEmpty()) {
         sinif_->setCurrentIndex(-1);

@@ -24,6 +24,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
 #include <functional>
 #include <map>
 
@@ -248,22 +251,48 @@ TEST_F(FeeForms, PaymentChecksAndRefusal)
 }
 
 // An instalment's payment kind that the list no longer holds is kept as stored.
+// Instalments stored with a kind the list no longer holds, and with none: the drop-downs
+// show them as stored, and a save without choosing writes both rows back as they were.
 TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
 {
-    testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}, {"borctur", QStringLiteral("Eski Tür")}});
+    const qint64 gone = testrows::addFeeRow(conn(), "TAXIT", "1",
+                                            {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}, {"borctur", QStringLiteral("Eski Tür")}});
+    const qint64 none = testrows::addFeeRow(conn(), "TAXIT", "1",
+                                            {{"miktar", 500}, {"tarih", QStringLiteral("01/11/2023")}, {"borctur", QString()}});
+    auto rowOf = [&](qint64 key) {
+        QSqlQuery q(conn().database());
+        q.prepare(QStringLiteral("SELECT * FROM wwmuhasebe WHERE rec_no = :k"));
+        q.bindValue(QStringLiteral(":k"), key);
+        EXPECT_TRUE(q.exec() && q.next());
+        QStringList out;
+        for (int i = 0; i < q.record().count(); ++i) out << q.record().fieldName(i) + u'=' + q.value(i).toString();
+        return out;
+    };
     Form_muh_ana ana;
     bool driven = false;
     drive[QStringLiteral("muh_taksit")] = [&](QDialog* d) {
         driven = true;
         auto* f = static_cast<Form_muh_taksit*>(d);
-        ASSERT_EQ(f->plan().rows.size(), 1);
+        ASSERT_EQ(f->plan().rows.size(), 2);
         EXPECT_EQ(f->plan().rows[0].borctur, QStringLiteral("Eski Tür"));
-        auto* kind = qobject_cast<QComboBox*>(f->findChild<QTableWidget*>(QStringLiteral("taksitler"))->cellWidget(0, 5));
-        ASSERT_TRUE(kind);
+        auto* grid = f->findChild<QTableWidget*>(QStringLiteral("taksitler"));
+        auto* kind = qobject_cast<QComboBox*>(grid->cellWidget(0, 5));
+        auto* empty = qobject_cast<QComboBox*>(grid->cellWidget(1, 5));
+        ASSERT_TRUE(kind && empty);
         EXPECT_EQ(kind->currentText(), QStringLiteral("Eski Tür"));
+        EXPECT_EQ(empty->currentText(), QString());
+        for (QComboBox* box : {kind, empty}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << messages.join(u'\n').toStdString();
     };
+    const QStringList goneBefore = rowOf(gone), noneBefore = rowOf(none);
     ana.groupButton(0, 1);
     EXPECT_TRUE(driven);
+    EXPECT_EQ(rowOf(gone), goneBefore);
+    EXPECT_EQ(rowOf(none), noneBefore);
 }
 
 TEST_F(FeeForms, NoConnectionAndAFailedRead)

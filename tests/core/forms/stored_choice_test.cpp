@@ -13,10 +13,13 @@
 #include "core/opf.h"
 #include "definitions/forms/00_ogretmen.h"
 #include "definitions/forms/00_sinif.h"
+#include "exams/exam_setup.h"
+#include "exams/exam_tables.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "students/batch.h"
+#include "students/forms/00_ogrenci_ana.h"
 #include "students/student_rows.h"
 #include "support/test_env.h"
 
@@ -136,7 +139,7 @@ protected:
             if (name == target) {
                 walkWithoutChoosing(d);
                 for (auto* box : d->findChildren<QComboBox*>())
-                    if (const QString t = box->currentText().trimmed(); t == kGone || t == u"BAY") shownAsStored = true;
+                    if (box->currentText().trimmed() == shown) shownAsStored = true;
                 click(d, saveButton);
             }
             return false;
@@ -160,7 +163,7 @@ protected:
     }
 
     QStringList messages, opened;
-    QString target, saveButton = QStringLiteral("kaydet");
+    QString target, shown, saveButton = QStringLiteral("kaydet");
     bool shownAsStored = false;
 };
 
@@ -171,6 +174,8 @@ struct Case {
     // Opens the form on that row the way its user does.
     std::function<void(qint64)> open;
     QStringList stamped;
+    // What a drop-down shows of the stored value; the missing entry's text when empty.
+    QString shown = {};
 };
 
 qint64 insertRow(platform::Connection& c, const QString& table, const platform::Params& p)
@@ -380,11 +385,81 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              definitions::forms::Form_00_ogretmen list;
              click(&list, QStringLiteral("degistir"));
          },
-         {}},
+         {},
+         QStringLiteral("BAY")},
+        // A student card whose registration kind and class are no longer offered (the first of
+        // the register by name, so the card opens on it).
+        {"00_ogrenci_sor1",
+         [this] {
+             auto& G = g();
+             G.matfen[3] = 1;
+             G.mf_adsoy = QStringLiteral("Deniz");
+             G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
+             G.ogrencitur = QStringLiteral("kayitli");
+             G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
+             insertRow(conn(), G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"darum_a", 1}, {"sezon", 2023}});
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("11-Ç KAPANDI")},
+                  {"sinifid", 99}, {"seviye", 11}, {"no", "         3"}, {"dogtar", "07/08/2008"}, {"kayittar", "01/09/2023"},
+                  {"ograd", QStringLiteral("Abbas")}, {"ogrsoy", QStringLiteral("Öztürk")}, {"adisoyadi", QStringLiteral("Abbas Öztürk")},
+                  {"kayittur", kGone}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64) {
+             students::forms::Form_00_ogrenci_ana ana;
+             click(&ana, QStringLiteral("ogrenciDegis"));
+         },
+         {QStringLiteral("kayitalan")}},
+        // The parents' popup: the guardian's relation is the father, as the popup writes it.
+        {"00_ogrenci_sor2",
+         [this] {
+             auto& G = g();
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
+                  {"no", "         4"}, {"ograd", QStringLiteral("Aaron")}, {"ogrsoy", QStringLiteral("Çelik")},
+                  {"adisoyadi", QStringLiteral("Aaron Çelik")}, {"akrayakin", QStringLiteral("BABA")},
+                  {"akraadi", QStringLiteral("Murat Çelik")}, {"babaadi", QStringLiteral("Murat Çelik")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64) {
+             students::forms::Form_00_ogrenci_ana ana;
+             click(&ana, QStringLiteral("veliDegis"));
+         },
+         {QStringLiteral("kayitalan")},
+         QStringLiteral("Baba")},
+        // A topic-bank exam whose lesson position lies beyond the lesson list.
+        {"sss_yenisnv",
+         [this] {
+             auto& G = g();
+             G.ak_sinav = 5;
+             for (int f = 1; f <= 50; ++f) G.matfen[f] = 1;
+             sinav::selectTables(5);
+             const QString table = G.sql_sinav.toString();
+             const QDateTime start(QDate(2023, 4, 5), QTime(9, 30));
+             const qint64 key = insertRow(conn(), table,
+                                          {{"sinavadi", QStringLiteral("Konu Taraması")}, {"aciklama", QStringLiteral("Çalışma")},
+                                           {"ak_sinav_", 5}, {"ak_sinif_", 0}, {"darum_a", 1}, {"sezon", 2023},
+                                           {"tarih", sinav::examDateText(start)}, {"saat1", start},
+                                           {"saat2", start.addSecs(3 * 3600)}, {"dogyan", 3}, {"renk", 1},
+                                           {"darum_b", 40}, {"konuno", int(G.adersler.size()) + 1}});
+             return std::pair{table, key};
+         },
+         [](qint64) {
+             std::unique_ptr<QDialog> list(platform::ui::createForm(QStringLiteral("sss_zuv"), nullptr));
+             ASSERT_TRUE(list);
+             click(list.get(), QStringLiteral("duzenle"));
+         },
+         {},
+         QString::number(47)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         target = QString::fromUtf8(c.form);
+        shown = c.shown.isEmpty() ? kGone : c.shown;
         shownAsStored = false;
         const auto [table, key] = c.lay();
         const Row before = row(table, key);

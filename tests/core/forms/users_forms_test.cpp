@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using core::g;
@@ -201,6 +202,19 @@ TEST_F(UsersForms, PermissionEditorShowsRefusedRowsInRedAndStoresNothingAfterAFa
         EXPECT_EQ(m->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 130, 130));
         EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         EXPECT_EQ(m->index(19, 1).data().toString().trimmed(), u8("Gider İşlemleri"));
+        // "Yetki" is a tick box: no 0/1 text; Space from another cell of the row and a click
+        // on the box turn it over.
+        EXPECT_FALSE(m->index(1, 2).data(Qt::DisplayRole).isValid());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        auto* grid = f.findChild<QTableView*>(u8("grid"));
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(3, 1));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(m->index(3, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(2, 2)).center());
+        EXPECT_EQ(m->index(2, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(m->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         f.findChild<QPushButton*>(u8("kapat"))->click();  // closing stores nothing
     }
     EXPECT_EQ(column(user, "uu1"), u8("1 2") + QString(47, u' '));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,7 +96,15 @@ TEST_F(HubForm, TicksTwoExamsAndOpensTheCardsOnTheirMergedRows)
                 QAbstractItemModel* m = d->findChild<QTableView*>(u"sinavlar"_s)->model();
                 ASSERT_EQ(m->rowCount(), 2);
                 testenv::clickButton(d, "karne");  // nothing ticked: nothing opens
-                for (int r = 0; r < 2; ++r) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+                // "Seçim" is a tick box: Space from the exam's name and a click on the box.
+                auto* grid = d->findChild<QTableView*>(u"sinavlar"_s);
+                d->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+                grid->setFocus();
+                grid->setCurrentIndex(m->index(0, 1));
+                QTest::keyClick(grid, Qt::Key_Space);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(1, 0)).center());
+                for (int r = 0; r < 2; ++r) EXPECT_EQ(m->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
                 testenv::clickButton(d, "karne");
                 testenv::clickButton(d, "hicbiri");
                 testenv::clickButton(d, "ortalama");  // cleared again: nothing opens
