@@ -222,7 +222,7 @@ bench::Run ourSave(bool refused)
     fillScored(rs, refused);
     bench::Stopwatch clock;
     const sinav::SaveOutcome out = sinav::writeResults(rs);
-    const bool shown = sinav::reloadAfterSave(rs, out.refused, {});
+    const bool shown = sinav::showAfterSave(rs, out, {});
     const double seconds = clock.seconds();
     if (out.counts.succeeded != (refused ? 0 : saveRows()) || !shown)
         std::fprintf(stderr, "save: %d rows stored\n", out.counts.succeeded);

@@ -45,6 +45,11 @@ qint64& lastKey()
     static qint64 k = 0;
     return k;
 }
+QString& lastId16()
+{
+    static QString id;
+    return id;
+}
 
 // What a null value of the column becomes: 0 for numbers, NULL for date-times (the server
 // would turn a blank into 1900-01-01), a single blank for anything else.
@@ -148,6 +153,7 @@ void setId16Sources(std::function<QDateTime()> clock, std::function<double()> ra
 }
 
 qint64 lastInsertKey() { return lastKey(); }
+QString lastInsertId16() { return lastId16(); }
 
 namespace {
 WriteBatch* openBatch = nullptr;  // the outermost batch in force
@@ -296,6 +302,7 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
         }
         keepRow();
         lastKey() = *recNo;
+        lastId16() = newId;
         if (mirror) {
             int row = mirror->appendRow();
             mirrorInto(*mirror, row);

@@ -16,9 +16,11 @@ namespace opf {
 // the rec_no to update. An insert adds id16, darum_a and sezon. With a cursor name (a text)
 // the change is mirrored into that named result set. Outcome in g().hata: "0",
 // "Eksik veri girişi (101)", "SQL bağlantı hatası (102)" or "SQL bağlantı hatası (103)".
-// After a successful insert the new key is in lastInsertKey().
+// After a successful insert the new key is in lastInsertKey() and the id16 it stored in
+// lastInsertId16().
 void sql_yaz(const QString& table, const QVariant& cursor = QVariant(), bool required = false);
 qint64 lastInsertKey();
+QString lastInsertId16();
 
 // One batch of sql_yaz rows for a bulk path (the SMS log, imports, result saves). While it
 // lives, the rows written on the connection in force go into one transaction, each in a

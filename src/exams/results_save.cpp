@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -107,8 +108,10 @@ QString sheetKey(const ResultSet& rs, int row, int ogrId, int ogno, int isim)
 
 // Under the exam's lock: the rows of the exam another station stored since this set was read
 // (keys the set does not hold), by sheet, so that a sheet stored there is updated here rather
-// than inserted a second time. False when the rows cannot be read.
-bool storedElsewhere(const ResultSet& sele1, int recNo, std::unordered_map<QString, std::vector<qint64>>* out)
+// than inserted a second time; `storedRows` receives how many rows of the exam are stored. False
+// when the rows cannot be read.
+bool storedElsewhere(const ResultSet& sele1, int recNo, std::unordered_map<QString, std::vector<qint64>>* out,
+                     int* storedRows)
 {
     platform::Connection* c = opf::db();
     if (!c) return false;
@@ -117,6 +120,7 @@ bool storedElsewhere(const ResultSet& sele1, int recNo, std::unordered_map<QStri
     if (c->query(u"SELECT rec_no, ogr_id, ogno, isim "_s + c->dialect().fromForUpdate(table) + u" WHERE sinav_id = :sinav_id ORDER BY rec_no"_s,
                  {{u"sinav_id"_s, g().ak_sinav_id}}, now, platform::schema::find(table)) < 1)
         return false;
+    *storedRows = now.rowCount();
     if (now.rowCount() == 0) return true;
     std::unordered_set<qint64> known;
     if (recNo >= 0)
@@ -127,6 +131,161 @@ bool storedElsewhere(const ResultSet& sele1, int recNo, std::unordered_map<QStri
     for (int r = 0; r < now.rowCount(); ++r) {
         const qint64 k = now.number(r, key).wholePart();
         if (k > 0 && !known.count(k)) (*out)[sheetKey(now, r, ogrId, ogno, isim)].push_back(k);
+    }
+    return true;
+}
+
+// The exam's stored rows as the screen shows them, a leading sira first: with `columnsOnly`
+// none of them, only the columns such a read gives.
+int readStored(platform::Connection& c, ResultSet& out, bool columnsOnly)
+{
+    const QString table = g().sql_sele1.toString();
+    const platform::schema::Table* declared = platform::schema::find(table);
+    platform::schema::Table hint = declared ? *declared : platform::schema::Table{};
+    hint.columns.prepend(platform::schema::numeric(u"sira"_s, 5, 0));
+    const QString quoted = c.dialect().quote(table);
+    return c.query(u"SELECT 0 AS sira, "_s + quoted + u".* FROM "_s + quoted + u" WHERE sinav_id = :sinav_id"_s +
+                       (columnsOnly ? u" AND 1 = 0"_s : QString()),
+                   {{u"sinav_id"_s, g().ak_sinav_id}}, out, &hint);
+}
+
+// A value of the exam globals as a number column stores it: its raw Decimal, nullopt for
+// nothing; false when it is no number.
+bool constantNumber(const QVariant& v, std::optional<std::int64_t>* raw)
+{
+    if (!v.isValid() || v.isNull()) {
+        raw->reset();
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short:
+        *raw = platform::Decimal::fromVariant(v).raw();
+        return true;
+    default:
+        if (v.metaType() == QMetaType::fromType<platform::Decimal>()) {
+            *raw = v.value<platform::Decimal>().raw();
+            return true;
+        }
+        return false;
+    }
+}
+
+// After a save of the exam's only rows (SaveOutcome::onlyRowsOfExam): makes the set, in place,
+// what reading the exam's rows back and putting the refused ones after them gives, so that
+// they are not read. The stored rows come first in the order of their keys, as the server gives
+// them, then the refused rows as they were; a stored row holds what the write pass stored (a
+// cell that held nothing as 0 or a blank, the exam's numbers, its key, id16, institution and
+// season, skayit 0) and nothing in the columns it does not write; sira numbers the stored rows.
+// False, the set untouched, where that cannot be made sure of: the set's columns differ from
+// those the table gives, a column of another kind, rows the outcome does not account for.
+bool showAsStored(ResultSet& sele1, const SaveOutcome& saved)
+{
+    const auto& G = g();
+    platform::Connection* c = opf::db();
+    if (!saved.onlyRowsOfExam || !c) return false;
+    {
+        ResultSet probe;
+        if (readStored(*c, probe, true) < 1 || probe.columns() != sele1.columns()) return false;
+    }
+    const int n = sele1.rowCount();
+    const int recNo = sele1.columnIndex(u"rec_no");
+    if (recNo < 0 || saved.stored.size() + saved.refused.size() != size_t(n)) return false;
+    std::vector<std::pair<qint64, int>> byKey;
+    byKey.reserve(saved.stored.size());
+    for (int row : saved.stored) {
+        if (row < 0 || row >= n || sele1.isNull(row, recNo)) return false;
+        byKey.emplace_back(sele1.number(row, recNo).wholePart(), row);
+    }
+    std::sort(byKey.begin(), byKey.end());
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    for (const auto& kr : byKey) order.push_back(kr.second);
+    order.insert(order.end(), saved.refused.begin(), saved.refused.end());
+    {
+        std::vector<char> seen(size_t(n), 0);
+        for (int row : order) {
+            if (row < 0 || row >= n || seen[size_t(row)] || sele1.isRemoved(row)) return false;
+            seen[size_t(row)] = 1;
+        }
+    }
+    const size_t stored = saved.stored.size();
+
+    // What each column of a stored row holds.
+    enum class Cell { Kept, Rank, Constant, Written, WrittenText, Nothing };
+    struct Plan {
+        Cell cell = Cell::Nothing;
+        std::optional<std::int64_t> constant;
+    };
+    const PairPlan pairs = planFor(sele1);
+    std::vector<Plan> plans(size_t(sele1.columnCount()));
+    for (int col = 0; col < sele1.columnCount(); ++col) {
+        const ColumnDef& d = sele1.column(col);
+        const bool number = d.isNumeric(), text = d.type == platform::ColumnType::Text || d.type == platform::ColumnType::Memo;
+        if (!number && !text) return false;
+        Plan& p = plans[size_t(col)];
+        const QString& name = d.name;
+        if (name == u"rec_no" || name == u"id16" || name == u"skayit") {
+            p.cell = Cell::Kept;  // the write pass put them there at the commit
+        } else if (col == 0 && name == u"sira") {
+            if (!number) return false;
+            p.cell = Cell::Rank;
+        } else if (name == u"darum_a" || name == u"sezon") {
+            p.cell = Cell::Constant;
+            if (!number || !constantNumber(name == u"sezon" ? QVariant(G.ak_sezon) : G.ak_kurum_a, &p.constant)) return false;
+        } else if (const qsizetype at = pairs.names.indexOf(name); at >= 0) {
+            if (at >= pairs.fixedAt && at < pairs.fixedAt + 3) {
+                p.cell = Cell::Constant;
+                const QVariant& v = at == pairs.fixedAt ? G.ak_sinav_id : at == pairs.fixedAt + 1 ? G.ak_sinav : G.ak_sinif;
+                if (!number || !constantNumber(v, &p.constant)) return false;
+            } else if (pairs.textOnly[size_t(at)]) {
+                if (!text) return false;
+                p.cell = Cell::WrittenText;
+            } else {
+                p.cell = Cell::Written;
+            }
+        }
+    }
+    if (plans[0].cell != Cell::Rank) return false;
+
+    std::vector<int> all(static_cast<size_t>(n));
+    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> nullRows;
+    const QString blank = u" "_s, empty = u""_s;
+    for (int col = 0; col < sele1.columnCount(); ++col) {
+        const Plan& p = plans[size_t(col)];
+        nullRows.clear();
+        if (sele1.column(col).isNumeric()) {
+            std::vector<std::uint8_t> nulls;
+            std::vector<std::int64_t> v = sele1.numbers(col, order, &nulls);
+            for (size_t i = 0; i < stored; ++i) {
+                switch (p.cell) {
+                case Cell::Kept: break;
+                case Cell::Rank: v[i] = std::int64_t(i + 1) * platform::Decimal::kOne, nulls[i] = 0; break;
+                case Cell::Constant: v[i] = p.constant.value_or(0), nulls[i] = !p.constant; break;
+                case Cell::Written: case Cell::WrittenText:
+                    if (nulls[i]) v[i] = 0, nulls[i] = 0;
+                    break;
+                case Cell::Nothing: nulls[i] = 1; break;
+                }
+            }
+            sele1.setNumbers(col, all, v);
+            for (int i = 0; i < n; ++i)
+                if (nulls[size_t(i)]) nullRows.push_back(i);
+        } else {
+            const ResultSet::TextRun run = sele1.textRun(col, order);
+            std::vector<QStringView> v(static_cast<size_t>(n));
+            std::vector<std::uint8_t> nulls = run.nulls;
+            for (size_t i = 0; i < size_t(n); ++i) v[i] = run[i];
+            for (size_t i = 0; i < stored; ++i) {
+                if (p.cell == Cell::Nothing) nulls[i] = 1;
+                else if (p.cell != Cell::Kept && nulls[i]) v[i] = p.cell == Cell::WrittenText ? empty : blank, nulls[i] = 0;
+            }
+            sele1.setTexts(col, all, v);
+            for (int i = 0; i < n; ++i)
+                if (nulls[size_t(i)]) nullRows.push_back(i);
+        }
+        sele1.setNulls(col, nullRows);
     }
     return true;
 }
@@ -154,6 +313,7 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
     struct Stored {
         int row;
         qint64 newKey;  // the key the row takes: 0 for an update of its own
+        QString id16;   // what an insert stored
     };
     std::vector<Stored> stored;
     auto refuse = [&](int row, const QString& why) {
@@ -167,13 +327,19 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
         opf::WriteBatch batch(opf::WriteBatch::LockFirst);
         std::unordered_map<QString, std::vector<qint64>> elsewhere;
         QString lockFailure;
+        int storedBefore = -1;  // rows of the exam stored when the lock was taken
         if (opf::db() && !batch.active())
             lockFailure = u"Sınav sonuçları kilitlenemedi, kayıt yapılmadı: "_s + batch.error();
-        else if (batch.active() && !storedElsewhere(sele1, recNo, &elsewhere))
+        else if (batch.active() && !storedElsewhere(sele1, recNo, &elsewhere, &storedBefore))
             lockFailure = table + u" Dosyası açılamadı"_s;
+        // Every row of the set goes in as a new one, and the exam holds no other.
+        bool onlyNew = lockFailure.isEmpty() && storedBefore == 0 && rows.size() == size_t(sele1.rowCount());
         const int ogrId = sele1.columnIndex(u"ogr_id"), ogno = sele1.columnIndex(u"ogno");
         for (int row : rows) {
-            if (!marked(sele1, skayit, row)) continue;
+            if (!marked(sele1, skayit, row)) {
+                onlyNew = false;
+                continue;
+            }
             if (!lockFailure.isEmpty()) {
                 ++out.counts.attempted;
                 refuse(row, lockFailure);
@@ -190,6 +356,7 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
                 }
             }
             G.sql_yer = key;
+            if (key > 0) onlyNew = false;
             if (key > 0) ++out.counts.updates;
             else ++out.counts.inserts;
             ++out.counts.attempted;
@@ -197,13 +364,15 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
             if (G.hata == u"0") {
                 // In a batch a row is stored only at the commit; it is counted then.
                 if (!batch.active()) ++out.counts.succeeded;
-                stored.push_back({row, adopted ? adopted : key > 0 ? 0 : opf::lastInsertKey()});
+                if (key > 0) stored.push_back({row, adopted, {}});
+                else stored.push_back({row, opf::lastInsertKey(), opf::lastInsertId16()});
             } else {
                 refuse(row, G.hata);
             }
             if (progress) progress(out.counts);
         }
         const bool inBatch = batch.active();
+        out.onlyRowsOfExam = onlyNew && inBatch;
         if (inBatch && batch.commit()) {
             out.counts.succeeded += int(stored.size());
         } else if (inBatch && !stored.empty()) {
@@ -219,10 +388,21 @@ SaveOutcome writeResults(ResultSet& sele1, const SaveProgress& progress)
             if (progress) progress(out.counts);
         }
     }
+    // The stored rows as stored: unmarked, an inserted one with its key and id16.
+    std::vector<int> all, inserted;
+    std::vector<std::int64_t> keys;
+    std::vector<QStringView> ids;
     for (const Stored& s : stored) {
-        if (skayit >= 0) sele1.setValue(s.row, skayit, 0);
-        if (s.newKey > 0 && recNo >= 0) sele1.setValue(s.row, recNo, s.newKey);
+        all.push_back(s.row);
+        if (s.newKey <= 0) continue;
+        inserted.push_back(s.row);
+        keys.push_back(s.newKey * platform::Decimal::kOne);
+        ids.push_back(s.id16);
     }
+    if (skayit >= 0 && !all.empty()) sele1.setNumbers(skayit, all, std::int64_t(0));
+    if (recNo >= 0 && !inserted.empty()) sele1.setNumbers(recNo, inserted, keys);
+    if (const int id16 = sele1.columnIndex(u"id16"); id16 >= 0 && !inserted.empty()) sele1.setTexts(id16, inserted, ids);
+    out.stored = std::move(all);
     G.hata = out.counts.failed ? u"Kaydetme hatası"_s : u"0"_s;
     return out;
 }
@@ -238,13 +418,8 @@ bool loadResults(ResultSet& out)
     }
     // The leading sira comes with the rows, so that they are read into the one set the screen
     // keeps: no second copy of the stored rows is made beside the first.
-    const platform::schema::Table* declared = platform::schema::find(table);
-    platform::schema::Table hint = declared ? *declared : platform::schema::Table{};
-    hint.columns.prepend(platform::schema::numeric(u"sira"_s, 5, 0));
-    const QString quoted = c->dialect().quote(table);
     ResultSet fresh;
-    if (c->query(u"SELECT 0 AS sira, "_s + quoted + u".* FROM "_s + quoted + u" WHERE sinav_id = :sinav_id"_s,
-                 {{u"sinav_id"_s, G.ak_sinav_id}}, fresh, &hint) < 1) {
+    if (readStored(*c, fresh, false) < 1) {
         G.hata = table + u" Dosyası açılamadı"_s;
         return false;
     }
@@ -326,6 +501,16 @@ bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const Re
     orderByName(sele1);
     if (filter) sele1.setFilter(filter);
     numberRows(sele1);
+    return true;
+}
+
+bool showAfterSave(ResultSet& sele1, const SaveOutcome& saved, const ResultSet::RowPredicate& filter)
+{
+    if (!showAsStored(sele1, saved)) return reloadAfterSave(sele1, saved.refused, filter);
+    orderByName(sele1);
+    if (filter) sele1.setFilter(filter);
+    numberRows(sele1);
+    g().hata = u"0"_s;
     return true;
 }
 

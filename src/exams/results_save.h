@@ -23,7 +23,12 @@ struct SaveCounts {
 struct SaveOutcome {
     SaveCounts counts;
     std::vector<int> refused;  // physical rows of the set that were not stored
+    std::vector<int> stored;   // physical rows of the set that were stored, in the order written
     QStringList messages;      // one a refused row: its name and the writer's message
+    // Every row of the set was marked and new, and the exam held no stored row when the lock
+    // was taken: its stored rows are now exactly the set's stored rows, which the set holds as
+    // written, with their keys.
+    bool onlyRowsOfExam = false;
     bool allWritten() const { return counts.failed == 0; }
 };
 
@@ -40,7 +45,7 @@ QList<QPair<QString, QVariant>> resultPairs(const platform::ResultSet& sele1, in
 // stored since this set was read (same student, or same number and name when unmatched) is
 // updated under that station's rec_no instead of being inserted a second time. When the
 // lock cannot be taken nothing is written and every marked row is refused with a message.
-// At the commit each stored row gets skayit 0 and each inserted row its rec_no; a row
+// At the commit each stored row gets skayit 0 and each inserted row its rec_no and id16; a row
 // refused, or every row when the commit fails, keeps its values and mark. "succeeded" counts
 // rows only once their batch has committed.
 SaveOutcome writeResults(platform::ResultSet& sele1, const SaveProgress& progress = {});
@@ -58,6 +63,13 @@ bool loadResults(platform::ResultSet& out);
 // `sele1` keeps only the refused rows (the others are stored).
 bool reloadAfterSave(platform::ResultSet& sele1, const std::vector<int>& refused,
                      const platform::ResultSet::RowPredicate& filter);
+// The same after writeResults(sele1) gave `saved`. When the save stored the exam's only rows
+// (SaveOutcome::onlyRowsOfExam) they are not read again: the set is made in place what the
+// reload would make of it (the stored rows as the table holds them, in the order of their
+// keys, then the refused rows as they were), then ordered, filtered and numbered as above.
+// Otherwise, or when the set's columns are not those the table gives, the reload above.
+bool showAfterSave(platform::ResultSet& sele1, const SaveOutcome& saved,
+                   const platform::ResultSet::RowPredicate& filter);
 
 // Numbers sira 1, 2, 3 ... over the rows shown, in their order; the first row is current.
 void numberRows(platform::ResultSet& sele1);

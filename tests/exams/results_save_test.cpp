@@ -203,6 +203,41 @@ void addSheets(ResultSet& rs, int count, const char* answers)
     }
 }
 
+// A new exam's rows are shown as they were written, with the keys and id16 of their inserts,
+// without reading them back; a save that finds rows another station stored reads the exam again.
+TEST_F(ResultsSave, ANewExamsRowsAreShownAsWrittenAndAnotherStationsRowsReadAgain)
+{
+    ResultSet other = rs();  // a second station read the empty exam too
+    addSheets(rs(), 3, "ABCDE");
+    const sinav::SaveOutcome out = sinav::writeResults(rs());
+    ASSERT_EQ(out.counts.succeeded, 3);
+    EXPECT_TRUE(out.onlyRowsOfExam);
+    // Changed behind the set's back: a read would show it.
+    ASSERT_EQ(conn().exec(QStringLiteral("UPDATE sele_1_2023 SET testcev1 = 'OKUNDU' WHERE sinav_id = 57")), 1);
+    ASSERT_TRUE(sinav::showAfterSave(rs(), out, {}));
+    ResultSet keys;
+    ASSERT_EQ(conn().query(QStringLiteral("SELECT rec_no, id16 FROM sele_1_2023 WHERE sinav_id = 57 ORDER BY isim"), {}, keys), 1);
+    ASSERT_EQ(rs().count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int r = rs().rowAt(i);
+        EXPECT_EQ(rs().text(r, rs().columnIndex(u"testcev1")), QStringLiteral("ABCDE"));
+        EXPECT_EQ(rs().number(r, rs().columnIndex(u"rec_no")), keys.number(i, 0));
+        EXPECT_EQ(rs().text(r, rs().columnIndex(u"id16")), keys.text(i, 1));
+        EXPECT_EQ(rs().text(r, 0), QString::number(i + 1));
+    }
+
+    addSheets(other, 4, "BBBBB");
+    other.setValue(3, other.columnIndex(u"isim"), QStringLiteral("YENİ SAYFA"));
+    const sinav::SaveOutcome late = sinav::writeResults(other);
+    EXPECT_FALSE(late.onlyRowsOfExam);
+    ASSERT_TRUE(sinav::showAfterSave(other, late, {}));
+    ASSERT_EQ(other.count(), 4);
+    QStringList answers;
+    for (int r : other.view()) answers << other.text(r, other.columnIndex(u"testcev1")).trimmed();
+    EXPECT_EQ(answers.join(u','), QStringLiteral("BBBBB,BBBBB,BBBBB,BBBBB"));
+    EXPECT_EQ(stored("sinav_id = 57"), 4);
+}
+
 TEST_F(ResultsSave, SuccessIsCountedOnlyOnceTheBatchIsStored)
 {
     addSheets(rs(), 5, "ABCDE");

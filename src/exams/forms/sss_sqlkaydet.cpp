@@ -99,7 +99,7 @@ void Form_sss_sqlkaydet::run()
     show(out.counts);
     G.ikayit = out.allWritten();
     QStringList notes = out.messages;
-    if (!sinav::reloadAfterSave(rs, out.refused, sinav::choiceFilter()))
+    if (!sinav::showAfterSave(rs, out, sinav::choiceFilter()))
         notes << u"Kayıtlar yeniden okunamadı ("_s + G.hata + u"); liste kaydedildiği haliyle duruyor."_s;
     if (!notes.isEmpty()) {
         refused_->setPlainText(notes.join(u'\n'));

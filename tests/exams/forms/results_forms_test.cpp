@@ -18,6 +18,7 @@
 #include "exams/model.h"
 #include "exams/reader_file.h"
 #include "exams/results_save.h"
+#include "exams/workbench.h"
 #include "platform/table/resultset.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/form.h"
@@ -38,6 +39,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -114,13 +116,15 @@ protected:
         DbTest::TearDown();
     }
     ResultSet& rs() { return platform::cursor(QStringLiteral("cur_sele1")); }
-    QString readerFile(const QStringList& names)
+    QString readerFile(const QStringList& names, const QStringList& schools = {})
     {
         // The default TYT layout: name 20, number 5, class 5, school 3, department 3,
         // identity 11, phone 11, booklet 1, four answer strings of 50.
         QByteArray bytes;
-        for (const QString& n : names) {
-            QByteArray line = platform::encode1254(n).leftJustified(20, ' ') + "00042" + "12-A " + "MRK" + "SAY" +
+        for (int i = 0; i < names.size(); ++i) {
+            const QString& n = names[i];
+            const QByteArray school = i < schools.size() ? schools[i].toLatin1().leftJustified(3, ' ', true) : QByteArray("MRK");
+            QByteArray line = platform::encode1254(n).leftJustified(20, ' ') + "00042" + "12-A " + school + "SAY" +
                               QByteArray(11, ' ') + QByteArray(11, ' ') + "A" + QByteArray(50, 'A') + QByteArray(50, 'B');
             bytes += line + "\r\n";
         }
@@ -227,6 +231,101 @@ TEST_F(ResultsForms, ReadScoreSaveAndFindTheRowsAgain)
     testenv::pressKey(&w, Qt::Key_Escape);
     EXPECT_TRUE(messages.contains(u8("Yaptığınız değişiklikleri İnternet Dosya Kaydı yapmadınız, Çıkış Yapılsın mı?")));
     EXPECT_TRUE(platform::CursorRegistry::instance().exists(QStringLiteral("cur_sele1")));
+}
+
+// What the workbench shows after a save is what reading the exam's rows again shows: the
+// stored rows, the refused ones after them as they were, in name order, the school chosen on
+// the workbench applied again and sira numbered over it. A save of a new exam's rows does not
+// read them back (a clean one, and one with a refused row); a later save, which finds stored
+// rows, does. Each is held against a fresh read, every column of every row, the rows the school
+// hides included, on an exam whose table holds another exam's row.
+TEST_F(ResultsForms, TheRowsShownAfterASaveAreTheRowsReadAgain)
+{
+    ASSERT_EQ(conn().exec(QStringLiteral("INSERT INTO sele_1_2023 (isim, sinav_id, okul) VALUES ('BAŞKA SINAV', 58, 'MRK')")), 1);
+    const QString path = readerFile({u8("AHMET YILMAZ"), u8("YABANCI ÖĞRENCİ"), u8("ZEYNEP AK"), u8("YABANCI ÖĞRENCİ"), u8("CAN ER")},
+                                    {"MRK", "MRK", "SUB", "MRK", "SUB"});
+    drivers["ss_txtdosya0"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_ss_txtdosya0*>(d);
+        f->choosePath(path);
+        f->tickAll(true);
+        f->aktar();
+    };
+    drivers["sss_hesap"] = [](QDialog* d) { static_cast<Form_sss_hesap*>(d)->run(); };
+    QString refusedText;
+    drivers["sss_sqlkaydet"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_sss_sqlkaydet*>(d);
+        f->run();
+        refusedText = f->refusedText();
+    };
+    auto rowsOf = [](const ResultSet& set) {
+        std::string out;
+        for (int r : set.view()) {
+            for (int c = 0; c < set.columnCount(); ++c)
+                out += (set.column(c).name + u'=' + (set.isNull(r, c) ? QStringLiteral("<null>") : set.text(r, c)) + u' ').toStdString();
+            out += '\n';
+        }
+        return out;
+    };
+    // Saves through the workbench's button and holds what it shows against the stored rows read
+    // afresh, then the refused ones as they stood before the save, in the order the save met them.
+    auto saveAndCompare = [&](Form_sss_optik& w, const char* what) {
+        const ResultSet before = rs();
+        child<QPushButton>(&w, "kaydet")->click();
+        ResultSet expected;
+        ASSERT_TRUE(sinav::loadResults(expected));
+        ResultSet was = before;
+        was.clearFilter();
+        const int isim = was.columnIndex(u"isim");
+        for (int r : was.view()) {
+            if (was.text(r, isim).size() <= 25) continue;  // wider than isim: refused
+            const int e = expected.appendRow();
+            for (int c = 0; c < was.columnCount(); ++c) expected.setValue(e, expected.columnIndex(was.column(c).name), was.value(r, c));
+        }
+        sinav::orderByName(expected);
+        expected.setFilter(sinav::choiceFilter());
+        sinav::numberRows(expected);
+        ASSERT_EQ(rs().columns(), expected.columns()) << what;
+        EXPECT_EQ(rowsOf(rs()), rowsOf(expected)) << what;
+        ASSERT_TRUE(rs().hasCurrent()) << what;
+        EXPECT_EQ(rs().text(rs().current(), 0), QStringLiteral("1")) << what;
+        ResultSet all = rs();
+        all.clearFilter();
+        expected.clearFilter();
+        EXPECT_EQ(rowsOf(all), rowsOf(expected)) << what << ": the rows the school hides";
+    };
+    struct Case {
+        int exam;
+        bool refused;
+    };
+    for (const Case& k : {Case{57, false}, Case{59, true}}) {
+        const std::string what = k.refused ? "a new exam's save with a refused row" : "a new exam's clean save";
+        g().ak_sinav_id = k.exam;
+        g().hangiokul = u8("Tümü");
+        ASSERT_TRUE(sinav::loadResults(rs()));
+        Form_sss_optik w;
+        child<QPushButton>(&w, "txtal")->click();
+        child<QPushButton>(&w, "hesapla")->click();
+        ASSERT_EQ(rs().rowCount(), 5);
+        if (k.refused) {
+            const int bad = rs().rowAt(3);
+            rs().setValue(bad, rs().columnIndex(u"isim"), QString(30, u'Y'));  // wider than isim
+        }
+        // The user picks the school MRK from the workbench's list.
+        auto* okul = child<QComboBox>(&w, "okul");
+        ASSERT_GE(okul->findText(QStringLiteral("MRK")), 0);
+        okul->setFocus();
+        for (int i = 0; i < okul->count() && okul->currentText() != u"MRK"; ++i) QTest::keyClick(okul, Qt::Key_Down);
+        ASSERT_EQ(okul->currentText(), QStringLiteral("MRK"));
+        saveAndCompare(w, what.c_str());
+        EXPECT_EQ(refusedText.isEmpty(), !k.refused) << refusedText.toStdString();
+        if (!k.refused) continue;
+        // The refused row mended and saved again beside the stored ones.
+        for (int r = 0; r < rs().rowCount(); ++r)
+            if (rs().text(r, rs().columnIndex(u"isim")).size() == 30) rs().setValue(r, rs().columnIndex(u"isim"), u8("YAŞAR UZ"));
+        saveAndCompare(w, "a save beside stored rows");
+        EXPECT_TRUE(refusedText.isEmpty()) << refusedText.toStdString();
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sele_1_2023 WHERE sinav_id = 59"))->toInt(), 5);
+    }
 }
 
 TEST_F(ResultsForms, TypeAheadReadOnlyAndDeletes)
