@@ -179,6 +179,26 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     }
 }
 
+// Small numbers for the few distinct texts of a column, in the order met.
+class TextIds {
+public:
+    int of(QStringView text)
+    {
+        auto it = ids_.constFind(text);
+        if (it == ids_.constEnd()) {
+            texts_.push_back(text.toString());
+            it = ids_.insert(QStringView(texts_.back()), int(texts_.size()) - 1);
+        }
+        return *it;
+    }
+    const QString& text(int id) const { return texts_[size_t(id)]; }
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    QHash<QStringView, int> ids_;  // views into texts_, whose characters stay where they are
+    std::vector<QString> texts_;
+};
+
 std::vector<int> liveRows(const ResultSet& rs)
 {
     std::vector<int> rows;
@@ -339,24 +359,18 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
         return k;
     };
     const std::vector<qint64> recNo = keys(cRec), recOgr = keys(cOgr);
-    const ResultSet::TextRun dates = cRez1 >= 0 ? cur.textRun(cRez1, live) : ResultSet::TextRun{};
     // The few distinct date keys ranked once, the rows then sorted by rank and rec_no.
     std::vector<int> rank(n, 0);
     if (cRez1 >= 0) {
-        QHash<QStringView, int> ids;
-        std::vector<QStringView> distinct;
-        for (size_t i = 0; i < n; ++i) {
-            auto f = ids.constFind(dates[i]);
-            if (f == ids.constEnd()) {
-                f = ids.insert(dates[i], int(distinct.size()));
-                distinct.push_back(dates[i]);
-            }
-            rank[i] = *f;
+        TextIds distinct;
+        for (std::size_t at = 0; at < n; at += kBlock) {
+            const std::span<const int> rows = std::span<const int>(live).subspan(at, std::min(kBlock, n - at));
+            const ResultSet::TextRun dates = cur.textRun(cRez1, rows);
+            for (size_t i = 0; i < rows.size(); ++i) rank[at + i] = distinct.of(dates[i]);
         }
         std::vector<int> byText(distinct.size());
         std::iota(byText.begin(), byText.end(), 0);
-        std::sort(byText.begin(), byText.end(),
-                  [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]) < 0; });
+        std::sort(byText.begin(), byText.end(), [&](int a, int b) { return distinct.text(a).compare(distinct.text(b)) < 0; });
         std::vector<int> place(distinct.size());
         for (size_t k = 0; k < byText.size(); ++k) place[size_t(byText[k])] = int(k);
         for (int& r : rank) r = place[size_t(r)];
@@ -455,8 +469,13 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
 
     // The allocation over the columns read once. Payment pools by student and fee group.
     const std::vector<std::int64_t> debtRaw = muh0.numbers(M.miktar, all), paidRaw = muh0.numbers(M.tahsil, all);
-    const ResultSet::TextRun fees = muh0.textRun(M.ucret_id, all);
-    const ResultSet::TextRun due = muh0.textRun(M.tarih, all);
+    // Texts a block of rows at a time.
+    auto eachBlock = [&](int col, auto&& use) {
+        for (std::size_t at = 0; at < m; at += kBlock) {
+            const std::span<const int> rows = std::span<const int>(all).subspan(at, std::min(kBlock, m - at));
+            use(at, rows.size(), muh0.textRun(col, rows));
+        }
+    };
     struct Pool {
         Decimal left;
         bool open = true;
@@ -466,15 +485,12 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     {
         // A pool is a student's (one row of ogr0, one rec_ogr) and a fee group's. The few fee
         // groups get small numbers; the pools are then found in a table by student and group.
-        QHash<QStringView, int> feeIds;
+        TextIds feeIds;
         std::vector<int> feeOf(m);
-        for (size_t i = 0; i < m; ++i) {
-            const QStringView fee = fees[i].trimmed();
-            auto f = feeIds.constFind(fee);
-            if (f == feeIds.constEnd()) f = feeIds.insert(fee, int(feeIds.size()));
-            feeOf[i] = *f;
-        }
-        const std::size_t groups = std::size_t(std::max<qsizetype>(feeIds.size(), 1));
+        eachBlock(M.ucret_id, [&](std::size_t at, std::size_t n, const ResultSet::TextRun& fees) {
+            for (size_t i = 0; i < n; ++i) feeOf[at + i] = feeIds.of(fees[i].trimmed());
+        });
+        const std::size_t groups = std::max<std::size_t>(feeIds.size(), 1);
         const std::size_t cells = std::size_t(ogr0.rowCount()) * groups;
         const bool table = cells <= (std::size_t(1) << 23);  // else by a hash, for many groups
         std::vector<int> cell(table ? cells : 0, -1);
@@ -504,39 +520,43 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     std::vector<std::int64_t> odenen2(m, 0), geciken(m, 0);
     std::vector<int> bankRows;
     std::vector<QString> bankTexts;
-    QHash<QStringView, bool> pastDue;  // date text -> a date before today
+    TextIds dueIds;
+    std::vector<std::int8_t> pastDue;  // by the date text's number: 1 a date before today
     const QString ok = QStringLiteral("ok"), missing(18, u'x');
-    for (size_t i = 0; i < m; ++i) {
-        const Decimal debt = Decimal::fromRaw(debtRaw[i]);
-        if (debt.isZero()) continue;
-        Decimal covered;
-        Pool& p = pools[size_t(poolOf[i])];
-        const bool found = hasPaid[size_t(poolOf[i])] && p.open;
-        if (found) {
-            if (p.left > debt) {
-                covered = debt;
-                p.left -= debt;
-            } else {
-                covered = p.left;
-                p.open = false;
+    eachBlock(M.tarih, [&](std::size_t at, std::size_t n, const ResultSet::TextRun& due) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = at + k;
+            const Decimal debt = Decimal::fromRaw(debtRaw[i]);
+            if (debt.isZero()) continue;
+            Decimal covered;
+            Pool& p = pools[size_t(poolOf[i])];
+            const bool found = hasPaid[size_t(poolOf[i])] && p.open;
+            if (found) {
+                if (p.left > debt) {
+                    covered = debt;
+                    p.left -= debt;
+                } else {
+                    covered = p.left;
+                    p.open = false;
+                }
+            }
+            const Decimal paid2 = wholeUnits(covered);
+            odenen2[i] = paid2.raw();
+            const Decimal late = wholeUnits(debt - paid2);
+            if (late > Decimal()) {
+                const auto d = size_t(dueIds.of(due[k]));
+                if (d >= pastDue.size()) {
+                    const QDate when = platform::parseDateText(due[k]);
+                    pastDue.push_back(when.isValid() && when < today ? 1 : 0);
+                }
+                if (pastDue[d]) geciken[i] = late.raw();
+            }
+            if (M.banka >= 0) {
+                bankRows.push_back(int(i));
+                bankTexts.push_back(found ? ok : missing);
             }
         }
-        const Decimal paid2 = wholeUnits(covered);
-        odenen2[i] = paid2.raw();
-        const Decimal late = wholeUnits(debt - paid2);
-        if (late > Decimal()) {
-            auto d = pastDue.constFind(due[i]);
-            if (d == pastDue.constEnd()) {
-                const QDate when = platform::parseDateText(due[i]);
-                d = pastDue.insert(due[i], when.isValid() && when < today);
-            }
-            if (*d) geciken[i] = late.raw();
-        }
-        if (M.banka >= 0) {
-            bankRows.push_back(int(i));
-            bankTexts.push_back(found ? ok : missing);
-        }
-    }
+    });
     muh0.setNumbers(M.odenen2, all, std::span<const std::int64_t>(odenen2));
     muh0.setNumbers(M.geciken, all, std::span<const std::int64_t>(geciken));
     if (M.banka >= 0) muh0.setTexts(M.banka, bankRows, std::span<const QString>(bankTexts));
@@ -659,24 +679,6 @@ private:
     StudentIds ids_;
 };
 
-// Small numbers for the few distinct texts of a column, in the order met.
-class TextIds {
-public:
-    int of(QStringView text)
-    {
-        auto it = ids_.constFind(text);
-        if (it == ids_.constEnd()) {
-            texts_.push_back(text.toString());
-            it = ids_.insert(QStringView(texts_.back()), int(texts_.size()) - 1);
-        }
-        return *it;
-    }
-    const QString& text(int id) const { return texts_[size_t(id)]; }
-
-private:
-    QHash<QStringView, int> ids_;  // views into texts_, whose characters stay where they are
-    std::vector<QString> texts_;
-};
 
 void setSums(ResultSet& t, int row, const Sums& s, bool general)
 {
