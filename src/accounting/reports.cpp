@@ -96,10 +96,12 @@ QList<ColumnDef> muh0Columns(const ResultSet& cur)
     return cols;
 }
 
-// Column `fromCol` of `fromRows` into column `col` of `rows`: what setValue with each
-// source value stores, text and number columns through the bulk calls.
-void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
-                std::span<const int> fromRows)
+// Large sets are read and written a block of rows at a time, so that what a step keeps
+// between its read and its write stays in the processor's cache at any size.
+constexpr std::size_t kBlock = 8192;
+
+void copyBlock(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+               std::span<const int> fromRows)
 {
     if (rows.empty()) return;
     const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
@@ -165,6 +167,37 @@ void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultS
     }
     if (!nullRows.empty()) to.setNulls(col, nullRows);
 }
+
+// Column `fromCol` of `fromRows` into column `col` of `rows`: what setValue with each
+// source value stores, text and number columns through the bulk calls.
+void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                std::span<const int> fromRows)
+{
+    for (std::size_t at = 0; at < rows.size(); at += kBlock) {
+        const std::size_t n = std::min(kBlock, rows.size() - at);
+        copyBlock(to, col, rows.subspan(at, n), from, fromCol, fromRows.subspan(at, n));
+    }
+}
+
+// Small numbers for the few distinct texts of a column, in the order met.
+class TextIds {
+public:
+    int of(QStringView text)
+    {
+        auto it = ids_.constFind(text);
+        if (it == ids_.constEnd()) {
+            texts_.push_back(text.toString());
+            it = ids_.insert(QStringView(texts_.back()), int(texts_.size()) - 1);
+        }
+        return *it;
+    }
+    const QString& text(int id) const { return texts_[size_t(id)]; }
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    QHash<QStringView, int> ids_;  // views into texts_, whose characters stay where they are
+    std::vector<QString> texts_;
+};
 
 std::vector<int> liveRows(const ResultSet& rs)
 {
@@ -326,24 +359,18 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
         return k;
     };
     const std::vector<qint64> recNo = keys(cRec), recOgr = keys(cOgr);
-    const ResultSet::TextRun dates = cRez1 >= 0 ? cur.textRun(cRez1, live) : ResultSet::TextRun{};
     // The few distinct date keys ranked once, the rows then sorted by rank and rec_no.
     std::vector<int> rank(n, 0);
     if (cRez1 >= 0) {
-        QHash<QStringView, int> ids;
-        std::vector<QStringView> distinct;
-        for (size_t i = 0; i < n; ++i) {
-            auto f = ids.constFind(dates[i]);
-            if (f == ids.constEnd()) {
-                f = ids.insert(dates[i], int(distinct.size()));
-                distinct.push_back(dates[i]);
-            }
-            rank[i] = *f;
+        TextIds distinct;
+        for (std::size_t at = 0; at < n; at += kBlock) {
+            const std::span<const int> rows = std::span<const int>(live).subspan(at, std::min(kBlock, n - at));
+            const ResultSet::TextRun dates = cur.textRun(cRez1, rows);
+            for (size_t i = 0; i < rows.size(); ++i) rank[at + i] = distinct.of(dates[i]);
         }
         std::vector<int> byText(distinct.size());
         std::iota(byText.begin(), byText.end(), 0);
-        std::sort(byText.begin(), byText.end(),
-                  [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]) < 0; });
+        std::sort(byText.begin(), byText.end(), [&](int a, int b) { return distinct.text(a).compare(distinct.text(b)) < 0; });
         std::vector<int> place(distinct.size());
         for (size_t k = 0; k < byText.size(); ++k) place[size_t(byText[k])] = int(k);
         for (int& r : rank) r = place[size_t(r)];
@@ -442,8 +469,13 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
 
     // The allocation over the columns read once. Payment pools by student and fee group.
     const std::vector<std::int64_t> debtRaw = muh0.numbers(M.miktar, all), paidRaw = muh0.numbers(M.tahsil, all);
-    const ResultSet::TextRun fees = muh0.textRun(M.ucret_id, all);
-    const ResultSet::TextRun due = muh0.textRun(M.tarih, all);
+    // Texts a block of rows at a time.
+    auto eachBlock = [&](int col, auto&& use) {
+        for (std::size_t at = 0; at < m; at += kBlock) {
+            const std::span<const int> rows = std::span<const int>(all).subspan(at, std::min(kBlock, m - at));
+            use(at, rows.size(), muh0.textRun(col, rows));
+        }
+    };
     struct Pool {
         Decimal left;
         bool open = true;
@@ -453,15 +485,12 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     {
         // A pool is a student's (one row of ogr0, one rec_ogr) and a fee group's. The few fee
         // groups get small numbers; the pools are then found in a table by student and group.
-        QHash<QStringView, int> feeIds;
+        TextIds feeIds;
         std::vector<int> feeOf(m);
-        for (size_t i = 0; i < m; ++i) {
-            const QStringView fee = fees[i].trimmed();
-            auto f = feeIds.constFind(fee);
-            if (f == feeIds.constEnd()) f = feeIds.insert(fee, int(feeIds.size()));
-            feeOf[i] = *f;
-        }
-        const std::size_t groups = std::size_t(std::max<qsizetype>(feeIds.size(), 1));
+        eachBlock(M.ucret_id, [&](std::size_t at, std::size_t n, const ResultSet::TextRun& fees) {
+            for (size_t i = 0; i < n; ++i) feeOf[at + i] = feeIds.of(fees[i].trimmed());
+        });
+        const std::size_t groups = std::max<std::size_t>(feeIds.size(), 1);
         const std::size_t cells = std::size_t(ogr0.rowCount()) * groups;
         const bool table = cells <= (std::size_t(1) << 23);  // else by a hash, for many groups
         std::vector<int> cell(table ? cells : 0, -1);
@@ -491,39 +520,43 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
     std::vector<std::int64_t> odenen2(m, 0), geciken(m, 0);
     std::vector<int> bankRows;
     std::vector<QString> bankTexts;
-    QHash<QStringView, bool> pastDue;  // date text -> a date before today
+    TextIds dueIds;
+    std::vector<std::int8_t> pastDue;  // by the date text's number: 1 a date before today
     const QString ok = QStringLiteral("ok"), missing(18, u'x');
-    for (size_t i = 0; i < m; ++i) {
-        const Decimal debt = Decimal::fromRaw(debtRaw[i]);
-        if (debt.isZero()) continue;
-        Decimal covered;
-        Pool& p = pools[size_t(poolOf[i])];
-        const bool found = hasPaid[size_t(poolOf[i])] && p.open;
-        if (found) {
-            if (p.left > debt) {
-                covered = debt;
-                p.left -= debt;
-            } else {
-                covered = p.left;
-                p.open = false;
+    eachBlock(M.tarih, [&](std::size_t at, std::size_t n, const ResultSet::TextRun& due) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = at + k;
+            const Decimal debt = Decimal::fromRaw(debtRaw[i]);
+            if (debt.isZero()) continue;
+            Decimal covered;
+            Pool& p = pools[size_t(poolOf[i])];
+            const bool found = hasPaid[size_t(poolOf[i])] && p.open;
+            if (found) {
+                if (p.left > debt) {
+                    covered = debt;
+                    p.left -= debt;
+                } else {
+                    covered = p.left;
+                    p.open = false;
+                }
+            }
+            const Decimal paid2 = wholeUnits(covered);
+            odenen2[i] = paid2.raw();
+            const Decimal late = wholeUnits(debt - paid2);
+            if (late > Decimal()) {
+                const auto d = size_t(dueIds.of(due[k]));
+                if (d >= pastDue.size()) {
+                    const QDate when = platform::parseDateText(due[k]);
+                    pastDue.push_back(when.isValid() && when < today ? 1 : 0);
+                }
+                if (pastDue[d]) geciken[i] = late.raw();
+            }
+            if (M.banka >= 0) {
+                bankRows.push_back(int(i));
+                bankTexts.push_back(found ? ok : missing);
             }
         }
-        const Decimal paid2 = wholeUnits(covered);
-        odenen2[i] = paid2.raw();
-        const Decimal late = wholeUnits(debt - paid2);
-        if (late > Decimal()) {
-            auto d = pastDue.constFind(due[i]);
-            if (d == pastDue.constEnd()) {
-                const QDate when = platform::parseDateText(due[i]);
-                d = pastDue.insert(due[i], when.isValid() && when < today);
-            }
-            if (*d) geciken[i] = late.raw();
-        }
-        if (M.banka >= 0) {
-            bankRows.push_back(int(i));
-            bankTexts.push_back(found ? ok : missing);
-        }
-    }
+    });
     muh0.setNumbers(M.odenen2, all, std::span<const std::int64_t>(odenen2));
     muh0.setNumbers(M.geciken, all, std::span<const std::int64_t>(geciken));
     if (M.banka >= 0) muh0.setTexts(M.banka, bankRows, std::span<const QString>(bankTexts));
@@ -581,65 +614,71 @@ struct Sums {
 // kurus over raw numbers.
 std::int64_t centsRaw(std::int64_t raw) { return raw % 100 == 0 ? raw : kurus(Decimal::fromRaw(raw)).raw(); }
 
-// What the tables read of muh0's live rows, a column at a time: the students numbered from 0
-// (by their place in the range of rec_ogr when the numbers lie close together, else in the
-// order met) and each row's amounts.
-struct TableRows {
-    std::vector<int> rows;
-    std::vector<RowAmounts> amounts;
-};
-
-TableRows tableRows(const ResultSet& m, const Muh0Cols& M)
-{
-    TableRows t;
-    t.rows = liveRows(m);
-    const size_t n = t.rows.size();
-    auto column = [&](int col) {
-        return col >= 0 ? m.numbers(col, t.rows) : std::vector<std::int64_t>(n, 0);
-    };
-    std::vector<qint64> keys(n, 0);
-    if (M.rec_ogr >= 0) {
-        std::vector<std::uint8_t> nulls;
-        const std::vector<std::int64_t> raw = m.numbers(M.rec_ogr, t.rows, &nulls);
-        for (size_t i = 0; i < n; ++i) keys[i] = nulls[i] ? 0 : wholeKey(raw[i]);
-    }
-    std::vector<int> student(n, 0);
-    if (n > 0) {
-        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
-        if (static_cast<unsigned long long>(*hi) - static_cast<unsigned long long>(*lo) < 4 * n + 1024) {
-            for (size_t i = 0; i < n; ++i) student[i] = int(keys[i] - *lo);
-        } else {
-            StudentIds ids;
-            for (size_t i = 0; i < n; ++i) student[i] = ids.of(keys[i]);
-        }
-    }
-    const std::vector<std::int64_t> debt = column(M.miktar), paid = column(M.tahsil), paid2 = column(M.odenen2),
-                                    late = column(M.geciken);
-    t.amounts.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        t.amounts[i] = {student[i], Decimal::fromRaw(centsRaw(debt[i])), Decimal::fromRaw(centsRaw(paid[i])),
-                        Decimal::fromRaw(paid2[i]), Decimal::fromRaw(late[i])};
-    return t;
-}
-
-// Small numbers for the few distinct texts of a column, in the order met.
-class TextIds {
+// What the tables read of muh0's live rows, a block of rows at a time: the students numbered
+// from 0 (by their place in the range of rec_ogr when the numbers lie close together, else in
+// the order met) and each row's amounts.
+class TableRows {
 public:
-    int of(QStringView text)
+    TableRows(const ResultSet& m, const Muh0Cols& M) : m_(m), M_(M), rows_(liveRows(m))
     {
-        auto it = ids_.constFind(text);
-        if (it == ids_.constEnd()) {
-            texts_.push_back(text.toString());
-            it = ids_.insert(text, int(texts_.size()) - 1);
-        }
-        return *it;
+        qint64 lo = 0, hi = 0;
+        bool first = true;
+        forBlocks([&](std::span<const int> rows) {
+            for (qint64 k : keys(rows)) {
+                lo = first ? k : std::min(lo, k);
+                hi = first ? k : std::max(hi, k);
+                first = false;
+            }
+        });
+        dense_ = static_cast<unsigned long long>(hi) - static_cast<unsigned long long>(lo) < 4 * rows_.size() + 1024;
+        low_ = lo;
     }
-    const QString& text(int id) const { return texts_[size_t(id)]; }
+    bool empty() const { return rows_.empty(); }
+    // use(rows, amounts) for each block of rows, one amount a row.
+    template <class F>
+    void each(F&& use)
+    {
+        std::vector<RowAmounts> a;
+        forBlocks([&](std::span<const int> rows) {
+            const std::vector<qint64> k = keys(rows);
+            const std::vector<std::int64_t> debt = column(M_.miktar, rows), paid = column(M_.tahsil, rows),
+                                            paid2 = column(M_.odenen2, rows), late = column(M_.geciken, rows);
+            a.resize(rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                a[i] = {dense_ ? int(k[i] - low_) : ids_.of(k[i]), Decimal::fromRaw(centsRaw(debt[i])),
+                        Decimal::fromRaw(centsRaw(paid[i])), Decimal::fromRaw(paid2[i]), Decimal::fromRaw(late[i])};
+            use(rows, std::span<const RowAmounts>(a));
+        });
+    }
 
 private:
-    QHash<QStringView, int> ids_;  // views into the caller's texts, which outlive this
-    std::vector<QString> texts_;
+    template <class F>
+    void forBlocks(F&& f) const
+    {
+        const std::span<const int> all(rows_);
+        for (std::size_t at = 0; at < all.size(); at += kBlock) f(all.subspan(at, std::min(kBlock, all.size() - at)));
+    }
+    std::vector<std::int64_t> column(int col, std::span<const int> rows) const
+    {
+        return col >= 0 ? m_.numbers(col, rows) : std::vector<std::int64_t>(rows.size(), 0);
+    }
+    std::vector<qint64> keys(std::span<const int> rows) const
+    {
+        std::vector<qint64> k(rows.size(), 0);
+        if (M_.rec_ogr < 0) return k;
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = m_.numbers(M_.rec_ogr, rows, &nulls);
+        for (size_t i = 0; i < rows.size(); ++i) k[i] = nulls[i] ? 0 : wholeKey(raw[i]);
+        return k;
+    }
+    const ResultSet& m_;
+    const Muh0Cols& M_;
+    std::vector<int> rows_;
+    bool dense_ = true;
+    qint64 low_ = 0;
+    StudentIds ids_;
 };
+
 
 void setSums(ResultSet& t, int row, const Sums& s, bool general)
 {
@@ -667,25 +706,26 @@ void buildPeriodTable(const ResultSet& muh0, ResultSet& out, bool daily)
     if (daily) cols << ColumnDef::text(QStringLiteral("rez1"), 8);
     out.setColumns(cols);
     const Muh0Cols M(muh0);
-    const TableRows t = tableRows(muh0, M);
-    const size_t n = t.rows.size();
-    auto run = [&](int col) { return col >= 0 ? muh0.textRun(col, t.rows) : ResultSet::TextRun{}; };
-    const ResultSet::TextRun first = run(daily ? M.rez1 : M.rez2), second = daily ? run(M.tarih) : ResultSet::TextRun{};
+    TableRows t(muh0, M);
     auto part = [](const ResultSet::TextRun& r, size_t i) { return r.size() ? r[i] : QStringView(); };
     // Each row's key from the few distinct texts of its columns; the keys' texts made once.
     TextIds firstIds, secondIds;
     const TextIds& shownIds = daily ? secondIds : firstIds;
     std::map<QString, std::pair<int, Sums>> by;  // key -> the last row's shown text, sums
     QHash<qint64, std::pair<int, Sums>*> keyOf;  // (first, second) -> its entry of `by`
-    for (size_t i = 0; i < n; ++i) {
-        const int a = firstIds.of(part(first, i)), b = daily ? secondIds.of(part(second, i).trimmed()) : 0;
-        const qint64 pair = (qint64(a) << 32) | qint64(b);
-        auto k = keyOf.constFind(pair);
-        if (k == keyOf.constEnd())
-            k = keyOf.insert(pair, &by[daily ? firstIds.text(a) + u'|' + secondIds.text(b) : firstIds.text(a)]);
-        (*k)->first = daily ? b : a;
-        (*k)->second.add(t.amounts[i]);
-    }
+    t.each([&](std::span<const int> rows, std::span<const RowAmounts> amounts) {
+        auto run = [&](int col) { return col >= 0 ? muh0.textRun(col, rows) : ResultSet::TextRun{}; };
+        const ResultSet::TextRun first = run(daily ? M.rez1 : M.rez2), second = daily ? run(M.tarih) : ResultSet::TextRun{};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int a = firstIds.of(part(first, i)), b = daily ? secondIds.of(part(second, i).trimmed()) : 0;
+            const qint64 pair = (qint64(a) << 32) | qint64(b);
+            auto k = keyOf.constFind(pair);
+            if (k == keyOf.constEnd())
+                k = keyOf.insert(pair, &by[daily ? firstIds.text(a) + u'|' + secondIds.text(b) : firstIds.text(a)]);
+            (*k)->first = daily ? b : a;
+            (*k)->second.add(amounts[i]);
+        }
+    });
     for (const auto& [key, e] : by) {
         const int row = out.appendRow();
         out.setValue(row, 0, shownIds.text(e.first));
@@ -708,27 +748,25 @@ void buildGeneralTable(const ResultSet& muh0, const QList<QPair<QString, int>>& 
          << ColumnDef::numeric(QStringLiteral("ucret_id"), 2);
     out.setColumns(cols);
     const Muh0Cols M(muh0);
-    const TableRows t = tableRows(muh0, M);
-    const size_t n = t.rows.size();
-    if (n == 0) return;
-    std::vector<int> grps(n, 0);
-    if (M.kes_sil_ad >= 0) {
-        std::vector<std::uint8_t> nulls;
-        const std::vector<std::int64_t> raw = muh0.numbers(M.kes_sil_ad, t.rows, &nulls);
-        for (size_t i = 0; i < n; ++i) grps[i] = nulls[i] ? 0 : int(wholeKey(raw[i]));
-    }
-    const ResultSet::TextRun fees = M.ucret_id >= 0 ? muh0.textRun(M.ucret_id, t.rows) : ResultSet::TextRun{};
+    TableRows t(muh0, M);
+    if (t.empty()) return;
     TextIds feeIds;
     Sums total;
     std::map<int, Sums> byGroup;
     std::map<std::pair<int, int>, Sums> byFeeId;  // (group, fee text's id)
-    for (size_t i = 0; i < n; ++i) {
-        const int grp = grps[i];
-        const RowAmounts& a = t.amounts[i];
-        total.add(a);
-        byGroup[grp].add(a);
-        byFeeId[{grp, feeIds.of(fees.size() ? fees[i].trimmed() : QStringView())}].add(a);
-    }
+    t.each([&](std::span<const int> rows, std::span<const RowAmounts> amounts) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> grps =
+            M.kes_sil_ad >= 0 ? muh0.numbers(M.kes_sil_ad, rows, &nulls) : std::vector<std::int64_t>(rows.size(), 0);
+        const ResultSet::TextRun fees = M.ucret_id >= 0 ? muh0.textRun(M.ucret_id, rows) : ResultSet::TextRun{};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int grp = M.kes_sil_ad >= 0 && !nulls[i] ? int(wholeKey(grps[i])) : 0;
+            const RowAmounts& a = amounts[i];
+            total.add(a);
+            byGroup[grp].add(a);
+            byFeeId[{grp, feeIds.of(fees.size() ? fees[i].trimmed() : QStringView())}].add(a);
+        }
+    });
     std::map<std::pair<int, QString>, const Sums*> byFee;
     for (const auto& [k, s] : byFeeId) byFee[{k.first, feeIds.text(k.second)}] = &s;
     auto add = [&](const Sums& s, int renk, int grp, int fee) {

@@ -402,3 +402,61 @@ TEST(ReportsMuh0, DateOrderIsTheSameWhetherRowsComeInRecNoOrderOrNot)
     EXPECT_EQ(inOrder, QStringLiteral("4 7 2 5 1 3 6"));
     EXPECT_EQ(build({6, 3, 7, 1, 5, 2, 4}), inOrder);
 }
+
+// Students whose record numbers lie close together and far apart (as after an import, or
+// numbers from another server) are joined, allocated and counted alike; a row of a student
+// outside the group is left out either way.
+TEST(ReportsMuh0, RecordNumbersFarApartJoinAndCountAsCloseOnes)
+{
+    using platform::ColumnDef;
+    auto build = [](qint64 first, qint64 second) {
+        platform::ResultSet cur({ColumnDef::integer(QStringLiteral("rec_no")), ColumnDef::numeric(QStringLiteral("rec_ogr"), 10),
+                                 ColumnDef::text(QStringLiteral("tarih"), 10), ColumnDef::text(QStringLiteral("islem"), 5),
+                                 ColumnDef::numeric(QStringLiteral("miktar"), 10, 2), ColumnDef::numeric(QStringLiteral("tahsil"), 10, 2),
+                                 ColumnDef::text(QStringLiteral("ucret_id"), 10), ColumnDef::text(QStringLiteral("rez1"), 10)});
+        struct Row {
+            qint64 ogr;
+            const char *date, *kind;
+            int miktar, tahsil;
+        };
+        const qint64 stranger = second + 1;
+        for (const Row& r : {Row{first, "01/09/2023", "TAXIT", 500, 0}, Row{second, "01/09/2023", "TAXIT", 300, 0},
+                             Row{first, "01/10/2023", "TAXIT", 500, 0}, Row{first, "05/09/2023", "ODEME", 0, 700},
+                             Row{second, "01/10/2023", "TAXIT", 300, 0}, Row{stranger, "01/09/2023", "TAXIT", 900, 0}}) {
+            const int o = cur.appendRow();
+            cur.setValue(o, 0, o + 1);
+            cur.setValue(o, 1, r.ogr);
+            cur.setValue(o, 2, QString::fromLatin1(r.date));
+            cur.setValue(o, 3, QString::fromLatin1(r.kind));
+            cur.setValue(o, 4, r.miktar);
+            cur.setValue(o, 5, r.tahsil);
+            cur.setValue(o, 6, QStringLiteral("1"));
+        }
+        prepareAccountRows(cur);
+        platform::ResultSet ogr0({ColumnDef::numeric(QStringLiteral("rec_no"), 10), ColumnDef::text(QStringLiteral("adisoyadi"), 40),
+                                  ColumnDef::numeric(QStringLiteral("kes_sil_ad"), 2)});
+        for (qint64 s : {first, second}) {
+            const int o = ogr0.appendRow();
+            ogr0.setValue(o, 0, s);
+            ogr0.setValue(o, 1, s == first ? QStringLiteral("ALİ") : QStringLiteral("VELİ"));
+            ogr0.setValue(o, 2, 0);
+        }
+        platform::ResultSet muh0, general;
+        buildMuh0(cur, ogr0, QDate(2023, 11, 15), muh0);
+        buildGeneralTable(muh0, core::g().ucretgrup, general);
+        QStringList got;
+        for (int r = 0; r < muh0.rowCount(); ++r)
+            got << muh0.text(r, muh0.columnIndex(u"adisoyadi")) + u':' + muh0.number(r, muh0.columnIndex(u"odenen2")).toString(0) +
+                       u':' + muh0.number(r, muh0.columnIndex(u"geciken")).toString(0);
+        for (int r = 0; r < general.rowCount(); ++r)
+            got << general.number(r, general.columnIndex(u"sayi")).toString(0) + u'/' +
+                       general.number(r, general.columnIndex(u"toplam")).toString(2) + u'/' +
+                       general.number(r, general.columnIndex(u"geciken")).toString(2);
+        return got.join(u' ');
+    };
+    const QString close = build(1, 2);
+    EXPECT_EQ(close, QStringLiteral("ALİ:500:0 VELİ:0:300 ALİ:0:0 ALİ:200:300 VELİ:0:300 "
+                                    "2/1600.00/900.00 2/1600.00/900.00 2/1600.00/900.00"));
+    EXPECT_EQ(build(7, 9000000000), close);
+    EXPECT_EQ(build(-5, 4000000000), close);
+}
