@@ -351,6 +351,7 @@ private:
     bool writeText(Column& c, int row, QStringView s);
     bool writeEncoded(Column& c, int row, const char* p, std::size_t n);
     void releaseText(Column& c, int row);
+    static std::size_t appendSlot(Column& c, std::size_t slot);
     static void compact(Column& c);
     QString cellText(const Column& c, int row) const;
 

@@ -126,21 +126,17 @@ void ResultSet::pack()
 // takes them in place, otherwise its old bytes are counted dead until the column is packed.
 bool ResultSet::writeText(Column& c, int row, QStringView s)
 {
-    const std::uint32_t old = c.at[size_t(row)];
     if (s.isEmpty()) {
-        if (old == kNoText) return false;
+        if (c.at[size_t(row)] == kNoText) return false;
         releaseText(c, row);
         c.at[size_t(row)] = kNoText;
         return true;
     }
     const std::size_t len = encodedSize(s);
     const std::size_t slot = lengthSize(len) + len;
-    if (c.bytes.size() + slot > kMaxTextBytes) {
-        compact(c);
-        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
-    }
-    const std::size_t end = c.bytes.size();
-    c.bytes.resize(end + slot);
+    const std::size_t end = appendSlot(c, slot);
+    // Read after the room is made: packing the column moves the cells.
+    const std::uint32_t old = c.at[size_t(row)];
     char* base = c.bytes.data();
     encode(s, putLength(base + end, len));
     if (old < kNullText) {
@@ -166,6 +162,20 @@ bool ResultSet::writeText(Column& c, int row, QStringView s)
     c.at[size_t(row)] = std::uint32_t(end);
     if (c.dead > 4096 && c.dead * 2 > c.bytes.size()) compact(c);
     return true;
+}
+
+// Room for a cell of `slot` bytes at the end of the column's bytes, where it starts: a
+// column that would pass 4 GB is packed first, and refuses the text when that is not enough.
+// The new bytes are there but not yet written.
+std::size_t ResultSet::appendSlot(Column& c, std::size_t slot)
+{
+    if (c.bytes.size() + slot > kMaxTextBytes) {
+        compact(c);
+        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
+    }
+    const std::size_t end = c.bytes.size();
+    c.bytes.resize(end + slot);
+    return end;
 }
 
 void ResultSet::releaseText(Column& c, int row)
@@ -628,12 +638,7 @@ bool ResultSet::writeEncoded(Column& c, int row, const char* p, std::size_t n)
         releaseText(c, row);
     }
     const std::size_t slot = lengthSize(n) + n;
-    if (c.bytes.size() + slot > kMaxTextBytes) {
-        compact(c);
-        if (c.bytes.size() + slot > kMaxTextBytes) throw std::length_error("result set column over 4 GB");
-    }
-    const std::size_t end = c.bytes.size();
-    c.bytes.resize(end + slot);
+    const std::size_t end = appendSlot(c, slot);
     std::memcpy(putLength(c.bytes.data() + end, n), p, n);
     c.at[size_t(row)] = std::uint32_t(end);
     if (c.dead > 4096 && c.dead * 2 > c.bytes.size()) compact(c);
