@@ -277,6 +277,74 @@ std::uint8_t answerCode(char16_t c)
 }
 
 
+// Index of a text column of the level list: the key without trailing blanks, letter case
+// folded; a text that begins with a blank can never be looked up. Equal keys: the first
+// in file order.
+// The keys live in one buffer of their own; a lookup folds its text into a buffer that
+// is used again, so neither side makes a string a row.
+struct KeyIndex {
+    std::vector<char16_t> chars;
+    std::vector<std::size_t> starts;  // key of entry e: chars[starts[e], starts[e + 1])
+    std::vector<int> student;         // by entry
+    std::vector<int> slot;            // open addressing: entry, -1 empty
+    std::vector<std::uint32_t> tag;   // by slot: the high half of its key's hash
+    mutable std::vector<char16_t> probe;
+
+    static std::uint64_t hashOf(const char16_t* p, size_t n)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, (n - i) * sizeof(char16_t));
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+    bool same(int e, const char16_t* p, size_t n) const
+    {
+        return starts[size_t(e) + 1] - starts[size_t(e)] == n &&
+               std::memcmp(chars.data() + starts[size_t(e)], p, n * sizeof(char16_t)) == 0;
+    }
+    // The entry of a folded key, or the empty slot where it goes.
+    size_t slotOf(const char16_t* p, size_t n) const
+    {
+        const size_t mask = slot.size() - 1;
+        const std::uint64_t h = hashOf(p, n);
+        const auto t = std::uint32_t(h >> 32);
+        for (size_t s = h & mask;; s = (s + 1) & mask)
+            if (slot[s] < 0 || (tag[s] == t && same(slot[s], p, n))) return s;
+    }
+    // Student position whose key is the text's key; -1 when none.
+    int find(QStringView text) const
+    {
+        if (slot.empty()) return -1;
+        probe.resize(size_t(text.size()));
+        foldInto(text, probe.data());
+        const int e = slot[slotOf(probe.data(), probe.size())];
+        return e < 0 ? -1 : student[size_t(e)];
+    }
+};
+
+// The keys of the level list a run matched through, kept for the next run on the same list:
+// the list's state (its change stamp) and view they were built from, and an index a column.
+struct LevelKeys {
+    std::uint64_t stamp = 0;  // 0: none kept
+    std::vector<int> students;
+    std::map<int, KeyIndex> byColumn;
+    int builds = 0;
+};
+
+LevelKeys& levelKeys()
+{
+    static LevelKeys k;
+    return k;
+}
+
 // The run keeps what it reads and computes in plain vectors, one a column, and touches the
 // result sets a column at a time: every input column is read once, every output column
 // written once, and a cell is written only when its value changes.
@@ -456,62 +524,28 @@ private:
         ogrId_[size_t(i)] = sc_.rec_no >= 0 ? Decimal::fromRaw(recNo_[size_t(s)]).wholePart() : 0;
     }
 
-    // Index of a text column of the level list: the key without trailing blanks, letter case
-    // folded; a text that begins with a blank can never be looked up. Equal keys: the first
-    // in file order.
-    // The keys live in one buffer of their own; a lookup folds its text into a buffer that
-    // is used again, so neither side makes a string a row.
-    struct KeyIndex {
-        std::vector<char16_t> chars;
-        std::vector<std::size_t> starts;  // key of entry e: chars[starts[e], starts[e + 1])
-        std::vector<int> student;         // by entry
-        std::vector<int> slot;            // open addressing: entry, -1 empty
-        std::vector<std::uint32_t> tag;   // by slot: the high half of its key's hash
-        mutable std::vector<char16_t> probe;
+    // The index of a column of the level list, built once while the list stays as it is.
+    const KeyIndex& firstIndex(int col)
+    {
+        static const KeyIndex none;
+        if (col < 0) return none;
+        LevelKeys& kept = levelKeys();
+        if (kept.stamp != st_.changeStamp() || kept.students != students_) {
+            kept.byColumn.clear();
+            kept.stamp = st_.changeStamp();
+            kept.students = students_;
+        }
+        auto it = kept.byColumn.find(col);
+        if (it == kept.byColumn.end()) {
+            it = kept.byColumn.emplace(col, buildIndex(col)).first;
+            ++kept.builds;
+        }
+        return it->second;
+    }
 
-        static std::uint64_t hashOf(const char16_t* p, size_t n)
-        {
-            std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-            size_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                std::uint64_t w;
-                std::memcpy(&w, p + i, 8);
-                h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-                h ^= h >> 32;
-            }
-            std::uint64_t w = 0;
-            std::memcpy(&w, p + i, (n - i) * sizeof(char16_t));
-            h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-            return h ^ (h >> 29);
-        }
-        bool same(int e, const char16_t* p, size_t n) const
-        {
-            return starts[size_t(e) + 1] - starts[size_t(e)] == n &&
-                   std::memcmp(chars.data() + starts[size_t(e)], p, n * sizeof(char16_t)) == 0;
-        }
-        // The entry of a folded key, or the empty slot where it goes.
-        size_t slotOf(const char16_t* p, size_t n) const
-        {
-            const size_t mask = slot.size() - 1;
-            const std::uint64_t h = hashOf(p, n);
-            const auto t = std::uint32_t(h >> 32);
-            for (size_t s = h & mask;; s = (s + 1) & mask)
-                if (slot[s] < 0 || (tag[s] == t && same(slot[s], p, n))) return s;
-        }
-        // Student position whose key is the text's key; -1 when none.
-        int find(QStringView text) const
-        {
-            if (slot.empty()) return -1;
-            probe.resize(size_t(text.size()));
-            foldInto(text, probe.data());
-            const int e = slot[slotOf(probe.data(), probe.size())];
-            return e < 0 ? -1 : student[size_t(e)];
-        }
-    };
-    KeyIndex firstIndex(int col)
+    KeyIndex buildIndex(int col)
     {
         KeyIndex k;
-        if (col < 0) return k;
         const auto& v = studentColumn(col);
         size_t cap = 16;
         while (cap < 2 * v.size()) cap *= 2;
@@ -540,7 +574,7 @@ private:
 
     void havuz_isim()
     {
-        const KeyIndex ix = firstIndex(sc_.adisoyadi);
+        const KeyIndex& ix = firstIndex(sc_.adisoyadi);
         auto look = [&](int i, QStringView t) {
             if (t.size() <= 5) return false;
             const int s = ix.find(t);
@@ -565,7 +599,7 @@ private:
 
     void havuz_tc()
     {
-        const KeyIndex ix = firstIndex(sc_.ogkimno);
+        const KeyIndex& ix = firstIndex(sc_.ogkimno);
         const ResultSet::TextRun keys = readRun(rs_, rows_, col_.kimlikno);
         for (int i = 0; i < n_; ++i) {
             if (ogrId_[size_t(i)] != 0) continue;
@@ -648,7 +682,12 @@ private:
         if (sc_.girmedi >= 0) {
             std::vector<i64> raw(students_.size());
             for (size_t s = 0; s < students_.size(); ++s) raw[s] = studentTaken_[s] ? 0 : Decimal::kOne;
+            // The run's own mark leaves the keys as they are, as long as the list shows the
+            // same students in the same order afterwards.
+            LevelKeys& kept = levelKeys();
+            const bool keptHere = kept.stamp == st_.changeStamp();
             st_.setNumbers(sc_.girmedi, students_, raw);
+            if (keptHere && st_.view() == students_) kept.stamp = st_.changeStamp();
         }
     }
 
@@ -1031,6 +1070,16 @@ private:
 };
 
 }  // namespace
+
+void forgetRegisterKeys()
+{
+    LevelKeys& k = levelKeys();
+    k.stamp = 0;
+    std::vector<int>().swap(k.students);
+    k.byColumn.clear();
+}
+
+int registerKeyBuilds() { return levelKeys().builds; }
 
 Setup Setup::fromGlobals()
 {

@@ -49,6 +49,15 @@ void hesapla(platform::ResultSet& sele1, platform::ResultSet& ogrenci2, const Se
 // The same on cur_sele1 and ogrenci2 with the globals in force (havuz, model, index).
 void hesapla(const Progress& progress = {});
 
+// Matching by name or identity number looks the sheets up in one folded key a student of
+// the level list. A run builds the keys of the list it is given and keeps them for the next
+// runs while that list stays as it is; any change of it (a student added, renamed or
+// removed, another order or filter, the list made again) has the next run build them anew.
+// The workbench lets them go when it opens and when it closes.
+void forgetRegisterKeys();
+// How many times runs have built an index of keys, for tests.
+int registerKeyBuilds();
+
 // --- The arithmetic, for the tables of cases -------------------------------------------
 
 // Net in hundredths: correct - wrong / penalty (penalty 0: the correct count).

@@ -224,6 +224,50 @@ TEST_F(ScoringRun, MatchingByName)
     EXPECT_EQ(girmedi.join(u' '), QStringLiteral("0 0 1 1 0"));
 }
 
+TEST_F(ScoringRun, RegisterKeysAreBuiltOnceWhileTheLevelListStaysAsItIs)
+{
+    setType(32, {"A"});
+    const QStringList st{"rec_no", "no", "adisoyadi", "sinif", "okul"};
+    addRow(students, st, {"1", "11", "AHMET YILMAZ", "12-A", "MRK"});
+    addRow(students, st, {"2", "12", "AYŞE KAYA", "12-B", "MRK"});
+    addRow(sele1, {"isim"}, {"AHMET YILMAZ"});
+    addRow(sele1, {"isim"}, {"AYŞE KARA"});
+    sinav::forgetRegisterKeys();
+    const int before = sinav::registerKeyBuilds();
+    auto again = [&] {
+        for (int r = 0; r < sele1.rowCount(); ++r) sele1.setValue(r, sele1.columnIndex(u"ogr_id"), 0);
+        run(sinav::ByName);
+        return column("ogr_id");
+    };
+    EXPECT_EQ(again(), QStringLiteral("1 0"));
+    EXPECT_EQ(again(), QStringLiteral("1 0"));
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 1) << "the second run builds no keys, the run's own absence marks aside";
+
+    // A student renamed: the next run looks the sheets up in the new names.
+    students.setValue(1, students.columnIndex(u"adisoyadi"), QStringLiteral("AYŞE KARA"));
+    EXPECT_EQ(again(), QStringLiteral("1 2"));
+    EXPECT_EQ(at(1, "isim"), QStringLiteral("AYŞE KARA"));
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 2);
+    // A student removed, one added, the list made again in the same object, another order:
+    // never the keys of the list as it was.
+    students.removeRow(0);
+    EXPECT_EQ(again(), QStringLiteral("0 2"));
+    addRow(students, st, {"3", "13", "AHMET YILMAZ", "12-C", "ŞB2"});
+    EXPECT_EQ(again(), QStringLiteral("3 2"));
+    makeStudentSet(students);
+    addRow(students, st, {"7", "17", "AYŞE KARA", "12-B", "MRK"});
+    EXPECT_EQ(again(), QStringLiteral("0 7"));
+    addRow(students, st, {"8", "18", "ayşe kara", "12-B", "MRK"});
+    students.defineOrder(QStringLiteral("no"), {QStringLiteral("no")}, true);
+    students.setOrder(QStringLiteral("no"));
+    EXPECT_EQ(again(), QStringLiteral("0 8")) << "the first in the list's order";
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 6);
+    // Forgotten (the workbench opening again): built anew though nothing changed.
+    sinav::forgetRegisterKeys();
+    EXPECT_EQ(again(), QStringLiteral("0 8"));
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 7);
+}
+
 TEST_F(ScoringRun, MatchingByNumberAndIdentity)
 {
     setType(32, {"A"});

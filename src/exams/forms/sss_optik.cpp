@@ -5,6 +5,7 @@
 #include "exams/forms/results_common.h"
 #include "exams/question_index.h"
 #include "exams/results_save.h"
+#include "exams/scoring.h"
 #include "exams/workbench.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
@@ -62,7 +63,9 @@ Form_sss_optik::Form_sss_optik(QWidget* parent) : Form(parent)
     const QString title = sinav::forms::typeTitle().trimmed();
     setWindowTitle(title.isEmpty() ? u"Sınav Sonuçları"_s : title);
 
-    // Opening: the question index, the workbench's globals, name order and numbering.
+    // Opening: the question index, the workbench's globals, name order and numbering; the
+    // register's keys of an earlier opening go, the first scoring run builds them.
+    sinav::forgetRegisterKeys();
     sinav::sorusayilari();
     G.ikayit = true;
     G.havuz = 1;
@@ -557,5 +560,6 @@ void Form_sss_optik::reject()
         return;
     model_->setResultSet(nullptr);
     platform::CursorRegistry::instance().close(u"cur_sele1"_s);
+    sinav::forgetRegisterKeys();
     Form::reject();
 }

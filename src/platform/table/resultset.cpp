@@ -2,6 +2,7 @@
 #include "platform/table/resultset_cells.h"
 
 #include <algorithm>
+#include <atomic>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -25,6 +26,12 @@ namespace {
 }();
 
 }  // namespace
+
+std::uint64_t detail::ChangeStamp::next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 ResultSet::ResultSet(const QList<ColumnDef>& columns) { setColumns(columns); }
 
@@ -184,6 +191,7 @@ void ResultSet::clear()
 void ResultSet::invalidate()
 {
     viewDirty_ = true;
+    stamp_.renew();
     if (listener_) listener_();
 }
 

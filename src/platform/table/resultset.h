@@ -118,6 +118,22 @@ private:
     T* p_ = nullptr;
     std::size_t n_ = 0, cap_ = 0;
 };
+// A number no other state of any set has had: a new one at every change of a set, a copy
+// takes a new one, and a set moved from takes a new one as it is left.
+class ChangeStamp {
+public:
+    ChangeStamp() : v_(next()) {}
+    ChangeStamp(const ChangeStamp&) : v_(next()) {}
+    ChangeStamp(ChangeStamp&& o) noexcept : v_(o.v_) { o.v_ = next(); }
+    ChangeStamp& operator=(const ChangeStamp&) { v_ = next(); return *this; }
+    ChangeStamp& operator=(ChangeStamp&& o) noexcept { v_ = o.v_; o.v_ = next(); return *this; }
+    void renew() { v_ = next(); }
+    std::uint64_t value() const { return v_; }
+
+private:
+    static std::uint64_t next();
+    std::uint64_t v_;
+};
 }  // namespace detail
 
 enum class ColumnType { Text, Memo, Numeric, Integer, Date, DateTime, Logical, Blob };
@@ -282,6 +298,11 @@ public:
     // Bytes held by the set: cells, removal marks, view, keys, cached orders, folded copies.
     std::size_t memoryUsed() const;
 
+    // Changes at every change of structure, rows, values, order or filter (where the listener
+    // below is called) and is never the same for two sets or two states of one: what was
+    // worked out from a set may be kept while its stamp stays the same.
+    std::uint64_t changeStamp() const { return stamp_.value(); }
+
     // Called on every change of structure, rows or values, for grid models; a bulk write
     // (setNumbers, setTexts) calls it once for all its cells.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -376,6 +397,7 @@ private:
     mutable std::vector<Cache> cache_;        // per column
     mutable std::map<QString, Sorted> sorted_;
     std::function<void()> listener_;
+    detail::ChangeStamp stamp_;
 };
 
 // Empty date/time sentinels used by the text helpers.

@@ -261,6 +261,7 @@ void ResultSet::valueChanged(int row, int col, bool changed)
 // are the caller's.
 void ResultSet::columnWritten(int col, bool changed)
 {
+    stamp_.renew();
     if (changed) {
         Cache& k = cache_[size_t(col)];
         if (k.keysBuilt || k.folded) k = Cache{};

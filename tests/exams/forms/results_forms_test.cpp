@@ -233,6 +233,43 @@ TEST_F(ResultsForms, ReadScoreSaveAndFindTheRowsAgain)
     EXPECT_TRUE(platform::CursorRegistry::instance().exists(QStringLiteral("cur_sele1")));
 }
 
+TEST_F(ResultsForms, ScoringAgainUsesTheRegisterKeysOfTheOpeningUntilAStudentIsRenamed)
+{
+    const QString path = readerFile({u8("AHMET YILMAZ"), u8("AYŞE KARA")});
+    Form_sss_optik w;
+    drivers["ss_txtdosya0"] = [&](QDialog* d) {
+        auto* f = static_cast<Form_ss_txtdosya0*>(d);
+        f->choosePath(path);
+        f->tickAll(true);
+        f->aktar();
+    };
+    child<QPushButton>(&w, "txtal")->click();
+    ASSERT_EQ(rs().rowCount(), 2);
+    drivers["sss_hesap"] = [](QDialog* d) { static_cast<Form_sss_hesap*>(d)->run(); };
+    const int before = sinav::registerKeyBuilds();
+    for (int run = 1; run <= 2; ++run) {
+        child<QPushButton>(&w, "hesapla")->click();
+        EXPECT_EQ(column(u"ogr_id"), (QStringList{"1", "0"})) << run;
+    }
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 1) << "the second run of the opening builds no keys";
+
+    // The student's name corrected in the level list: the next run finds the sheet.
+    ResultSet& students = platform::cursor(QStringLiteral("ogrenci2"));
+    const int name = students.columnIndex(u"adisoyadi");
+    for (int r = 0; r < students.rowCount(); ++r)
+        if (students.text(r, name) == u8("AYŞE KAYA")) students.setValue(r, name, u8("AYŞE KARA"));
+    child<QPushButton>(&w, "hesapla")->click();
+    EXPECT_EQ(column(u"ogr_id"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(u"sinif"), (QStringList{"12-A", "12-B"}));
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 2);
+
+    // Another opening builds its own.
+    Form_sss_optik reopened;
+    child<QPushButton>(&reopened, "hesapla")->click();
+    EXPECT_EQ(column(u"ogr_id"), (QStringList{"1", "2"}));
+    EXPECT_EQ(sinav::registerKeyBuilds(), before + 3);
+}
+
 // What the workbench shows after a save is what reading the exam's rows again shows: the
 // stored rows, the refused ones after them as they were, in name order, the school chosen on
 // the workbench applied again and sira numbered over it. A save of a new exam's rows does not
