@@ -15,17 +15,20 @@
 #include "students/student_rows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 
@@ -239,6 +242,31 @@ protected:
                     QApplication::processEvents();
                     continue;
                 }
+                // "#name" clicks the first row of the list of that name.
+                if (button.startsWith(u'#')) {
+                    auto* v = at->findChild<QAbstractItemView*>(button.mid(1));
+                    const QModelIndex first = v && v->model() ? v->model()->index(0, 0) : QModelIndex();
+                    if (!first.isValid()) {
+                        faults << QStringLiteral("%1: %2 has no row in %3").arg(road.shownAs, at->objectName(), button);
+                        return;
+                    }
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(first).center());
+                    QApplication::processEvents();
+                    continue;
+                }
+                // "@name" presses Enter in the widget of that name (a cell of a drawn grid).
+                if (button.startsWith(u'@')) {
+                    QWidget* w = at->findChild<QWidget*>(button.mid(1));
+                    if (!w) {
+                        faults << QStringLiteral("%1: %2 has no %3").arg(road.shownAs, at->objectName(), button);
+                        return;
+                    }
+                    if (button == road.presses[step].section(u'+', -1)) ++step;
+                    w->setFocus();
+                    QTest::keyClick(w, Qt::Key_Return);
+                    QApplication::processEvents();
+                    continue;
+                }
                 auto* b = at->findChild<QAbstractButton*>(button);
                 if (!b || !b->isEnabled()) {
                     faults << QStringLiteral("%1: %2 has no button %3 to press").arg(road.shownAs, at->objectName(), button);
@@ -331,6 +359,27 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
             platform::ui::hasForm(e.form.isEmpty() ? QStringLiteral("smssonuc") : e.form))
             roads << Road{(e.form.isEmpty() ? QStringLiteral("smssonuc") : e.form) + QStringLiteral(" (menu %1)").arg(e.code),
                           QStringLiteral("menu ") + e.code, {}};
+    // Further screens behind the menu's forms, each over the seeded rows.
+    for (const auto& [form, code, presses] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"00_gorusmeyeni", "010100", "veliGorusmeleri|yeni"},
+             {"33_gg_islem (Gider)", "060100", "islemler"},
+             {"33_gg_t (Gider)", "060100", "tanimlar"},
+             {"33_gg_islem (Gelir)", "060300", "islemler"},
+             {"33_gg_t (Gelir)", "060300", "tanimlar"},
+             {"muh_gunson2", "060700", "detay1"},
+             {"00_ogretmensec", "010600", "dersprogrami|@hafta"},
+             {"sss_yenisnv", "020201", "sinif=12.SINIF veya MEZUN+duzenle"},
+             {"sss_yenisnv (yeni)", "020201", "sinif=12.SINIF veya MEZUN+yeni"},
+             {"sss_anahtar (sınav listesi)", "020201", "sinif=12.SINIF veya MEZUN+cevap"},
+             {"sss_manuald2", "020201", "sinif=12.SINIF veya MEZUN+git|manual"},
+             {"sss_manuald2 (yeni kayıt)", "020201", "sinif=12.SINIF veya MEZUN+git|yenikayit"},
+             {"00_arapor1 (ODEV)", "040100", "yeni"},
+             {"dev_ders_giris", "050201", "#ogretmenler+#siniflar+brans1+saat1+devamsizlik"},
+             {"dev_gun_sms", "050101", "sinifSms"},
+             {"00_arapor2 (ODEV, picked)", "040100", "yeni|tumuIsaretli+islem"},
+         })
+        roads << Road{QString::fromUtf8(form), QStringLiteral("menu ") + QLatin1String(code),
+                      QString::fromUtf8(presses).split(u'|')};
     // The editors of the definitions, on the stored row and on a new one.
     for (const auto& [list, code] : std::initializer_list<std::pair<const char*, const char*>>{
              {"00_ogretmen", "090200"}, {"00_sinif", "010600"}, {"00_sinif", "010800"}, {"00_dersler", "090300"}}) {
