@@ -46,6 +46,10 @@ Form_odev_gir2::Form_odev_gir2(QWidget* parent) : Form(parent)
                  G.sql_ogretmen, QStringLiteral("cur_hoca"), QStringLiteral("adisoyadi"), {G.ak_kosul_c});
 
     auto* top = new QVBoxLayout(this);
+    // The list's columns (with the question sessions' wide headings) take nearly a small
+    // screen's width: the window keeps thin side margins so that they stand whole.
+    const QMargins m = top->contentsMargins();
+    top->setContentsMargins(2, m.top(), 2, m.bottom());
     top->addWidget(new QLabel(QStringLiteral("Seçim yapmak için kayıt üzerinde çift tıklayınız"), this));
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("liste"));

@@ -261,8 +261,9 @@ void fitGridColumns(QWidget* dialog)
         const int extra = missingGridWidth(dialog, views);
         if (extra <= 0) break;
         int width = dialog->width() + extra;
+        // The window with its frame stays within the screen.
         if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
-            width = std::min(width, screen->availableGeometry().width());
+            width = std::min(width, screen->availableGeometry().width() - (dialog->frameGeometry().width() - dialog->width()));
         if (width <= dialog->width()) break;
         dialog->resize(width, dialog->height());
         if (dialog->layout()) dialog->layout()->activate();

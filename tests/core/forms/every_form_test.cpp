@@ -15,17 +15,20 @@
 #include "students/student_rows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 
@@ -144,8 +147,12 @@ protected:
                                        {{"no", "101"}, {"sinif", "12-A"}, {"ograd", "AYŞE"}, {"ogrsoy", "ÇINAR"}});
         testrows::addFeeRow(conn(), "TAXIT", "1", {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}}, student);
         testrows::addFeeRow(conn(), "ODEME", "1", {{"tahsil", 400}, {"tarih", QStringLiteral("02/10/2023")}}, student);
-        G.matfen[3] = 1;
-        G.matfen[6] = 1;
+        for (QVariant& flag : G.matfen) flag = 1;  // a supervisor: every menu entry and button allowed
+        // A group, a teacher and a lesson.
+        ASSERT_TRUE(conn().insertRow(QStringLiteral("wwgrup"), {{"sinifadi", "ETÜT-1"}, {"darum_a", 1}, {"sezon", 2023}}));
+        ASSERT_TRUE(conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", "MEHMET KILIÇ"}, {"brans", "MATEMATİK"},
+                                                                   {"darum_a", 1}, {"sezon", 2023}}));
+        ASSERT_TRUE(conn().insertRow(QStringLiteral("wwders"), {{"dersadi", "MATEMATİK"}, {"darum_a", 1}, {"sezon", 2023}}));
         // A user to authorise and a spreadsheet template with a part of each kind.
         ASSERT_TRUE(conn().insertRow(QStringLiteral("wwdemirbas"), {{"kes_sil_ad", 20}, {"uu8", "DENİZ AK"}, {"uu6", "DENIZ"},
                                                                    {"darum_a", 1}, {"sezon", 2023}}));
@@ -178,6 +185,7 @@ protected:
     }
     void atWork()
     {
+        core::menu::mainActivationReset();  // what the main form puts back after every form
         auto& G = g();
         G.ak_oid = student;
         G.ak_oad = QStringLiteral("AYŞE ÇINAR");
@@ -212,8 +220,9 @@ protected:
         const QString target = road.shownAs.section(u' ', 0, 0);
         QStringList faults;
         if (road.before) road.before();
-        std::unique_ptr<QDialog> first(platform::ui::createForm(road.opener, &screen));
-        if (!first) return {road.shownAs + QStringLiteral(": no opener ") + road.opener};
+        const bool fromMenu = road.opener.startsWith(QStringLiteral("menu "));
+        std::unique_ptr<QDialog> first(fromMenu ? nullptr : platform::ui::createForm(road.opener, &screen));
+        if (!first && !fromMenu) return {road.shownAs + QStringLiteral(": no opener ") + road.opener};
         int step = 0;
         bool walked = false;
         auto press = [&](QDialog* at) {
@@ -230,6 +239,31 @@ protected:
                     }
                     c->setCurrentIndex(i);
                     Q_EMIT c->activated(i);
+                    QApplication::processEvents();
+                    continue;
+                }
+                // "#name" clicks the first row of the list of that name.
+                if (button.startsWith(u'#')) {
+                    auto* v = at->findChild<QAbstractItemView*>(button.mid(1));
+                    const QModelIndex first = v && v->model() ? v->model()->index(0, 0) : QModelIndex();
+                    if (!first.isValid()) {
+                        faults << QStringLiteral("%1: %2 has no row in %3").arg(road.shownAs, at->objectName(), button);
+                        return;
+                    }
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(first).center());
+                    QApplication::processEvents();
+                    continue;
+                }
+                // "@name" presses Enter in the widget of that name (a cell of a drawn grid).
+                if (button.startsWith(u'@')) {
+                    QWidget* w = at->findChild<QWidget*>(button.mid(1));
+                    if (!w) {
+                        faults << QStringLiteral("%1: %2 has no %3").arg(road.shownAs, at->objectName(), button);
+                        return;
+                    }
+                    if (button == road.presses[step].section(u'+', -1)) ++step;
+                    w->setFocus();
+                    QTest::keyClick(w, Qt::Key_Return);
                     QApplication::processEvents();
                     continue;
                 }
@@ -265,9 +299,22 @@ protected:
             d->close();
             return false;
         });
-        press(first.get());
+        if (fromMenu) {
+            // The main menu's entry, run as the main form runs it.
+            struct Host : core::menu::MenuHost {
+                explicit Host(QWidget& s) : screen(s) {}
+                int openForm(const QString& name) override { return platform::ui::doForm(name, &screen); }
+                bool hasForm(const QString& name) const override { return platform::ui::hasForm(name); }
+                void notice(const QString&, int) override {}
+                void choosePrinter() override {}
+                QWidget& screen;
+            } host(screen);
+            core::menu::run(road.opener.section(u' ', 1), host);
+        } else {
+            press(first.get());
+            first->close();
+        }
         platform::ui::setFormHook([](const QString&, QDialog*) { return false; });
-        first->close();
         if (!walked && faults.isEmpty())
             faults << QStringLiteral("%1: pressing %2 from %3 opened nothing").arg(road.shownAs, road.presses.join(u' '), road.opener);
         return faults;
@@ -287,28 +334,63 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
     }
     // Forms that show what their opener filled, opened through it.
     QList<Road> roads{
-        {QStringLiteral("00_ogrenci_sor3"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("adButon")}},
-        {QStringLiteral("00_gorusme"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("veliGorusmeleri")}},
-        {QStringLiteral("00_gorusme (Açıklamalar)"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("aciklamalar")}},
-        {QStringLiteral("00_ogrenci_sor1"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("ogrenciDegis")}},
-        {QStringLiteral("00_ogrenci_sor2"), QStringLiteral("00_ogrenci_ana"), {QStringLiteral("veliDegis")}},
-        {QStringLiteral("dev_ders_prog"), QStringLiteral("00_sinif"), {QStringLiteral("dersprogrami")}},
-        {QStringLiteral("sms_excel2 (Düzenle)"), QStringLiteral("sms_excel"), {QStringLiteral("yapi")}, QStringLiteral("duzenle")},
-        {QStringLiteral("dev_gun_giris"), QStringLiteral("dev_gun"), {QStringLiteral("sinifGiris")}},
+        {QStringLiteral("00_ogrenci_sor3"), QStringLiteral("menu 010100"), {QStringLiteral("adButon")}},
+        {QStringLiteral("00_gorusme"), QStringLiteral("menu 010100"), {QStringLiteral("veliGorusmeleri")}},
+        {QStringLiteral("00_gorusme (Açıklamalar)"), QStringLiteral("menu 010100"), {QStringLiteral("aciklamalar")}},
+        {QStringLiteral("00_ogrenci_sor1"), QStringLiteral("menu 010100"), {QStringLiteral("ogrenciDegis")}},
+        {QStringLiteral("00_ogrenci_sor2"), QStringLiteral("menu 010100"), {QStringLiteral("veliDegis")}},
+        {QStringLiteral("dev_ders_prog"), QStringLiteral("menu 010600"), {QStringLiteral("dersprogrami")}},
+        {QStringLiteral("sms_excel2 (Düzenle)"), QStringLiteral("menu 070500"), {QStringLiteral("yapi")}, QStringLiteral("duzenle")},
+        {QStringLiteral("dev_gun_giris"), QStringLiteral("menu 050101"), {QStringLiteral("sinifGiris")}},
         {QStringLiteral("00_kullan2"), QStringLiteral("00_kullan1"), {QStringLiteral("sifre1")}},
         {QStringLiteral("00_kullan3"), QStringLiteral("00_kullan1"), {QStringLiteral("yetki1")}},
     };
     // The exam workbench over the seeded exam's results, and what it opens.
     const QString exam12 = QStringLiteral("sinif=12.SINIF veya MEZUN+git");
-    roads << Road{QStringLiteral("sss_optik"), QStringLiteral("sss_zuv"), {exam12}};
+    roads << Road{QStringLiteral("sss_optik"), QStringLiteral("menu 020201"), {exam12}};
     for (const auto& [form, button] : std::initializer_list<std::pair<const char*, const char*>>{
              {"sss_anahtar", "anahtar"}, {"sss_hesap", "hesapla"}, {"sss_sqlkaydet", "kaydet"},
              {"sss_zuvkonu", "konular"}, {"sss_liste123", "raporlar"}, {"sss_sorusayi", "sorusayi"}})
-        roads << Road{QLatin1String(form), QStringLiteral("sss_zuv"), {exam12, QLatin1String(button)}};
+        roads << Road{QLatin1String(form), QStringLiteral("menu 020201"), {exam12, QLatin1String(button)}};
+    // Every form the main menu opens, as each of its entries opens it.
+    for (const core::menu::Entry& e : core::menu::entries())
+        if ((e.action == core::menu::Action::OpenForm || e.action == core::menu::Action::TwelveTest ||
+             e.action == core::menu::Action::SmsLog) &&
+            platform::ui::hasForm(e.form.isEmpty() ? QStringLiteral("smssonuc") : e.form))
+            roads << Road{(e.form.isEmpty() ? QStringLiteral("smssonuc") : e.form) + QStringLiteral(" (menu %1)").arg(e.code),
+                          QStringLiteral("menu ") + e.code, {}};
+    // Further screens behind the menu's forms, each over the seeded rows.
+    for (const auto& [form, code, presses] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"00_gorusmeyeni", "010100", "veliGorusmeleri|yeni"},
+             {"33_gg_islem (Gider)", "060100", "islemler"},
+             {"33_gg_t (Gider)", "060100", "tanimlar"},
+             {"33_gg_islem (Gelir)", "060300", "islemler"},
+             {"33_gg_t (Gelir)", "060300", "tanimlar"},
+             {"muh_gunson2", "060700", "detay1"},
+             {"00_ogretmensec", "010600", "dersprogrami|@hafta"},
+             {"sss_yenisnv", "020201", "sinif=12.SINIF veya MEZUN+duzenle"},
+             {"sss_yenisnv (yeni)", "020201", "sinif=12.SINIF veya MEZUN+yeni"},
+             {"sss_anahtar (sınav listesi)", "020201", "sinif=12.SINIF veya MEZUN+cevap"},
+             {"sss_manuald2", "020201", "sinif=12.SINIF veya MEZUN+git|manual"},
+             {"sss_manuald2 (yeni kayıt)", "020201", "sinif=12.SINIF veya MEZUN+git|yenikayit"},
+             {"00_arapor1 (ODEV)", "040100", "yeni"},
+             {"dev_ders_giris", "050201", "#ogretmenler+#siniflar+brans1+saat1+devamsizlik"},
+             {"dev_gun_sms", "050101", "sinifSms"},
+             {"00_arapor2 (ODEV, picked)", "040100", "yeni|tumuIsaretli+islem"},
+         })
+        roads << Road{QString::fromUtf8(form), QStringLiteral("menu ") + QLatin1String(code),
+                      QString::fromUtf8(presses).split(u'|')};
+    // The editors of the definitions, on the stored row and on a new one.
+    for (const auto& [list, code] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"00_ogretmen", "090200"}, {"00_sinif", "010600"}, {"00_sinif", "010800"}, {"00_dersler", "090300"}}) {
+        const QString editor = QLatin1String(list) + QStringLiteral("2 (menu %1").arg(QLatin1String(code));
+        roads << Road{editor + u')', QStringLiteral("menu ") + QLatin1String(code), {QStringLiteral("degistir")}};
+        roads << Road{editor + QStringLiteral(", yeni)"), QStringLiteral("menu ") + QLatin1String(code), {QStringLiteral("yeni")}};
+    }
     // The student's fee account from the register, and each of its screens over the account's
     // first fee group and its statement rows (an instalment, a payment).
     const QString account = QStringLiteral("muhasebeIslemleri");
-    roads << Road{QStringLiteral("muh_ana"), QStringLiteral("00_ogrenci_ana"), {account}};
+    roads << Road{QStringLiteral("muh_ana"), QStringLiteral("menu 010100"), {account}};
     for (const auto& [form, button] : std::initializer_list<std::pair<const char*, const char*>>{
              {"muh_taksit", "grup1_1"},
              {"muh_odeme", "grup1_2"},
@@ -319,14 +401,18 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
              {"muh_odeme (satır 2)", "satir2_10"},
              {"muh_belge (mak)", "satir2_11"},
              {"00_fatura (OFATURA, satır 1)", "satir1_12"}})
-        roads << Road{QString::fromUtf8(form), QStringLiteral("00_ogrenci_ana"), {account, QLatin1String(button)}};
+        roads << Road{QString::fromUtf8(form), QStringLiteral("menu 010100"), {account, QLatin1String(button)}};
     for (const char* mode : {"sifre", "danisman", "okul", "burs", "aytar", "servis", "pelu", "yurt", "bilgi"})
-        roads << Road{QStringLiteral("00_ogrenci_sifre (%1)").arg(QLatin1String(mode)), QStringLiteral("00_ogrenci_ana"),
+        roads << Road{QStringLiteral("00_ogrenci_sifre (%1)").arg(QLatin1String(mode)), QStringLiteral("menu 010100"),
                       {QStringLiteral("kalem_") + QLatin1String(mode)}};
-    // The batch form over the students ticked in its picker, for each operation.
-    for (const char* mode : {"SDEGIS", "ETUT", "OPTIKKOD", "ETIKET", "YAZILI", "SMS", "SORU", "ODEV"})
-        roads << Road{QStringLiteral("00_arapor2 (%1, picked)").arg(QLatin1String(mode)), QStringLiteral("00_arapor1"),
-                      {QStringLiteral("tumuIsaretli+islem")}, {}, [mode] { g().rapor = QString::fromLatin1(mode); }};
+    // The batch form over the students ticked in its picker, for each operation the menu opens
+    // the picker with.
+    for (const auto& [mode, code] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SDEGIS", "010700"}, {"ETUT", "030700"}, {"SMS", "070100"}, {"OPTIKKOD", "120100"}, {"ETIKET", "150100"},
+             {"YAZILI", "150200"}})
+        roads << Road{QStringLiteral("00_arapor2 (%1, picked)").arg(QLatin1String(mode)), QStringLiteral("menu ") + QLatin1String(code),
+                      {QStringLiteral("tumuIsaretli+islem")}};
+    roads << Road{QStringLiteral("00_fatura (fatura, picked)"), QStringLiteral("menu 140100"), {QStringLiteral("tumuIsaretli+islem")}};
     for (const Road& road : roads) {
         atWork();
         faults << walkRoad(road, opener);
