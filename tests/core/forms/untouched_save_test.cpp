@@ -21,6 +21,7 @@
 #include "sms/templates.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 #include "accounting/fee_account_rows.h"
 
 #include <QApplication>
@@ -561,6 +562,23 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     }
+
+    // The last page again, one field typed with blanks at its ends: that one is saved
+    // trimmed, the others as they are stored.
+    const qint64 key = conn().scalar(QStringLiteral("SELECT rec_no FROM %1 WHERE kes_sil_ad = 3").arg(G.sql_gg))->toLongLong();
+    Row before = stored(G.sql_gg, key);
+    drive[QStringLiteral("33_gg_ty")] = [](QDialog* d) {
+        testenv::typeInto(d, "urun", QStringLiteral("  Yeni Cari  "));
+        click(d, QStringLiteral("kaydet"));
+    };
+    {
+        Form_33_gg_b list;
+        list.edit(0);
+    }
+    before["urun"] = QStringLiteral("Yeni Cari");
+    const QStringList diff =
+        differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
 }
 
 // Editors opened from their lists (or settings pages) and saved without typing.
