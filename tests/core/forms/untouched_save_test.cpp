@@ -347,8 +347,8 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
     G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
     const auto classId = conn().insertRow(G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
     ASSERT_TRUE(classId);
-    // The names as the card writes them (first name and surname within the full name), dates
-    // as dates, the parents' ticks given; every other text as wide as its column.
+    // The names with blanks at their ends, the full name their trimmed join as the card writes
+    // it; dates as dates, the parents' ticks given; every other text as wide as its column.
     const QString first = wide(14, QStringLiteral("ad")), last = wide(15, QStringLiteral("soyad"));
     const qint64 key = insertWide(G.sql_ogrenci, {{"darum_a", 1},
                                                   {"kes_sil_ad", 0},
@@ -360,8 +360,8 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
                                                   {"no", "         3"},
                                                   {"dogtar", "07/08/2008"},
                                                   {"kayittar", "01/09/2023"},
-                                                  {"ograd", first},
-                                                  {"ogrsoy", last},
+                                                  {"ograd", u' ' + first + u' '},
+                                                  {"ogrsoy", u' ' + last + u' '},
                                                   {"adisoyadi", first + u' ' + last},
                                                   {"akradt", "01/02/1975"},
                                                   {"annedt", "03/04/1976"},
