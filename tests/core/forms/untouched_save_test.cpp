@@ -617,6 +617,14 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
          {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
           {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
          "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
+        // The institution's address on the constants screen.
+        {"institution address", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 10}, {"uu13", "1"}}, "", "",
+         [] {
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("00_sabit"), nullptr));
+             ASSERT_TRUE(f);
+             click(f.get(), QStringLiteral("adres_kaydet"));
+             EXPECT_EQ(f->result(), QDialog::Accepted);
+         }},
         // The contract headings and the note texts, each saved with its own button.
         {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
          [] {
