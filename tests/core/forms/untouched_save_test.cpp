@@ -529,11 +529,11 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         conn().exec(QStringLiteral("DELETE FROM %1").arg(G.sql_gg));
         platform::CursorRegistry::instance().closeAll();
         opened.clear();
-        // The sub heading under a main heading whose name it copies (as the editor writes it).
+        // The sub heading under a main heading whose name it copies, both with blanks at their ends.
         const qint64 parent =
-            insertWide(G.sql_gg, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 1}, {"urun", "Kira"}, {"toplam", QVariant()}, {"tarih", QVariant()}});
+            insertWide(G.sql_gg, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 1}, {"urun", " Kira "}, {"toplam", QVariant()}, {"tarih", QVariant()}});
         platform::Params p{{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", page.kind}};
-        if (page.kind == 11) p << platform::Params{{"urun2", "Kira"}, {"urun2id", parent}};
+        if (page.kind == 11) p << platform::Params{{"urun2", " Kira "}, {"urun2id", parent}};
         else p << platform::Params{{"toplam", QVariant()}, {"tarih", QVariant()}};
         p << page.given;
         const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p);
