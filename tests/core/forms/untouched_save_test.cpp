@@ -33,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <string_view>
 #include <memory>
 
 using core::g;
@@ -203,10 +204,17 @@ TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
     G.mf_adsoy = QStringLiteral("Kasa");
     G.kessilad_i = -8;
     const QString table = G.sql_gg;
-    // The product keys given, or never given (NULL) as on a booking without products.
-    for (const bool nulls : {false, true}) {
-        SCOPED_TRACE(nulls ? "NULL products" : "given products");
+    // The product keys given (of definitions no longer listed, or of the listed ones whose
+    // names the booking carries), or never given (NULL) as on a booking without products.
+    for (const char* products : {"unlisted", "listed", "NULL"}) {
+        SCOPED_TRACE(products);
+        const bool nulls = products == std::string_view("NULL");
         conn().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        for (const char* list : {"cur_ana", "cur_alt", "cur_cari", "cur_banka"}) {
+            ResultSet& rs = platform::cursor(QString::fromLatin1(list));
+            rs.setColumns({platform::ColumnDef::integer(QStringLiteral("rec_no")), platform::ColumnDef::text(QStringLiteral("urun"), 50),
+                           platform::ColumnDef::integer(QStringLiteral("urun2id"))});
+        }
         auto product = [nulls](int id) { return nulls ? QVariant() : QVariant(id); };
         const qint64 key = insertWide(table, {{"kes_sil_ad", -8},
                                               {"darum_a", 1},
@@ -220,6 +228,21 @@ TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
                                               {"urun2id", product(4)},
                                               {"urun3id", product(5)},
                                               {"urun4id", product(6)}});
+        if (products == std::string_view("listed")) {
+            const Row row = stored(table, key);
+            const struct {
+                const char* list;
+                int key;
+                const char* name;
+            } listed[] = {{"cur_ana", 3, "urun"}, {"cur_alt", 4, "urun2"}, {"cur_cari", 5, "urun3"}, {"cur_banka", 6, "urun4"}};
+            for (const auto& l : listed) {
+                ResultSet& rs = platform::cursor(QString::fromLatin1(l.list));
+                const int r = rs.appendRow();
+                rs.setValue(r, 0, l.key);
+                rs.setValue(r, 1, row.at(l.name));
+                rs.setValue(r, 2, 3);  // the sub heading under the main heading
+            }
+        }
         ASSERT_TRUE(accounting::ledger::readTransactions());
         ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
         ASSERT_EQ(cur.count(), 1);
