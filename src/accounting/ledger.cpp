@@ -119,6 +119,18 @@ bool negateHeading(qint64 recNo, int subKind)
     return false;
 }
 
+namespace {
+
+// The main heading's name a sub heading carries: as the row already holds it when it is that
+// name (blanks and all), else the name in force.
+QString parentName(const Definition& d)
+{
+    const QString parent = core::g().a_kessilada.trimmed();
+    return !d.urun2.typed() && d.urun2.text().trimmed() == parent ? d.urun2.text() : parent;
+}
+
+}  // namespace
+
 bool saveDefinition(int pageKind, const Definition& d, const QString& mirror)
 {
     auto& G = core::g();
@@ -127,14 +139,14 @@ bool saveDefinition(int pageKind, const Definition& d, const QString& mirror)
     case 1: case 2: a.append({QStringLiteral("kes_sil_ad"), G.kessilad_ana.toInt()}); break;
     case 11: case 12:
         a.append({QStringLiteral("kes_sil_ad"), G.kessilad_alt.toInt()});
-        a.append({QStringLiteral("urun2"), G.a_kessilada.trimmed()});
+        a.append({QStringLiteral("urun2"), parentName(d)});
         a.append({QStringLiteral("urun2id"), G.a_kessilad.toLongLong()});
         a.append({QStringLiteral("toplam"), QVariant::fromValue(kurus(d.toplam))});
         a.append({QStringLiteral("tarih"), day(d.tarih)});
         break;
     case 16:
         a.append({QStringLiteral("kes_sil_ad"), G.kessilad_alt.toInt()});
-        a.append({QStringLiteral("urun2"), G.a_kessilada.trimmed()});
+        a.append({QStringLiteral("urun2"), parentName(d)});
         a.append({QStringLiteral("urun2id"), G.a_kessilad.toLongLong()});
         break;
     case kBank: a.append({QStringLiteral("kes_sil_ad"), kBank}); break;

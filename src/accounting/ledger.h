@@ -50,7 +50,9 @@ struct Definition {
     platform::Entered urun;
     Decimal toplam;        // sub heading: default fee
     QDate tarih;           // sub heading: date of the fee
-    platform::Entered urun2, urun3, urun4, urun5, urun6, aciklama;  // staff card, current account
+    // Staff card, current account; a sub heading's urun2 is the main heading's name (a kept
+    // one stays as stored while it is that name).
+    platform::Entered urun2, urun3, urun4, urun5, urun6, aciklama;
 };
 // Saves through the row writer into `mirror` (sql_yer 0 inserts); false with g().hata.
 bool saveDefinition(int pageKind, const Definition& d, const QString& mirror);

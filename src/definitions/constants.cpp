@@ -63,6 +63,7 @@ Constants loadConstants()
         k.smsUser = text(rs, row10, "uu1");
         k.title1 = k.titles[0];
         k.title2 = k.titles[1];
+        k.address = text(rs, row10, "uu9");
     }
     if (row37 >= 0) {
         k.rec37 = number(rs, row37, "rec_no").value_or(0);

@@ -27,6 +27,7 @@ struct Constants {
     int titleInForce = 0;           // uu13 when 1..3, else 0
     QString smsUser;                // uu1
     QString title1, title2;         // uu3, uu4 (the account boxes)
+    QString address;                // uu9 as stored (the address in force is it trimmed)
 };
 
 // Reads every kind-10 and kind-37 row of the institution into curdemir and picks the first

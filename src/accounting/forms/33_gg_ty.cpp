@@ -163,6 +163,7 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
         if (urun4_) urun4_->setText(cellOf(rs, u"urun4"));
         if (urun5_) urun5_->setText(cellOf(rs, u"urun5"));
         if (urun6_) urun6_->setText(cellOf(rs, u"urun6"));
+        storedUrun2_ = cellOf(rs, u"urun2");
         storedUrun3_ = cellOf(rs, u"urun3");
         if (duty_) storedDuty_ = platform::ui::selectStoredText(duty_, storedUrun3_);
         if (il_) {
@@ -183,6 +184,7 @@ bool Form_33_gg_ty::save()
     if (toplam_) d.toplam = toplam_->value();
     if (tarih_) d.tarih = platform::parseDateText(tarih_->text());
     if (urun2_) d.urun2 = entered(urun2_);
+    else if (page_ == 11 || page_ == 12 || page_ == 16) d.urun2 = platform::Entered::kept(storedUrun2_);
     if (aciklama_) d.aciklama = entered(aciklama_);
     if (urun4_) d.urun4 = entered(urun4_);
     if (urun5_) d.urun5 = entered(urun5_);

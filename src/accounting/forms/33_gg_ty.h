@@ -26,6 +26,6 @@ private:
     platform::ui::AmountEdit* toplam_ = nullptr;
     QComboBox* duty_ = nullptr;
     // urun3 as stored (the duty, or the town and district), and the duty shown for it.
-    QString storedUrun3_;
+    QString storedUrun2_, storedUrun3_;
     int storedDuty_ = -1;
 };

@@ -15,7 +15,8 @@ void KeyCombo::fill(const platform::ResultSet& rs)
     const int n = rs.columnIndex(u"urun"), k = rs.columnIndex(u"rec_no");
     for (int p = 0; p < rs.count(); ++p) {
         const int r = rs.rowAt(p);
-        const QString text = n >= 0 && !rs.isNull(r, n) ? rs.text(r, n).trimmed() : QString();
+        // The name as the definition holds it: a booking that carries it saves it unchanged.
+        const QString text = n >= 0 && !rs.isNull(r, n) ? rs.text(r, n) : QString();
         const qint64 key = k >= 0 && !rs.isNull(r, k) ? rs.number(r, k).rounded(0).raw() / platform::Decimal::kOne : 0;
         addItem(text, key);
     }
@@ -25,7 +26,7 @@ void KeyCombo::fill(const platform::ResultSet& rs)
 void KeyCombo::fix(const QString& name, qint64 key)
 {
     clear();
-    addItem(name.trimmed(), key);
+    addItem(name, key);
     setCurrentIndex(0);
 }
 

@@ -7,6 +7,7 @@
 #include "definitions/forms/date_field.h"
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -107,7 +108,8 @@ Form_00_sabit::Form_00_sabit(QWidget* parent) : Form(parent)
         name->setReadOnly(true);
         name->setFocusPolicy(Qt::NoFocus);
         form->addRow(QStringLiteral("Kurum Adı"), name);
-        address_ = new QLineEdit(g().ak_kurumadres, s);
+        // The stored address, blanks and all: saved untouched, nothing changes.
+        address_ = new QLineEdit(k_.rec10 != 0 ? k_.address : g().ak_kurumadres, s);
         address_->setObjectName(QStringLiteral("adres"));
         platform::ui::limitTyping(address_, 50);
         form->addRow(QStringLiteral("Adres Bilgisi"), address_);
@@ -277,6 +279,10 @@ bool Form_00_sabit::eventFilter(QObject* watched, QEvent* event)
 
 void Form_00_sabit::saveAddress()
 {
+    if (k_.rec10 != 0 && !platform::ui::entered(address_).typed()) {
+        accept();
+        return;
+    }
     const QString text = address_->text();
     switch (writeSetting(k_.rec10, QStringLiteral("uu9"), text)) {
     case WriteOutcome::Written:

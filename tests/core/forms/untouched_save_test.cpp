@@ -21,6 +21,7 @@
 #include "sms/templates.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 #include "accounting/fee_account_rows.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <string_view>
 #include <memory>
 
 using core::g;
@@ -202,10 +204,17 @@ TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
     G.mf_adsoy = QStringLiteral("Kasa");
     G.kessilad_i = -8;
     const QString table = G.sql_gg;
-    // The product keys given, or never given (NULL) as on a booking without products.
-    for (const bool nulls : {false, true}) {
-        SCOPED_TRACE(nulls ? "NULL products" : "given products");
+    // The product keys given (of definitions no longer listed, or of the listed ones whose
+    // names the booking carries), or never given (NULL) as on a booking without products.
+    for (const char* products : {"unlisted", "listed", "NULL"}) {
+        SCOPED_TRACE(products);
+        const bool nulls = products == std::string_view("NULL");
         conn().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        for (const char* list : {"cur_ana", "cur_alt", "cur_cari", "cur_banka"}) {
+            ResultSet& rs = platform::cursor(QString::fromLatin1(list));
+            rs.setColumns({platform::ColumnDef::integer(QStringLiteral("rec_no")), platform::ColumnDef::text(QStringLiteral("urun"), 50),
+                           platform::ColumnDef::integer(QStringLiteral("urun2id"))});
+        }
         auto product = [nulls](int id) { return nulls ? QVariant() : QVariant(id); };
         const qint64 key = insertWide(table, {{"kes_sil_ad", -8},
                                               {"darum_a", 1},
@@ -219,6 +228,21 @@ TEST_F(UntouchedSave, ALedgerBookingKeepsItsDescriptionAndDocumentNumber)
                                               {"urun2id", product(4)},
                                               {"urun3id", product(5)},
                                               {"urun4id", product(6)}});
+        if (products == std::string_view("listed")) {
+            const Row row = stored(table, key);
+            const struct {
+                const char* list;
+                int key;
+                const char* name;
+            } listed[] = {{"cur_ana", 3, "urun"}, {"cur_alt", 4, "urun2"}, {"cur_cari", 5, "urun3"}, {"cur_banka", 6, "urun4"}};
+            for (const auto& l : listed) {
+                ResultSet& rs = platform::cursor(QString::fromLatin1(l.list));
+                const int r = rs.appendRow();
+                rs.setValue(r, 0, l.key);
+                rs.setValue(r, 1, row.at(l.name));
+                rs.setValue(r, 2, 3);  // the sub heading under the main heading
+            }
+        }
         ASSERT_TRUE(accounting::ledger::readTransactions());
         ResultSet& cur = platform::cursor(QStringLiteral("cur_islem"));
         ASSERT_EQ(cur.count(), 1);
@@ -346,8 +370,8 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
     G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
     const auto classId = conn().insertRow(G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
     ASSERT_TRUE(classId);
-    // The names as the card writes them (first name and surname within the full name), dates
-    // as dates, the parents' ticks given; every other text as wide as its column.
+    // The names with blanks at their ends, the full name their trimmed join as the card writes
+    // it; dates as dates, the parents' ticks given; every other text as wide as its column.
     const QString first = wide(14, QStringLiteral("ad")), last = wide(15, QStringLiteral("soyad"));
     const qint64 key = insertWide(G.sql_ogrenci, {{"darum_a", 1},
                                                   {"kes_sil_ad", 0},
@@ -359,8 +383,8 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
                                                   {"no", "         3"},
                                                   {"dogtar", "07/08/2008"},
                                                   {"kayittar", "01/09/2023"},
-                                                  {"ograd", first},
-                                                  {"ogrsoy", last},
+                                                  {"ograd", u' ' + first + u' '},
+                                                  {"ogrsoy", u' ' + last + u' '},
                                                   {"adisoyadi", first + u' ' + last},
                                                   {"akradt", "01/02/1975"},
                                                   {"annedt", "03/04/1976"},
@@ -528,11 +552,11 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         conn().exec(QStringLiteral("DELETE FROM %1").arg(G.sql_gg));
         platform::CursorRegistry::instance().closeAll();
         opened.clear();
-        // The sub heading under a main heading whose name it copies (as the editor writes it).
+        // The sub heading under a main heading whose name it copies, both with blanks at their ends.
         const qint64 parent =
-            insertWide(G.sql_gg, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 1}, {"urun", "Kira"}, {"toplam", QVariant()}, {"tarih", QVariant()}});
+            insertWide(G.sql_gg, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 1}, {"urun", " Kira "}, {"toplam", QVariant()}, {"tarih", QVariant()}});
         platform::Params p{{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", page.kind}};
-        if (page.kind == 11) p << platform::Params{{"urun2", "Kira"}, {"urun2id", parent}};
+        if (page.kind == 11) p << platform::Params{{"urun2", " Kira "}, {"urun2id", parent}};
         else p << platform::Params{{"toplam", QVariant()}, {"tarih", QVariant()}};
         p << page.given;
         const qint64 key = page.kind == 1 ? parent : insertWide(G.sql_gg, p);
@@ -561,6 +585,23 @@ TEST_F(UntouchedSave, EveryPageOfTheLedgerDefinitionEditorKeepsPaddedTexts)
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     }
+
+    // The last page again, one field typed with blanks at its ends: that one is saved
+    // trimmed, the others as they are stored.
+    const qint64 key = conn().scalar(QStringLiteral("SELECT rec_no FROM %1 WHERE kes_sil_ad = 3").arg(G.sql_gg))->toLongLong();
+    Row before = stored(G.sql_gg, key);
+    drive[QStringLiteral("33_gg_ty")] = [](QDialog* d) {
+        testenv::typeInto(d, "urun", QStringLiteral("  Yeni Cari  "));
+        click(d, QStringLiteral("kaydet"));
+    };
+    {
+        Form_33_gg_b list;
+        list.edit(0);
+    }
+    before["urun"] = QStringLiteral("Yeni Cari");
+    const QStringList diff =
+        differences(before, stored(G.sql_gg, key), {QStringLiteral("kayitalan"), QStringLiteral("kayittar")});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
 }
 
 // Editors opened from their lists (or settings pages) and saved without typing.
@@ -599,6 +640,14 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
          {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
           {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
          "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
+        // The institution's address on the constants screen.
+        {"institution address", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 10}, {"uu13", "1"}}, "", "",
+         [] {
+             std::unique_ptr<QDialog> f(platform::ui::createForm(QStringLiteral("00_sabit"), nullptr));
+             ASSERT_TRUE(f);
+             click(f.get(), QStringLiteral("adres_kaydet"));
+             EXPECT_EQ(f->result(), QDialog::Accepted);
+         }},
         // The contract headings and the note texts, each saved with its own button.
         {"document settings", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 43}, {"uu11", "1"}, {"uu12", "1"}, {"uu13", "1"}}, "", "",
          [] {
