@@ -19,6 +19,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "students/batch.h"
+#include "students/field_groups.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "students/student_entry.h"
 #include "students/student_rows.h"
@@ -437,6 +438,33 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          },
          {QStringLiteral("kayitalan")},
          QStringLiteral("BABA"), QStringLiteral("Baba")},
+        // The student's adviser (a teacher no longer listed) and second and third classes.
+        {"00_ogrenci_sifre",
+         [this] {
+             auto& G = g();
+             insertRow(conn(), G.sql_ogretmen, {{"adisoyadi", QStringLiteral("Zehra Şahin")}, {"darum_a", 1}, {"sezon", 2023}});
+             platform::CursorRegistry::instance().close(students::kTeacherList);
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
+                  {"no", "         5"}, {"ograd", QStringLiteral("Aaaa")}, {"ogrsoy", QStringLiteral("Ünlü")},
+                  {"adisoyadi", QStringLiteral("Aaaa Ünlü")}, {"danisman", choice}, {"sinif2", QString()},
+                  {"sinif3", choice == kGone ? kGone : QStringLiteral("10-A")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64 key) {
+             students::forms::Form_00_ogrenci_ana ana;
+             for (const char* mode : {"danisman", "pelu"}) {
+                 g().aktifform = QString::fromLatin1(mode);
+                 g().ogr_sql_yer = key;
+                 platform::ui::doForm(QStringLiteral("00_ogrenci_sifre"), nullptr);
+             }
+         },
+         {QStringLiteral("kayitalan")},
+         {},
+         {},
+         QStringLiteral("Zehra Şahin")},
         // A topic-bank exam whose lesson position lies beyond the lesson list.
         {"sss_yenisnv",
          [this] {
