@@ -208,7 +208,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  conn(), QStringLiteral("konusoru2023"),
                  {{"ks_oad", QStringLiteral("Ali Kaya")}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
                   {"ks_tar", QDateTime(QDate::currentDate(), QTime())}, {"ks_saat1", "14:00"}, {"ks_saat2", "15:30"},
-                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 12}, {"ks_hid", 9}, {"ks_hoca", choice}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("LİSE-KİMYA")}, {"ks_kid", 0},
+                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 60}, {"ks_hid", 9}, {"ks_hoca", choice}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("ESKİ DERS")}, {"ks_kid", 0},
                   {"ks_mekan", QStringLiteral("Kapanan Salon")}, {"ks_konu", "Paragraf"}, {"kessilad", 1},
                   {"darum_a", 1}, {"sezon", 2023}});
              return std::pair{QStringLiteral("konusoru2023"), key};
