@@ -1,7 +1,8 @@
 // Forms with drop-downs bound to a stored value, opened on a stored row whose value the list
-// no longer offers (a payment kind or institution type renamed since): the user walks every
-// field and grid cell without choosing (focus, Tab, arrow keys, clicks into cells) and saves.
-// The stored row must come back cell by cell as it was, but for what the save stamps.
+// no longer offers (a payment kind or institution type renamed since), and on one whose value
+// it offers: the user walks every field and grid cell without choosing (focus, Tab, arrow
+// keys, clicks into cells) and saves. The drop-down shows the stored value, and the stored row
+// must come back cell by cell as it was, but for what the save stamps.
 
 #include "accounting/fee_account_rows.h"
 #include "attendance/attendance.h"
