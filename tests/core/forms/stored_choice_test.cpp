@@ -360,6 +360,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              G.sql_yer = 0;
              opf::sql_yaz(G.sql_ogretmen);
              const qint64 teacher = opf::lastInsertKey();
+             if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice}});  // the lesson list offers it
              const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
                                           {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
                                            {"ogretmenid", teacher}, {"rez1", choice}, {"rez2", QStringLiteral("FİZİK")},
@@ -376,7 +377,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              definitions::forms::Form_00_sinif list;
              click(&list, QStringLiteral("degistir"));
          },
-         {}},
+         {}, {}, {}, QStringLiteral("MATEMATİK")},
         {"00_ogretmen2",
          [this] {
              // The only teacher of the list (the class card's teacher left).
