@@ -1,10 +1,10 @@
 #include "definitions/forms/00_sinif2.h"
 
 #include "core/globals.h"
-#include "definitions/forms/combo_util.h"
 #include "definitions/forms/date_field.h"
 #include "definitions/forms/definition_list.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,8 +160,8 @@ void Form_00_sinif2::fill(const ClassInput& c)
 {
     name_->setText(c.name);
     level_->setValue(c.level);
-    selectOrAdd(fieldCode_, c.fieldCode);
-    selectOrAdd(timeOfDay_, c.timeOfDay);
+    platform::ui::selectStoredText(fieldCode_, c.fieldCode);
+    platform::ui::selectStoredText(timeOfDay_, c.timeOfDay);
     if (c.teacherName.isEmpty() && c.teacherId == 0) {
         teacher_->setCurrentIndex(-1);
     } else {
@@ -186,7 +186,7 @@ void Form_00_sinif2::fill(const ClassInput& c)
     for (int i = 0; i < 7; ++i) days_[i]->setChecked(c.days[size_t(i)]);
     for (int i = 0; i < 3; ++i) {
         if (c.lessons[size_t(i)].isEmpty()) lessons_[i]->setCurrentIndex(-1);
-        else selectOrAdd(lessons_[i], c.lessons[size_t(i)]);
+        else platform::ui::selectStoredText(lessons_[i], c.lessons[size_t(i)]);
     }
 }
 
@@ -195,8 +195,8 @@ ClassInput Form_00_sinif2::input() const
     ClassInput c;
     c.name = name_->text();
     c.level = level_->value();
-    c.fieldCode = chosenText(fieldCode_);
-    c.timeOfDay = chosenText(timeOfDay_);
+    c.fieldCode = platform::ui::chosenText(fieldCode_);
+    c.timeOfDay = platform::ui::chosenText(timeOfDay_);
     if (teacher_->currentIndex() >= 0) {
         c.teacherName = teacher_->currentText();
         c.teacherId = teacher_->currentData().toLongLong();
@@ -207,7 +207,7 @@ ClassInput Form_00_sinif2::input() const
     c.exam = exam_->date();
     c.hours = hours_->value();
     for (int i = 0; i < 7; ++i) c.days[size_t(i)] = days_[i]->isChecked();
-    for (int i = 0; i < 3; ++i) c.lessons[size_t(i)] = chosenText(lessons_[i]);
+    for (int i = 0; i < 3; ++i) c.lessons[size_t(i)] = platform::ui::chosenText(lessons_[i]);
     return c;
 }
 

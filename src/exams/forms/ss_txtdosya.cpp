@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/opf.h"
 #include "exams/forms/results_common.h"
+#include "exams/forms/topic_forms_common.h"
 #include "exams/reader_file.h"
 #include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
@@ -44,11 +45,20 @@ Form_ss_txtdosya::Form_ss_txtdosya(QWidget* parent) : Form(parent)
     setWindowTitle(u"Optik Form "_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sinav::forms::heading(this, u"Optik Form "_s, u"baslik"_s));
-    model_ = new ui::ResultSetModel(this);
+    // One row a layout: its "Seç", its name, its "Düzenle" and "Sil" (the buttons below the
+    // list do the same for the current row).
+    auto* model = new sinav::forms::ButtonColumnsModel(this);
+    model_ = model;
     grid_ = new QTableView(this);
     grid_->setObjectName(u"grid"_s);
     ResultSet& t = txt();
-    model_->setResultSet(&t, {{u"seciliform"_s, u"Seçim"_s, 60}, {u"formadi"_s, u"Optik Form Adı"_s, 160}});
+    model_->setResultSet(&t, {{u"-sec"_s, u"Seçim"_s, 60},
+                              {u"formadi"_s, u"Optik Form Adı"_s, 160},
+                              {u"-duzenle"_s, u"Düzenle"_s, 70},
+                              {u"-sil"_s, u"Sil"_s, 50}});
+    model->setButton(0, u"Seç"_s);
+    model->setButton(2, u"Düzenle"_s);
+    model->setButton(3, u"Sil"_s);
     model_->setRowTextColour([](const ResultSet& rs, int row) {
         return rs.number(row, rs.columnIndex(u"seciliform")).toDouble() == 1 ? QColor(Qt::blue) : QColor(Qt::black);
     });
@@ -60,6 +70,12 @@ Form_ss_txtdosya::Form_ss_txtdosya(QWidget* parent) : Form(parent)
     QPushButton* duz = ui::plainButton(this, u"Düzenle"_s, u"duzenle"_s);
     QPushButton* sil = ui::plainButton(this, u"Sil"_s, u"sil"_s);
     QPushButton* yeni = ui::plainButton(this, u"Yeni Optik Form Tanımla"_s, u"yeni"_s);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        const int row = model_->rowOf(i.row());
+        if (i.column() == 0) this->sec(row);
+        else if (i.column() == 2) this->duzenle(row);
+        else if (i.column() == 3) this->sil(row);
+    });
     auto current = [this] { return txt().hasCurrent() ? txt().current() : -1; };
     connect(sec, &QPushButton::clicked, this, [this, current] { this->sec(current()); });
     connect(duz, &QPushButton::clicked, this, [this, current] { this->duzenle(current()); });

@@ -58,6 +58,8 @@ int selectStoredText(QComboBox* box, const QString& stored)
     return i;
 }
 
+QString chosenText(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentText(); }
+
 ListDelegate::ListDelegate(QObject* parent, std::function<QStringList()> entries)
     : QStyledItemDelegate(parent), entries_(std::move(entries))
 {

@@ -30,6 +30,8 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text);
 // holds is added as stored, and an empty `stored` leaves no entry current, so the combo
 // saves it back empty. Returns the index made current, -1 when none.
 int selectStoredText(QComboBox* box, const QString& stored);
+// The text of the combo's current entry; empty when no entry is current.
+QString chosenText(const QComboBox* box);
 
 // Edits a grid cell with a drop-down of fixed entries. The drop-down opens on the stored
 // value (a value missing from the list is shown as stored, an empty cell on no entry), and

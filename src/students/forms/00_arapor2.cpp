@@ -457,33 +457,32 @@ QWidget* Form_00_arapor2::homeworkPage()
             topicList->addItem(nc >= 0 ? topics->text(r, nc).trimmed() : QString(), rc >= 0 ? qint64(topics->number(r, rc).wholePart()) : qint64(0));
         }
     };
-    auto fillLessonList = [&teachers, &lessons, lesson, fillTopics](qint64 teacherId, qint64 code) {
+    // `name` is the lesson's name when the teacher's list lacks `code`: the entry's stored
+    // name (kept as stored, even empty), or the lesson list's name of the teacher's first
+    // branch (none when the list has no such lesson).
+    auto fillLessonList = [&teachers, &lessons, lesson, fillTopics](qint64 teacherId, qint64 code, const QString& name) {
         fillLessons(teachers, teacherId, lessons);
         const QSignalBlocker block(lesson);
         lesson->clear();
         lesson->addItem(QString(), 0);
         for (int r = 0; r < lessons.rowCount(); ++r)
             lesson->addItem(lessons.text(r, 0).trimmed(), qint64(lessons.number(r, 1).wholePart()));
-        if (code > 0) {
-            const QStringList& all = g().adersler;
-            const QString name = code <= all.size() ? all[int(code - 1)] : QString();
-            int i = lesson->findData(code);
-            if (i < 0 && !name.isEmpty()) {
-                lesson->addItem(name, code);
-                i = lesson->count() - 1;
-            }
-            if (i >= 0) lesson->setCurrentIndex(i);
-        }
+        if (!name.isNull()) platform::ui::selectStored(lesson, code, name);
         fillTopics();
+    };
+    auto listName = [](qint64 code) {
+        const QStringList& all = g().adersler;
+        return code >= 1 && code <= all.size() ? all[int(code - 1)] : QString();
     };
     if (entry >= 0) {
         platform::ui::selectStored(teacher, number("ks_hid"), text("ks_hoca"));
         topic->setText(text("ks_konu"));
-        fillLessonList(number("ks_hid"), number("ks_did"));
+        const QString stored = text("ks_ders");
+        fillLessonList(number("ks_hid"), number("ks_did"), stored.isNull() ? QStringLiteral("") : stored);
     } else {
-        fillLessonList(0, 0);
+        fillLessonList(0, 0, QString());
     }
-    connect(teacher, &QComboBox::activated, this, [teacher, &teachers, fillLessonList](int) {
+    connect(teacher, &QComboBox::activated, this, [teacher, &teachers, fillLessonList, listName](int) {
         const qint64 id = teacher->currentData().toLongLong();
         qint64 first = 0;
         for (int r = 0; r < teachers.rowCount(); ++r) {
@@ -491,7 +490,7 @@ QWidget* Form_00_arapor2::homeworkPage()
             if (!teachers.isRemoved(r) && rc >= 0 && teachers.number(r, rc).wholePart() == id && bc >= 0)
                 first = teachers.number(r, bc).wholePart();
         }
-        fillLessonList(id, first);
+        fillLessonList(id, first, listName(first));
     });
     connect(lesson, &QComboBox::activated, this, [fillTopics](int) { fillTopics(); });
     connect(topicList, &QComboBox::activated, this, [topicList, topic, topicId](int i) {
@@ -502,7 +501,7 @@ QWidget* Form_00_arapor2::homeworkPage()
     connect(topic, &QLineEdit::textEdited, this, [topicId] { *topicId = 0; });
     connect(teacherClear, &QPushButton::clicked, this, [teacher, topic, topicId, fillLessonList] {
         teacher->setCurrentIndex(0);
-        fillLessonList(0, 0);
+        fillLessonList(0, 0, QString());
         topic->clear();
         *topicId = 0;
     });

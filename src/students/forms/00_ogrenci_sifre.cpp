@@ -166,9 +166,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
             platform::ui::notice(this, QStringLiteral("Öğretmen listesi okunamadı: ") + g().hata, 3);
         combo->addItem(QString());
         for (const QString& n : names) combo->addItem(n.left(30));
-        const QString cur = v.value(QStringLiteral("danisman"));
-        if (!cur.isEmpty() && combo->findText(cur) < 0) combo->addItem(cur);
-        combo->setCurrentIndex(std::max(0, combo->findText(cur)));
+        platform::ui::selectStoredText(combo, v.value(QStringLiteral("danisman")));
         getters_.insert(QStringLiteral("danisman"), [combo] { return combo->currentText(); });
         auto* x = clearButton(page, QStringLiteral("temizle_danisman"));
         connect(x, &QPushButton::clicked, combo, [combo] { combo->setCurrentIndex(0); });
@@ -195,9 +193,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
             c->setMinimumContentsLength(15);
             c->addItem(QString());
             c->addItems(items);
-            const QString cur = v.value(column);
-            if (!cur.isEmpty() && c->findText(cur) < 0) c->addItem(cur);
-            c->setCurrentIndex(std::max(0, c->findText(cur)));
+            platform::ui::selectStoredText(c, v.value(column));
             getters_.insert(column, [c] { return c->currentText(); });
             return c;
         };

@@ -285,6 +285,15 @@ TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Tab);
         }
+        // Every cell of the grid opened and left with Tab: nothing typed.
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                if (QWidget* editor = QApplication::focusWidget(); editor && editor != grid) QTest::keyClick(editor, Qt::Key_Tab);
+            }
         f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
         EXPECT_EQ(f->result(), QDialog::Accepted) << messages.join(u'\n').toStdString();
     };

@@ -1,7 +1,8 @@
 // Forms with drop-downs bound to a stored value, opened on a stored row whose value the list
-// no longer offers (a payment kind or institution type renamed since): the user walks every
-// field and grid cell without choosing (focus, Tab, arrow keys, clicks into cells) and saves.
-// The stored row must come back cell by cell as it was, but for what the save stamps.
+// no longer offers (a payment kind or institution type renamed since), and on one whose value
+// it offers: the user walks every field and grid cell without choosing (focus, Tab, arrow
+// keys, clicks into cells) and saves. The drop-down shows the stored value, and the stored row
+// must come back cell by cell as it was, but for what the save stamps.
 
 #include "accounting/fee_account_rows.h"
 #include "attendance/attendance.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "students/batch.h"
+#include "students/field_groups.h"
 #include "students/forms/00_ogrenci_ana.h"
+#include "students/student_entry.h"
 #include "students/student_rows.h"
 #include "support/test_env.h"
 
@@ -164,6 +167,8 @@ protected:
 
     QStringList messages, opened;
     QString target, shown, saveButton = QStringLiteral("kaydet");
+    // The stored value of the run: one the list no longer offers, or one it offers.
+    QString choice;
     bool shownAsStored = false;
 };
 
@@ -174,8 +179,11 @@ struct Case {
     // Opens the form on that row the way its user does.
     std::function<void(qint64)> open;
     QStringList stamped;
-    // What a drop-down shows of the stored value; the missing entry's text when empty.
-    QString shown = {};
+    // The stored value the list no longer offers (kGone when empty) and what a drop-down
+    // shows of it (the value itself when empty).
+    QString absent = {}, shown = {};
+    // A stored value the list offers, and what a drop-down shows of it; no such run when empty.
+    QString present = {}, presentShown = {};
 };
 
 qint64 insertRow(platform::Connection& c, const QString& table, const platform::Params& p)
@@ -201,7 +209,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  conn(), QStringLiteral("konusoru2023"),
                  {{"ks_oad", QStringLiteral("Ali Kaya")}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
                   {"ks_tar", QDateTime(QDate::currentDate(), QTime())}, {"ks_saat1", "14:00"}, {"ks_saat2", "15:30"},
-                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 12}, {"ks_hid", 9}, {"ks_hoca", kGone}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("LİSE-KİMYA")}, {"ks_kid", 0},
+                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 60}, {"ks_hid", 9}, {"ks_hoca", choice}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("ESKİ DERS")}, {"ks_kid", 0},
                   {"ks_mekan", QStringLiteral("Kapanan Salon")}, {"ks_konu", "Paragraf"}, {"kessilad", 1},
                   {"darum_a", 1}, {"sezon", 2023}});
              return std::pair{QStringLiteral("konusoru2023"), key};
@@ -231,7 +239,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              const qint64 key = insertRow(conn(),
                  G.sql_muh, {{"rec_ogr", 7}, {"rec_veli", 2}, {"islem", "ODEME"}, {"ucret_id", "1"},
                              {"darum_a", 1}, {"sezon", G.ak_sezon}, {"tarih", QStringLiteral("02/10/2023")},
-                             {"tahsil", 400}, {"borctur", kGone}, {"banka", QStringLiteral("Eski Banka")},
+                             {"tahsil", 400}, {"borctur", choice}, {"banka", QStringLiteral("Eski Banka")},
                              {"belgeno", "A-17"}, {"kayitalan", QStringLiteral("Veli Şükrü")}});
              return std::pair{G.sql_muh, key};
          },
@@ -244,7 +252,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              ASSERT_GE(gridRow, 0);
              account.statementButton(gridRow, 10);
          },
-         {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}},
+         {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}, {}, {}, g().odeme.value(1)},
         {"33_gg_islem_yeni",
          [this] {
              auto& G = g();
@@ -254,7 +262,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  G.sql_gg, {{"kes_sil_ad", -8}, {"darum_a", 1}, {"sezon", 2023},
                             {"tarih", QDateTime(QDate(2023, 10, 5), QTime())},
                             {"vadetar", QDateTime(QDate(2023, 11, 5), QTime())}, {"toplam", 1250.5},
-                            {"odenen", 1000}, {"odemetur", kGone}, {"urunid", 3}, {"urun2id", 4}, {"urun3id", 5}, {"urun4id", 6}, {"aciklama", QStringLiteral("Kırtasiye")},
+                            {"odenen", 1000}, {"odemetur", choice}, {"urunid", 3}, {"urun2id", 4}, {"urun3id", 5}, {"urun4id", 6}, {"aciklama", QStringLiteral("Kırtasiye")},
                             {"belgeno", "F-9"}});
              return std::pair{G.sql_gg, key};
          },
@@ -266,10 +274,10 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().sql_yer = key;
              platform::ui::doForm(QStringLiteral("33_gg_islem_yeni"), nullptr);
          },
-         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, g().odeme.value(0)},
         {"00_xmusteri_sor1",
          [this] {
-             platform::Params p{{"okuladi", QStringLiteral("Çınar Kurs")}, {"kurumtur", kGone},
+             platform::Params p{{"okuladi", QStringLiteral("Çınar Kurs")}, {"kurumtur", choice},
                                 {"il", QStringLiteral("İzmir")},           {"renk", 2},
                                 {"smsfiyat", 5},                           {"kayittar", QStringLiteral("05/10/2023")},
                                 {"verstar", QStringLiteral("06/10/2023")}};
@@ -281,14 +289,14 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().ak_renk = 2;
              platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
          },
-         {}},
+         {}, {}, {}, QStringLiteral("KURS MERKEZİ")},
         {"dev_ders_giris",
          [this] {
              auto& G = g();
              G.maxsaat = 10;
              const qint64 a = student(QStringLiteral("1"), QStringLiteral("Ali Kaya"), QStringLiteral("9-A"));
              student(QStringLiteral("2"), QStringLiteral("Banu Er"), QStringLiteral("9-A"));
-             const qint64 key = lesson(a, QStringLiteral("Ali Kaya"), QStringLiteral("9-A"), {{4, kGone}},
+             const qint64 key = lesson(a, QStringLiteral("Ali Kaya"), QStringLiteral("9-A"), {{4, choice}},
                                        testatt::kDay, QStringLiteral("FİZİK"));
              EXPECT_GE(attendance::readStudents(true), 1);
              G.a_sinif_a = QStringLiteral("9-A");
@@ -300,7 +308,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              return std::pair{QStringLiteral("wwdevam"), key};
          },
          [](qint64) { platform::ui::doForm(QStringLiteral("dev_ders_giris"), nullptr); },
-         {}},
+         {}, {}, {}, g().devamsiz.value(1)},
         {"00_devamtek",
          [this] {
              auto& G = g();
@@ -316,7 +324,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                                         {QStringLiteral("sinif"), G.ak_osin},
                                         {QStringLiteral("derstar"), QDateTime(testatt::kDay, QTime(0, 0))},
                                         {QStringLiteral("ders2"), QStringLiteral("KİMYA")},
-                                        {QStringLiteral("dev2"), kGone},
+                                        {QStringLiteral("dev2"), choice},
                                         {QStringLiteral("ders3"), QStringLiteral("FİZİK")},
                                         {QStringLiteral("dev3"), QStringLiteral("Geç")}});
              return std::pair{QStringLiteral("wwdevam"), key};
@@ -325,14 +333,14 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              EXPECT_EQ(attendance::readLessonClassDay(QStringLiteral("9-B"), testatt::kDay), 1);
              platform::ui::doForm(QStringLiteral("00_devamtek"), nullptr);
          },
-         {}},
+         {}, {}, {}, g().devamsiz.value(1)},
         {"33_gg_ty",
          [this] {
              g().mf_adsoy = QStringLiteral("Kasa");
              const qint64 key = insertRow(conn(), g().sql_gg,
                                           {{"kes_sil_ad", accounting::ledger::kStaffCard}, {"darum_a", 1},
                                            {"urun", QStringLiteral("Selin Ak")}, {"urun2", QStringLiteral("Öğretmen")},
-                                           {"urun3", kGone}, {"aciklama", QStringLiteral("Yarım gün")}});
+                                           {"urun3", choice}, {"aciklama", QStringLiteral("Yarım gün")}});
              return std::pair{g().sql_gg, key};
          },
          [](qint64 key) {
@@ -344,7 +352,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().sql_yer = key;
              platform::ui::doForm(QStringLiteral("33_gg_ty"), nullptr);
          },
-         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}},
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, accounting::ledger::duties().value(0)},
         {"00_sinif2",
          [this] {
              auto& G = g();
@@ -352,9 +360,10 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              G.sql_yer = 0;
              opf::sql_yaz(G.sql_ogretmen);
              const qint64 teacher = opf::lastInsertKey();
+             if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice}});  // the lesson list offers it
              const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
                                           {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
-                                           {"ogretmenid", teacher}, {"rez1", kGone}, {"rez2", QStringLiteral("FİZİK")},
+                                           {"ogretmenid", teacher}, {"rez1", choice}, {"rez2", QStringLiteral("FİZİK")},
                                            {"bastar", "11/09/2023"}, {"bittar", "14/06/2024"}, {"sintar", "01/06/2024"},
                                            {"dersgun", "1010100"}, {"saat", "  4"}, {"seviye", 10},
                                            {"darum_a", 1}, {"sezon", 2023}});
@@ -368,7 +377,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              definitions::forms::Form_00_sinif list;
              click(&list, QStringLiteral("degistir"));
          },
-         {}},
+         {}, {}, {}, QStringLiteral("MATEMATİK")},
         {"00_ogretmen2",
          [this] {
              // The only teacher of the list (the class card's teacher left).
@@ -376,7 +385,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              const QString lesson = g().adersler.value(2);
              const qint64 key = insertRow(
                  conn(), g().sql_ogretmen,
-                 {{"adisoyadi", QStringLiteral("Şükrü Öztürk")}, {"cins", QStringLiteral("BAY")}, {"brans", lesson}, {"nbrans", 3},
+                 {{"adisoyadi", QStringLiteral("Şükrü Öztürk")}, {"cins", choice}, {"brans", lesson}, {"nbrans", 3},
                   {"brans2", ""}, {"nbrans2", 0}, {"brans3", ""}, {"nbrans3", 0}, {"brans4", ""}, {"nbrans4", 0},
                   {"girsinif", "1111111111111"}, {"ucret1", 0}, {"ucret2", 0}, {"ucret3", 0}, {"darum_a", 1}, {"sezon", 2023}});
              return std::pair{g().sql_ogretmen, key};
@@ -386,7 +395,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              click(&list, QStringLiteral("degistir"));
          },
          {},
-         QStringLiteral("BAY")},
+         QStringLiteral("BAY"), {}, QStringLiteral("KIZ")},
         // A student card whose registration kind and class are no longer offered (the first of
         // the register by name, so the card opens on it).
         {"00_ogrenci_sor1",
@@ -403,7 +412,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("11-Ç KAPANDI")},
                   {"sinifid", 99}, {"seviye", 11}, {"no", "         3"}, {"dogtar", "07/08/2008"}, {"kayittar", "01/09/2023"},
                   {"ograd", QStringLiteral("Abbas")}, {"ogrsoy", QStringLiteral("Öztürk")}, {"adisoyadi", QStringLiteral("Abbas Öztürk")},
-                  {"kayittur", kGone}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},
+                  {"kayittur", choice}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},
                   {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
              return std::pair{G.sql_ogrenci, key};
          },
@@ -411,7 +420,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              students::forms::Form_00_ogrenci_ana ana;
              click(&ana, QStringLiteral("ogrenciDegis"));
          },
-         {QStringLiteral("kayitalan")}},
+         {QStringLiteral("kayitalan")}, {}, {}, students::registrationKinds().value(0)},
         // The parents' popup: the guardian's relation is the father, as the popup writes it.
         {"00_ogrenci_sor2",
          [this] {
@@ -420,7 +429,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  conn(), G.sql_ogrenci,
                  {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
                   {"no", "         4"}, {"ograd", QStringLiteral("Aaron")}, {"ogrsoy", QStringLiteral("Çelik")},
-                  {"adisoyadi", QStringLiteral("Aaron Çelik")}, {"akrayakin", QStringLiteral("BABA")},
+                  {"adisoyadi", QStringLiteral("Aaron Çelik")}, {"akrayakin", choice},
                   {"akraadi", QStringLiteral("Murat Çelik")}, {"babaadi", QStringLiteral("Murat Çelik")},
                   {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
              return std::pair{G.sql_ogrenci, key};
@@ -430,7 +439,34 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              click(&ana, QStringLiteral("veliDegis"));
          },
          {QStringLiteral("kayitalan")},
-         QStringLiteral("Baba")},
+         QStringLiteral("BABA"), QStringLiteral("Baba")},
+        // The student's adviser (a teacher no longer listed) and second and third classes.
+        {"00_ogrenci_sifre",
+         [this] {
+             auto& G = g();
+             insertRow(conn(), G.sql_ogretmen, {{"adisoyadi", QStringLiteral("Zehra Şahin")}, {"darum_a", 1}, {"sezon", 2023}});
+             platform::CursorRegistry::instance().close(students::kTeacherList);
+             const qint64 key = insertRow(
+                 conn(), G.sql_ogrenci,
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
+                  {"no", "         5"}, {"ograd", QStringLiteral("Aaaa")}, {"ogrsoy", QStringLiteral("Ünlü")},
+                  {"adisoyadi", QStringLiteral("Aaaa Ünlü")}, {"danisman", choice}, {"sinif2", QString()},
+                  {"sinif3", choice == kGone ? kGone : QStringLiteral("10-A")},
+                  {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
+             return std::pair{G.sql_ogrenci, key};
+         },
+         [](qint64 key) {
+             students::forms::Form_00_ogrenci_ana ana;
+             for (const char* mode : {"danisman", "pelu"}) {
+                 g().aktifform = QString::fromLatin1(mode);
+                 g().ogr_sql_yer = key;
+                 platform::ui::doForm(QStringLiteral("00_ogrenci_sifre"), nullptr);
+             }
+         },
+         {QStringLiteral("kayitalan")},
+         {},
+         {},
+         QStringLiteral("Zehra Şahin")},
         // A topic-bank exam whose lesson position lies beyond the lesson list.
         {"sss_yenisnv",
          [this] {
@@ -445,7 +481,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                                            {"ak_sinav_", 5}, {"ak_sinif_", 0}, {"darum_a", 1}, {"sezon", 2023},
                                            {"tarih", sinav::examDateText(start)}, {"saat1", start},
                                            {"saat2", start.addSecs(3 * 3600)}, {"dogyan", 3}, {"renk", 1},
-                                           {"darum_b", 40}, {"konuno", int(G.adersler.size()) + 1}});
+                                           {"darum_b", 40}, {"konuno", choice.toInt()}});
              return std::pair{table, key};
          },
          [](qint64) {
@@ -454,12 +490,24 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              click(list.get(), QStringLiteral("duzenle"));
          },
          {},
-         QString::number(47)},
+         QString::number(47), {}, QString::number(5), g().adersler.value(4)},
     };
+    struct Run {
+        const Case* c;
+        QString stored, shown;
+    };
+    std::vector<Run> runs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
+        const QString absent = c.absent.isEmpty() ? kGone : c.absent;
+        runs.push_back({&c, absent, c.shown.isEmpty() ? absent : c.shown});
+        if (!c.present.isEmpty()) runs.push_back({&c, c.present, c.presentShown.isEmpty() ? c.present : c.presentShown});
+    }
+    for (const auto& [cp, stored, shownText] : runs) {
+        const Case& c = *cp;
+        SCOPED_TRACE(std::string(c.form) + " on \"" + stored.toStdString() + '"');
         target = QString::fromUtf8(c.form);
-        shown = c.shown.isEmpty() ? kGone : c.shown;
+        choice = stored;
+        shown = shownText;
         shownAsStored = false;
         const auto [table, key] = c.lay();
         const Row before = row(table, key);
@@ -477,6 +525,8 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
         }
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         messages.clear();
+        // The next run opens its form on its own row.
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE rec_no = :k").arg(table), {{QStringLiteral("k"), key}});
     }
 }
 

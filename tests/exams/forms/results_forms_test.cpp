@@ -480,6 +480,18 @@ TEST_F(ResultsForms, LayoutListAndNameDialog)
     auto* model = static_cast<platform::ui::ResultSetModel*>(list.grid()->model());
     EXPECT_EQ(model->data(model->index(2, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     EXPECT_EQ(model->data(model->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    // "Seçim" is each row's "Seç" button, not the stored 0 or 1; a click on it picks that row.
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(model->index(r, 0).data().toString(), QStringLiteral("Seç"));
+    {
+        Form_ss_txtdosya pick;
+        pick.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pick));
+        QTableView* grid = pick.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        EXPECT_EQ(pick.result(), QDialog::Accepted);
+        EXPECT_EQ(sinav::layoutInUse(), 1);
+        sinav::pickLayout(2);
+    }
     messages.clear();
     list.sil(2);
     EXPECT_TRUE(messages.contains(u8("Kullanımda olan optik form silinemez..")));
