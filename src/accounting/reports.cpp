@@ -278,38 +278,45 @@ void prepareAccountRows(ResultSet& cur)
     const std::vector<int> rows = liveRows(cur);
     const size_t n = rows.size();
     if (n == 0) return;
-    // Every column read once, before any is written.
-    const ResultSet::TextRun dates = tarih >= 0 ? cur.textRun(tarih, rows) : ResultSet::TextRun{};
-    const ResultSet::TextRun kinds = islem >= 0 ? cur.textRun(islem, rows) : ResultSet::TextRun{};
-    std::vector<std::uint8_t> silNull;
-    const std::vector<std::int64_t> sil = silindi >= 0 ? cur.numbers(silindi, rows, &silNull) : std::vector<std::int64_t>(n),
-                                    debt = miktar >= 0 ? cur.numbers(miktar, rows) : std::vector<std::int64_t>(n),
-                                    paid = tahsil >= 0 ? cur.numbers(tahsil, rows) : std::vector<std::int64_t>(n);
-    if (rez1 >= 0 || rez2 >= 0) {
-        // The keys of each distinct date made once; the rows refer to them.
-        QHash<QStringView, int> known;
-        std::vector<QString> d1, d2;
-        std::vector<QStringView> k1(rez1 >= 0 ? n : 0), k2(rez2 >= 0 ? n : 0);
-        for (size_t i = 0; i < n; ++i) {
-            const QStringView t = tarih >= 0 ? dates[i] : QStringView();
-            auto f = known.constFind(t);
-            if (f == known.constEnd()) {
-                d1.push_back(t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2)));
-                d2.push_back(t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2)));
-                f = known.insert(t, int(d1.size()) - 1);
+    // The keys of each distinct date made once; the rows refer to them.
+    TextIds known;
+    std::vector<QString> d1, d2;
+    std::vector<QStringView> k1, k2;
+    std::vector<int> drop;
+    for (std::size_t at = 0; at < n; at += kBlock) {
+        const std::span<const int> block = std::span<const int>(rows).subspan(at, std::min(kBlock, n - at));
+        const size_t b = block.size();
+        // Every column of the block read once, before any is written.
+        const ResultSet::TextRun dates = tarih >= 0 ? cur.textRun(tarih, block) : ResultSet::TextRun{};
+        const ResultSet::TextRun kinds = islem >= 0 ? cur.textRun(islem, block) : ResultSet::TextRun{};
+        std::vector<std::uint8_t> silNull;
+        const std::vector<std::int64_t> sil = silindi >= 0 ? cur.numbers(silindi, block, &silNull) : std::vector<std::int64_t>(b),
+                                        debt = miktar >= 0 ? cur.numbers(miktar, block) : std::vector<std::int64_t>(b),
+                                        paid = tahsil >= 0 ? cur.numbers(tahsil, block) : std::vector<std::int64_t>(b);
+        if (rez1 >= 0 || rez2 >= 0) {
+            k1.resize(rez1 >= 0 ? b : 0);
+            k2.resize(rez2 >= 0 ? b : 0);
+            for (size_t i = 0; i < b; ++i) {
+                const QStringView t = tarih >= 0 ? dates[i] : QStringView();
+                const auto f = size_t(known.of(t));
+                if (f == d1.size()) {
+                    d1.push_back(t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2)));
+                    d2.push_back(t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2)));
+                }
+                if (rez1 >= 0) k1[i] = d1[f];
+                if (rez2 >= 0) k2[i] = d2[f];
             }
-            if (rez1 >= 0) k1[i] = d1[size_t(*f)];
-            if (rez2 >= 0) k2[i] = d2[size_t(*f)];
+            if (rez1 >= 0) cur.setTexts(rez1, block, std::span<const QStringView>(k1));
+            if (rez2 >= 0) cur.setTexts(rez2, block, std::span<const QStringView>(k2));
         }
-        if (rez1 >= 0) cur.setTexts(rez1, rows, std::span<const QStringView>(k1));
-        if (rez2 >= 0) cur.setTexts(rez2, rows, std::span<const QStringView>(k2));
+        for (size_t i = 0; i < b; ++i) {
+            const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
+            const bool counts = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
+            const bool removed = silindi >= 0 && !silNull[i] && sil[i] == Decimal::fromInt(1).raw();
+            if (!counts || removed || (debt[i] == 0 && paid[i] == 0)) drop.push_back(block[i]);
+        }
     }
-    for (size_t i = 0; i < n; ++i) {
-        const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
-        const bool known = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
-        const bool removed = silindi >= 0 && !silNull[i] && sil[i] == Decimal::fromInt(1).raw();
-        if (!known || removed || (debt[i] == 0 && paid[i] == 0)) cur.removeRow(rows[i]);
-    }
+    for (int r : drop) cur.removeRow(r);
 }
 
 void prepareStudents(ResultSet& ogr0)
