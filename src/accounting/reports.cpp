@@ -168,6 +168,37 @@ void copyBlock(ResultSet& to, int col, std::span<const int> rows, const ResultSe
     if (!nullRows.empty()) to.setNulls(col, nullRows);
 }
 
+// copyColumn for a column whose copied cells are all null, or all one number (the
+// institution, the season), into every row of `to`, `rows` being all of them: written in
+// one pass from the first row to the last. False, with nothing written, for any other column.
+bool copyUniform(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                 std::span<const int> fromRows)
+{
+    const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
+    const auto numeric = [](ColumnType t) { return t == ColumnType::Numeric || t == ColumnType::Integer; };
+    const ColumnType tt = to.column(col).type, ft = from.column(fromCol).type;
+    const bool texts = texty(tt) && texty(ft);
+    if (fromRows.empty() || size_t(to.rowCount()) != rows.size() || !(texts || (numeric(tt) && numeric(ft)))) return false;
+    bool null = false;
+    std::int64_t value = 0;
+    for (std::size_t at = 0; at < fromRows.size(); at += kBlock) {
+        const std::span<const int> block = fromRows.subspan(at, std::min(kBlock, fromRows.size() - at));
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = texts ? std::vector<std::int64_t>() : from.numbers(fromCol, block, &nulls);
+        if (texts) nulls = from.nulls(fromCol, block);
+        if (at == 0) {
+            null = nulls[0] != 0;
+            if (texts && !null) return false;
+            value = null ? 0 : raw[0];
+        }
+        for (size_t i = 0; i < block.size(); ++i)
+            if ((nulls[i] != 0) != null || (!null && raw[i] != value)) return false;
+    }
+    if (null) to.setNulls(col, rows);
+    else to.setNumbers(col, rows, value);
+    return true;
+}
+
 // Column `fromCol` of `fromRows` into column `col` of `rows`: what setValue with each
 // source value stores, text and number columns through the bulk calls.
 void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
@@ -430,11 +461,15 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
             }
         for (int c = 0; c < cur.columnCount(); ++c) {
             const int t = muh0.columnIndex(cur.column(c).name);
-            if (t >= 0) copyColumn(muh0, t, to, cur, c, from);
+            if (t >= 0 && !copyUniform(muh0, t, all, cur, c, from)) copyColumn(muh0, t, to, cur, c, from);
         }
     }
+    // A column no student has filled leaves the rows' cells blank (empty) as they are.
+    std::vector<int> everyStudent(size_t(ogr0.rowCount()));
+    std::iota(everyStudent.begin(), everyStudent.end(), 0);
     auto studentText = [&](int mCol, int sCol) {
-        if (mCol >= 0 && sCol >= 0) muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
+        if (mCol < 0 || sCol < 0 || ogr0.textRun(sCol, everyStudent).chars.size() == 0) return;
+        muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
     };
     studentText(M.adisoyadi, S.adisoyadi);
     studentText(M.sinif, floorAsClass ? S.yurtkat : S.sinif);
