@@ -905,19 +905,52 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
         if (listKind == 2) cols << ColumnDef::date(QStringLiteral("dtarih"));
         sil2.setColumns(cols);
         const int kalan = sil2.columnIndex(u"kalan");
-        for (int r = 0; r < muh0.rowCount(); ++r) {
-            if (muh0.isRemoved(r) || !meets(r)) continue;
-            const int o = sil2.appendRow();
-            for (int c = 0; c < muh0.columnCount(); ++c) sil2.setValue(o, first + c, muh0.value(r, c));
-            if (listKind == 3) setMoney(sil2, o, kalan, kurus(amount(muh0, r, M.miktar)) - amount(muh0, r, M.odenen2));
+        // The rows that meet the choice, their cells copied a column at a time.
+        std::vector<int> from;
+        for (int r = 0; r < muh0.rowCount(); ++r)
+            if (!muh0.isRemoved(r) && meets(r)) from.push_back(r);
+        if (!from.empty()) {
+            std::vector<int> rows(from.size());
+            std::iota(rows.begin(), rows.end(), 0);
+            sil2.reserve(int(from.size()));
+            sil2.appendRows(int(from.size()));
+            for (int c = 0; c < muh0.columnCount(); ++c) copyColumn(sil2, first + c, rows, muh0, c, from);
+            if (listKind == 3) {
+                auto column = [&](int col) { return col >= 0 ? muh0.numbers(col, from) : std::vector<std::int64_t>(from.size(), 0); };
+                const std::vector<std::int64_t> debt = column(M.miktar), paid2 = column(M.odenen2);
+                std::vector<std::int64_t> left(from.size());
+                for (size_t i = 0; i < from.size(); ++i) left[i] = centsRaw(debt[i]) - paid2[i];
+                sil2.setNumbers(kalan, rows, std::span<const std::int64_t>(left));
+            }
         }
     }
-    // grup_bul
+    // grup_bul: the titles of the few groups made once, written a block of rows at a time.
     const int sk = sil2.columnIndex(u"kayit_grup"), su = sil2.columnIndex(u"ucret_grup"),
               sg = sil2.columnIndex(u"kes_sil_ad"), sf = sil2.columnIndex(u"ucret_id");
-    for (int r = 0; r < sil2.rowCount(); ++r) {
-        sil2.setValue(r, sk, registrationTitle(int(keyAt(sil2, r, sg))));
-        sil2.setValue(r, su, feeGroupTitle(cellText(sil2, r, sf).trimmed().toInt(), ucretgrup));
+    std::map<int, QString> kayitTitles, ucretTitles;
+    auto title = [](std::map<int, QString>& made, int key, auto&& make) -> const QString& {
+        auto it = made.find(key);
+        if (it == made.end()) it = made.emplace(key, make(key)).first;
+        return it->second;
+    };
+    std::vector<int> everyRow(size_t(sil2.rowCount()));
+    std::iota(everyRow.begin(), everyRow.end(), 0);
+    std::vector<QStringView> kayit, ucret;
+    for (std::size_t at = 0; at < everyRow.size(); at += kBlock) {
+        const std::span<const int> rows = std::span<const int>(everyRow).subspan(at, std::min(kBlock, everyRow.size() - at));
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> grps = sg >= 0 ? sil2.numbers(sg, rows, &nulls) : std::vector<std::int64_t>();
+        const ResultSet::TextRun fees = sf >= 0 ? sil2.textRun(sf, rows) : ResultSet::TextRun{};
+        kayit.resize(rows.size());
+        ucret.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int grp = sg >= 0 && !nulls[i] ? int(wholeKey(grps[i])) : 0;
+            kayit[i] = title(kayitTitles, grp, [](int g) { return registrationTitle(g); });
+            const int fee = sf >= 0 ? fees[i].trimmed().toInt() : 0;
+            ucret[i] = title(ucretTitles, fee, [&](int f) { return feeGroupTitle(f, ucretgrup); });
+        }
+        sil2.setTexts(sk, rows, std::span<const QStringView>(kayit));
+        sil2.setTexts(su, rows, std::span<const QStringView>(ucret));
     }
     sil2.goFirst();
     return titles;
