@@ -1,13 +1,13 @@
-// The account report muh_rapor1 over 5,000 students, each with a down payment, 12
-// instalments and 10 payments (115,000 rows; every fourth student's instalments and payments
-// in a second fee group), on the embedded database: reading the season's rows and the
-// students, the oldest-first allocation into muh0 and the general table, against the same work
-// the plain way through SQLite's C API: one query a table into plain rows, the filter, one
-// sort by date and rec_no, the join by record number, the allocation a pool a student and fee
-// group, the general table's sums. Both sides give the general table whole and muh0's rows in
-// order (record, student, what was covered and what is overdue), compared after every round,
-// so that neither can leave work out. Runs alternate; ends with "RATIO accounts <ours /
-// plain>" and the peak memory of each side.
+// The account report muh_rapor1 over 5,000 students (or as many as the first argument says),
+// each with a down payment, 12 instalments and 10 payments (115,000 rows; every fourth
+// student's instalments and payments in a second fee group), on the embedded database:
+// reading the season's rows and the students, the oldest-first allocation into muh0 and the
+// general table, against the same work the plain way through SQLite's C API: one query a
+// table into plain rows, the filter, one sort by date and rec_no, the join by record number,
+// the allocation a pool a student and fee group, the general table's sums. Both sides give
+// the general table whole and muh0's rows in order (record, student, what was covered and what
+// is overdue), compared after every round, so that neither can leave work out. Runs
+// alternate; ends with "RATIO accounts <ours / plain>" and the peak memory of each side.
 
 #include "accounting/reports.h"
 #include "core/globals.h"
@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kStudents = 5000;
+int studentCount = 5000;  // the first argument sets another number
 using platform::Decimal;
 
 struct Db {
@@ -53,7 +53,7 @@ struct Db {
                                  "VALUES (?, ?, ?, 0, 1, 2023, '05321112233', 'Cad. 1')"));
         m.prepare(QStringLiteral("INSERT INTO wwmuhasebe (rec_ogr, tarih, islem, miktar, tahsil, ucret_id, darum_a, sezon) "
                                  "VALUES (?, ?, ?, ?, ?, ?, 1, 2023)"));
-        for (int i = 1; i <= kStudents; ++i) {
+        for (int i = 1; i <= studentCount; ++i) {
             s.addBindValue(QStringLiteral("ÖĞRENCİ %1").arg(i));
             s.addBindValue(QString::number(i));
             s.addBindValue(QStringLiteral("10-%1").arg(QChar(u'A' + i % 5)));
@@ -212,18 +212,18 @@ bench::Run plain()
         int grp;
         std::string name;
     };
-    std::vector<Student> students;
+    std::vector<Student> roll;
     {
         sqlite3_stmt* st = c.prepare("SELECT rec_no, kes_sil_ad, darum_a, adisoyadi FROM wwogrenciler "
                                      "WHERE darum_a = 1 AND kes_sil_ad <> 6 AND kes_sil_ad <> 8 ORDER BY rec_no");
         while (sqlite3_step(st) == SQLITE_ROW)
-            students.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 2) < 0 ? 8 : sqlite3_column_int(st, 1),
+            roll.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 2) < 0 ? 8 : sqlite3_column_int(st, 1),
                                 std::string(columnText(st, 3))});
         sqlite3_finalize(st);
     }
     std::unordered_map<qint64, int> studentOf;
-    studentOf.reserve(students.size());
-    for (size_t i = 0; i < students.size(); ++i) studentOf[students[i].rec] = int(i);
+    studentOf.reserve(roll.size());
+    for (size_t i = 0; i < roll.size(); ++i) studentOf[roll[i].rec] = int(i);
 
     struct Row {
         qint64 rec;
@@ -261,7 +261,7 @@ bench::Run plain()
         Decimal left;
         bool paid = false, open = true;
     };
-    std::vector<Pool> pools(students.size() * groups);
+    std::vector<Pool> pools(roll.size() * groups);
     for (const Row& r : rows) {
         Pool& p = pools[size_t(r.student) * groups + size_t(r.fee)];
         p.left += r.tahsil;
@@ -278,7 +278,7 @@ bench::Run plain()
         Decimal toplam, odenen, geciken;
         void add(int student, const Row& r, Decimal late)
         {
-            if (seen.empty()) seen.resize(kStudents + 1, 0);
+            if (seen.empty()) seen.resize(size_t(studentCount) + 1, 0);
             if (!seen[size_t(student)]) {
                 seen[size_t(student)] = 1;
                 ++students;
@@ -310,7 +310,7 @@ bench::Run plain()
             const Decimal left = (r.miktar - paid2).rounded(0);
             if (left > Decimal() && r.day != 0 && r.day < today) late = left;
         }
-        const Student& s = students[size_t(r.student)];
+        const Student& s = roll[size_t(r.student)];
         muh0[i] = {r.rec, s.rec, s.name, paid2, late};
         total.add(r.student, r, late);
         byGroup[s.grp].add(r.student, r, late);
@@ -333,8 +333,9 @@ bench::Run plain()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1) studentCount = std::max(1, std::atoi(argv[1]));
     db();
     core::resetGlobals();  // the titles both outputs name
-    bench::compare("accounts", 3, ours, plain, std::to_string(kStudents) + " students, " + std::to_string(kStudents * 23) + " rows");
+    bench::compare("accounts", 3, ours, plain, std::to_string(studentCount) + " students, " + std::to_string(studentCount * 23) + " rows");
     return bench::exitCode();
 }

@@ -168,6 +168,37 @@ void copyBlock(ResultSet& to, int col, std::span<const int> rows, const ResultSe
     if (!nullRows.empty()) to.setNulls(col, nullRows);
 }
 
+// copyColumn for a column whose copied cells are all null, or all one number (the
+// institution, the season), into every row of `to`, `rows` being all of them: written in
+// one pass from the first row to the last. False, with nothing written, for any other column.
+bool copyUniform(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
+                 std::span<const int> fromRows)
+{
+    const auto texty = [](ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; };
+    const auto numeric = [](ColumnType t) { return t == ColumnType::Numeric || t == ColumnType::Integer; };
+    const ColumnType tt = to.column(col).type, ft = from.column(fromCol).type;
+    const bool texts = texty(tt) && texty(ft);
+    if (fromRows.empty() || size_t(to.rowCount()) != rows.size() || !(texts || (numeric(tt) && numeric(ft)))) return false;
+    bool null = false;
+    std::int64_t value = 0;
+    for (std::size_t at = 0; at < fromRows.size(); at += kBlock) {
+        const std::span<const int> block = fromRows.subspan(at, std::min(kBlock, fromRows.size() - at));
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = texts ? std::vector<std::int64_t>() : from.numbers(fromCol, block, &nulls);
+        if (texts) nulls = from.nulls(fromCol, block);
+        if (at == 0) {
+            null = nulls[0] != 0;
+            if (texts && !null) return false;
+            value = null ? 0 : raw[0];
+        }
+        for (size_t i = 0; i < block.size(); ++i)
+            if ((nulls[i] != 0) != null || (!null && raw[i] != value)) return false;
+    }
+    if (null) to.setNulls(col, rows);
+    else to.setNumbers(col, rows, value);
+    return true;
+}
+
 // Column `fromCol` of `fromRows` into column `col` of `rows`: what setValue with each
 // source value stores, text and number columns through the bulk calls.
 void copyColumn(ResultSet& to, int col, std::span<const int> rows, const ResultSet& from, int fromCol,
@@ -278,38 +309,45 @@ void prepareAccountRows(ResultSet& cur)
     const std::vector<int> rows = liveRows(cur);
     const size_t n = rows.size();
     if (n == 0) return;
-    // Every column read once, before any is written.
-    const ResultSet::TextRun dates = tarih >= 0 ? cur.textRun(tarih, rows) : ResultSet::TextRun{};
-    const ResultSet::TextRun kinds = islem >= 0 ? cur.textRun(islem, rows) : ResultSet::TextRun{};
-    std::vector<std::uint8_t> silNull;
-    const std::vector<std::int64_t> sil = silindi >= 0 ? cur.numbers(silindi, rows, &silNull) : std::vector<std::int64_t>(n),
-                                    debt = miktar >= 0 ? cur.numbers(miktar, rows) : std::vector<std::int64_t>(n),
-                                    paid = tahsil >= 0 ? cur.numbers(tahsil, rows) : std::vector<std::int64_t>(n);
-    if (rez1 >= 0 || rez2 >= 0) {
-        // The keys of each distinct date made once; the rows refer to them.
-        QHash<QStringView, int> known;
-        std::vector<QString> d1, d2;
-        std::vector<QStringView> k1(rez1 >= 0 ? n : 0), k2(rez2 >= 0 ? n : 0);
-        for (size_t i = 0; i < n; ++i) {
-            const QStringView t = tarih >= 0 ? dates[i] : QStringView();
-            auto f = known.constFind(t);
-            if (f == known.constEnd()) {
-                d1.push_back(t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2)));
-                d2.push_back(t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2)));
-                f = known.insert(t, int(d1.size()) - 1);
+    // The keys of each distinct date made once; the rows refer to them.
+    TextIds known;
+    std::vector<QString> d1, d2;
+    std::vector<QStringView> k1, k2;
+    std::vector<int> drop;
+    for (std::size_t at = 0; at < n; at += kBlock) {
+        const std::span<const int> block = std::span<const int>(rows).subspan(at, std::min(kBlock, n - at));
+        const size_t b = block.size();
+        // Every column of the block read once, before any is written.
+        const ResultSet::TextRun dates = tarih >= 0 ? cur.textRun(tarih, block) : ResultSet::TextRun{};
+        const ResultSet::TextRun kinds = islem >= 0 ? cur.textRun(islem, block) : ResultSet::TextRun{};
+        std::vector<std::uint8_t> silNull;
+        const std::vector<std::int64_t> sil = silindi >= 0 ? cur.numbers(silindi, block, &silNull) : std::vector<std::int64_t>(b),
+                                        debt = miktar >= 0 ? cur.numbers(miktar, block) : std::vector<std::int64_t>(b),
+                                        paid = tahsil >= 0 ? cur.numbers(tahsil, block) : std::vector<std::int64_t>(b);
+        if (rez1 >= 0 || rez2 >= 0) {
+            k1.resize(rez1 >= 0 ? b : 0);
+            k2.resize(rez2 >= 0 ? b : 0);
+            for (size_t i = 0; i < b; ++i) {
+                const QStringView t = tarih >= 0 ? dates[i] : QStringView();
+                const auto f = size_t(known.of(t));
+                if (f == d1.size()) {
+                    d1.push_back(t.mid(6, 4).toString().append(t.mid(3, 2)).append(t.mid(0, 2)));
+                    d2.push_back(t.mid(6, 4).toString().append(u" - ").append(t.mid(3, 2)));
+                }
+                if (rez1 >= 0) k1[i] = d1[f];
+                if (rez2 >= 0) k2[i] = d2[f];
             }
-            if (rez1 >= 0) k1[i] = d1[size_t(*f)];
-            if (rez2 >= 0) k2[i] = d2[size_t(*f)];
+            if (rez1 >= 0) cur.setTexts(rez1, block, std::span<const QStringView>(k1));
+            if (rez2 >= 0) cur.setTexts(rez2, block, std::span<const QStringView>(k2));
         }
-        if (rez1 >= 0) cur.setTexts(rez1, rows, std::span<const QStringView>(k1));
-        if (rez2 >= 0) cur.setTexts(rez2, rows, std::span<const QStringView>(k2));
+        for (size_t i = 0; i < b; ++i) {
+            const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
+            const bool counts = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
+            const bool removed = silindi >= 0 && !silNull[i] && sil[i] == Decimal::fromInt(1).raw();
+            if (!counts || removed || (debt[i] == 0 && paid[i] == 0)) drop.push_back(block[i]);
+        }
     }
-    for (size_t i = 0; i < n; ++i) {
-        const QStringView kind = islem >= 0 ? kinds[i].trimmed() : QStringView();
-        const bool known = kind == u"ODEME" || kind == u"PESIN" || kind == u"TAXIT" || kind == u"BILGI";
-        const bool removed = silindi >= 0 && !silNull[i] && sil[i] == Decimal::fromInt(1).raw();
-        if (!known || removed || (debt[i] == 0 && paid[i] == 0)) cur.removeRow(rows[i]);
-    }
+    for (int r : drop) cur.removeRow(r);
 }
 
 void prepareStudents(ResultSet& ogr0)
@@ -423,11 +461,15 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
             }
         for (int c = 0; c < cur.columnCount(); ++c) {
             const int t = muh0.columnIndex(cur.column(c).name);
-            if (t >= 0) copyColumn(muh0, t, to, cur, c, from);
+            if (t >= 0 && !copyUniform(muh0, t, all, cur, c, from)) copyColumn(muh0, t, to, cur, c, from);
         }
     }
+    // A column no student has filled leaves the rows' cells blank (empty) as they are.
+    std::vector<int> everyStudent(size_t(ogr0.rowCount()));
+    std::iota(everyStudent.begin(), everyStudent.end(), 0);
     auto studentText = [&](int mCol, int sCol) {
-        if (mCol >= 0 && sCol >= 0) muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
+        if (mCol < 0 || sCol < 0 || ogr0.textRun(sCol, everyStudent).chars.size() == 0) return;
+        muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
     };
     studentText(M.adisoyadi, S.adisoyadi);
     studentText(M.sinif, floorAsClass ? S.yurtkat : S.sinif);
@@ -863,19 +905,52 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
         if (listKind == 2) cols << ColumnDef::date(QStringLiteral("dtarih"));
         sil2.setColumns(cols);
         const int kalan = sil2.columnIndex(u"kalan");
-        for (int r = 0; r < muh0.rowCount(); ++r) {
-            if (muh0.isRemoved(r) || !meets(r)) continue;
-            const int o = sil2.appendRow();
-            for (int c = 0; c < muh0.columnCount(); ++c) sil2.setValue(o, first + c, muh0.value(r, c));
-            if (listKind == 3) setMoney(sil2, o, kalan, kurus(amount(muh0, r, M.miktar)) - amount(muh0, r, M.odenen2));
+        // The rows that meet the choice, their cells copied a column at a time.
+        std::vector<int> from;
+        for (int r = 0; r < muh0.rowCount(); ++r)
+            if (!muh0.isRemoved(r) && meets(r)) from.push_back(r);
+        if (!from.empty()) {
+            std::vector<int> rows(from.size());
+            std::iota(rows.begin(), rows.end(), 0);
+            sil2.reserve(int(from.size()));
+            sil2.appendRows(int(from.size()));
+            for (int c = 0; c < muh0.columnCount(); ++c) copyColumn(sil2, first + c, rows, muh0, c, from);
+            if (listKind == 3) {
+                auto column = [&](int col) { return col >= 0 ? muh0.numbers(col, from) : std::vector<std::int64_t>(from.size(), 0); };
+                const std::vector<std::int64_t> debt = column(M.miktar), paid2 = column(M.odenen2);
+                std::vector<std::int64_t> left(from.size());
+                for (size_t i = 0; i < from.size(); ++i) left[i] = centsRaw(debt[i]) - paid2[i];
+                sil2.setNumbers(kalan, rows, std::span<const std::int64_t>(left));
+            }
         }
     }
-    // grup_bul
+    // grup_bul: the titles of the few groups made once, written a block of rows at a time.
     const int sk = sil2.columnIndex(u"kayit_grup"), su = sil2.columnIndex(u"ucret_grup"),
               sg = sil2.columnIndex(u"kes_sil_ad"), sf = sil2.columnIndex(u"ucret_id");
-    for (int r = 0; r < sil2.rowCount(); ++r) {
-        sil2.setValue(r, sk, registrationTitle(int(keyAt(sil2, r, sg))));
-        sil2.setValue(r, su, feeGroupTitle(cellText(sil2, r, sf).trimmed().toInt(), ucretgrup));
+    std::map<int, QString> kayitTitles, ucretTitles;
+    auto title = [](std::map<int, QString>& made, int key, auto&& make) -> const QString& {
+        auto it = made.find(key);
+        if (it == made.end()) it = made.emplace(key, make(key)).first;
+        return it->second;
+    };
+    std::vector<int> everyRow(size_t(sil2.rowCount()));
+    std::iota(everyRow.begin(), everyRow.end(), 0);
+    std::vector<QStringView> kayit, ucret;
+    for (std::size_t at = 0; at < everyRow.size(); at += kBlock) {
+        const std::span<const int> rows = std::span<const int>(everyRow).subspan(at, std::min(kBlock, everyRow.size() - at));
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> grps = sg >= 0 ? sil2.numbers(sg, rows, &nulls) : std::vector<std::int64_t>();
+        const ResultSet::TextRun fees = sf >= 0 ? sil2.textRun(sf, rows) : ResultSet::TextRun{};
+        kayit.resize(rows.size());
+        ucret.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int grp = sg >= 0 && !nulls[i] ? int(wholeKey(grps[i])) : 0;
+            kayit[i] = title(kayitTitles, grp, [](int g) { return registrationTitle(g); });
+            const int fee = sf >= 0 ? fees[i].trimmed().toInt() : 0;
+            ucret[i] = title(ucretTitles, fee, [&](int f) { return feeGroupTitle(f, ucretgrup); });
+        }
+        sil2.setTexts(sk, rows, std::span<const QStringView>(kayit));
+        sil2.setTexts(su, rows, std::span<const QStringView>(ucret));
     }
     sil2.goFirst();
     return titles;
