@@ -1,7 +1,8 @@
 // The student register on 100,000 students with all their columns: opening the list into
 // cur_ogrenci (orders and class counts included) followed by a type-ahead and two searches,
-// against reading the same rows with a bare query into plain structs and ordering them by
-// name under the Turkish collation the plain way (a sort key a row).
+// against the same work the plain way through SQLite's own interface: the rows into plain
+// structs, ordered by name under the Turkish collation (a sort key a row), the type-ahead and
+// the searches as scans.
 // Ends with "RATIO register <ours / bare>" and "RATIO register_memory <bytes of the set over
 // one UTF-8 buffer of its texts>", beside the timings of the steps a user waits for (open,
 // close, order switch, type-ahead keystroke, search press) and the peak memory.
@@ -19,9 +20,9 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <string>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,7 @@ double heapBytes()
 
 struct RegisterRun {
     int rows = 0;  // the students shown
+    std::string found;  // the name the name search found, folded
     double seconds = 0;                          // open, type-ahead and the two searches
     double openMs = 0, closeMs = 0;
     double firstKeyMs = 0, nextKeyMs = 0;        // first keystroke, slowest of the others
@@ -155,8 +157,10 @@ RegisterRun registerRun()
     for (int press = 0; press < 2; ++press)
         for (const auto& [field, text] : searches) {
             const auto s0 = Clock::now();
-            students::searchNext(rs, field, text);
+            const bool hit = students::searchNext(rs, field, text) == students::SearchResult::Found;
             const double ms = msSince(s0);
+            if (hit && press == 0 && field == students::SearchField::AdiSoyadi)
+                out.found = platform::trUpper(rs.text(rs.current(), rs.columnIndex(u"adisoyadi")).trimmed()).toStdString();
             if (press == 0) out.firstSearchMs = std::max(out.firstSearchMs, ms);
             else out.nextSearchMs = std::max(out.nextSearchMs, ms);
         }
@@ -189,60 +193,103 @@ RegisterRun registerRun()
 
 double registerSeconds() { return registerRun().seconds; }
 
-// The same rows read with a bare query into plain structs, texts and numbers by column, and
-// put in name order under the Turkish collation with a sort key a row.
+// The same work the plain way through SQLite's own interface: the rows read into plain
+// structs (texts as UTF-8, numbers by column), put in name order under the Turkish
+// collation with a sort key a row, the type-ahead as a scan for the folded prefix in that
+// order, and the two searches as scans of folded copies of the searched columns made once.
 struct PlainStudent {
-    std::vector<QString> texts;
+    std::vector<std::string> texts;
     std::vector<qint64> numbers;
 };
 
 double bareHeapBytes = 0;
-int bareRows = 0;
+std::string bareOutput;
 
 double bareSeconds()
 {
-    auto c = open();
+    bench::Sqlite c(db().file);
     const double heap0 = heapBytes();
     const auto t0 = Clock::now();
-    QSqlQuery q(c->database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM wwogrenciler WHERE darum_a = ? AND kes_sil_ad = 0 AND sezon = ?"));
-    q.bindValue(0, 1);
-    q.bindValue(1, 2023);
-    q.exec();
-    const QSqlRecord rec = q.record();
+    sqlite3_stmt* q = c.prepare("SELECT * FROM wwogrenciler WHERE darum_a = ? AND kes_sil_ad = 0 AND sezon = ?");
+    sqlite3_bind_int(q, 1, 1);
+    sqlite3_bind_int(q, 2, 2023);
+    const int n = sqlite3_column_count(q);
     std::vector<bool> isText;
-    int nameText = -1;
-    for (int i = 0; i < rec.count(); ++i) {
-        const auto* col = students().column(rec.fieldName(i));
+    int name = -1;
+    std::vector<int> phones;
+    for (int i = 0; i < n; ++i) {
+        const QString field = QString::fromUtf8(sqlite3_column_name(q, i));
+        const auto* col = students().column(field);
         const bool text = col && col->type == platform::schema::SqlType::Varchar;
-        if (text && rec.fieldName(i).compare(u"adisoyadi", Qt::CaseInsensitive) == 0)
-            nameText = int(std::count(isText.begin(), isText.end(), true));
+        const int at = int(std::count(isText.begin(), isText.end(), true));
+        if (text && field == u"adisoyadi") name = at;
+        if (text && (field == u"ogrtel1" || field == u"ogrtel2" || field == u"akratel1" || field == u"akratel2")) phones.push_back(at);
         isText.push_back(text);
     }
     std::vector<PlainStudent> rows;
     rows.reserve(kStudents);
-    while (q.next()) {
+    while (sqlite3_step(q) == SQLITE_ROW) {
         PlainStudent s;
         s.texts.reserve(isText.size());
         s.numbers.reserve(isText.size());
-        for (int i = 0; i < int(isText.size()); ++i) {
-            if (isText[size_t(i)]) s.texts.push_back(q.value(i).toString());
-            else s.numbers.push_back(q.value(i).toLongLong());
+        for (int i = 0; i < n; ++i) {
+            if (isText[size_t(i)]) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
+                s.texts.emplace_back(t ? t : "", t ? size_t(sqlite3_column_bytes(q, i)) : 0);
+            } else {
+                s.numbers.push_back(sqlite3_column_int64(q, i));
+            }
         }
         rows.push_back(std::move(s));
     }
+    sqlite3_finalize(q);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(rows.size());
-    for (const PlainStudent& s : rows) keys.push_back(platform::turkishCollator().sortKey(s.texts[size_t(nameText)]));
+    for (const PlainStudent& s : rows) keys.push_back(platform::turkishCollator().sortKey(QString::fromStdString(s.texts[size_t(name)])));
     std::vector<int> byName(rows.size());
     for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
     std::stable_sort(byName.begin(), byName.end(),
                      [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    benchmark::DoNotOptimize(byName.data());
+    // Folded (Turkish capitals, trimmed) copies of the name and of the phones joined by "x".
+    auto fold = [](const std::string& t) { return platform::trUpper(QString::fromStdString(t).trimmed()).toStdString(); };
+    std::vector<std::string> names(rows.size()), phoneTexts(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        names[r] = fold(rows[r].texts[size_t(name)]);
+        for (size_t k = 0; k < phones.size(); ++k) phoneTexts[r] += (k ? "x" : "") + fold(rows[r].texts[size_t(phones[k])]);
+    }
+    // The type-ahead: the first row in name order whose name begins with the text typed.
+    int current = byName.empty() ? -1 : 0;
+    std::string typed;
+    for (const char* key : {"Ş", "U", "L", "X"}) {
+        typed += key;
+        auto it = std::find_if(byName.begin(), byName.end(), [&](int r) { return names[size_t(r)].starts_with(typed); });
+        if (it == byName.end()) {
+            typed.clear();
+            current = byName.empty() ? -1 : 0;
+        } else {
+            current = int(it - byName.begin());
+        }
+    }
+    // The searches, each pressed twice: from the row after the current one, wrapping.
+    std::string found;
+    auto search = [&](const std::vector<std::string>& texts, const std::string& what) {
+        const int count = int(byName.size());
+        for (int step = 1; step <= count; ++step) {
+            const int at = (current + step) % count;
+            if (texts[size_t(byName[size_t(at)])].find(what) != std::string::npos) {
+                current = at;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int press = 0; press < 2; ++press) {
+        if (search(names, std::to_string(kStudents - 1)) && press == 0) found = names[size_t(byName[size_t(current)])];
+        search(phoneTexts, platform::trUpper(QStringLiteral("yok yok")).toStdString());
+    }
     const auto t1 = Clock::now();
     bareHeapBytes = std::max(bareHeapBytes, heapBytes() - heap0);
-    bareRows = int(rows.size());
+    bareOutput = std::to_string(rows.size()) + " students, found " + found;
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -265,7 +312,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     db();
     RegisterRun worst;
-    // Both sides give the number of students they show.
+    // Both sides give the number of students they show and the name the name search finds.
     bench::compare(
         "register", 3,
         [&] {
@@ -281,11 +328,11 @@ int main(int argc, char** argv)
             worst.setBytes = std::max(worst.setBytes, r.setBytes);
             worst.setBytesUsed = std::max(worst.setBytesUsed, r.setBytesUsed);
             worst.textBytes = r.textBytes;
-            return bench::Run{r.seconds, std::to_string(r.rows)};
+            return bench::Run{r.seconds, std::to_string(r.rows) + " students, found " + r.found};
         },
         [] {
             const double b = bareSeconds();
-            return bench::Run{b, std::to_string(bareRows)};
+            return bench::Run{b, bareOutput};
         });
     constexpr double MiB = 1024.0 * 1024.0;
     struct rusage ru {};

@@ -283,6 +283,17 @@ std::unique_ptr<Db> hubSeed(int students)
     return db;
 }
 
+// KURUM_BENCH_KEEP=folder keeps a copy of the merged table file there, as <name>.ktb: what
+// two builds of the hub wrote, to compare.
+void keepMerged(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KURUM_BENCH_KEEP");
+    if (folder.isEmpty()) return;
+    const QString to = QDir(folder).filePath(name + QStringLiteral(".ktb"));
+    QFile::remove(to);
+    if (!QFile::copy(sinav::mergedTablePath(), to)) std::fprintf(stderr, "could not keep %s\n", qPrintable(to));
+}
+
 double hubMs(Db& d, double* mib)
 {
     baseGlobals();
@@ -301,6 +312,7 @@ double hubMs(Db& d, double* mib)
         if (!sinav::onhazirlik()) std::fprintf(stderr, "preparation failed: %s\n", qPrintable(G.hata));
         ms = msSince(t0);
         cpuSpent = cpuMs() - c0;
+        keepMerged(QStringLiteral("hub_%1").arg(platform::cursor(QStringLiteral("cur_ogrenci")).count()));
         if (std::getenv("SCALE_DETAIL"))
             std::printf("  hub rows %d, result rows %.1f MiB, merged rows %.1f MiB\n",
                         platform::cursor(QStringLiteral("cur_sele1_3")).count(),

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <array>
+#include <span>
 
 using core::g;
 using platform::ColumnDef;
@@ -342,22 +344,58 @@ void prepareLessonReport(LessonReportData& data, ResultSet season, const ResultS
     }
     const int sSinif = season.columnIndex(u"sinif"), sOgr = season.columnIndex(u"ogr_id");
     auto student = std::make_shared<std::vector<int>>(size_t(season.rowCount()), -1);
+    // The rows are read a column at a time: first those with a mark in any hour, ...
+    std::vector<int> pending, marked;
+    for (int r = 0; r < season.rowCount(); ++r)
+        if (!season.isRemoved(r)) pending.push_back(r);
+    for (int h = 1; h <= kHours && !pending.empty(); ++h) {
+        if (sDev[h] < 0) continue;
+        const ResultSet::TextRun run = season.textRun(sDev[h], pending);
+        std::vector<int> still;
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            (!run.nulls[i] && !run[i].trimmed().isEmpty() ? marked : still).push_back(pending[i]);
+        pending = std::move(still);
+    }
+    std::sort(marked.begin(), marked.end());
+    // ... of them those of a student in the register, ...
+    std::vector<int> kept;
+    if (sOgr >= 0) {
+        const std::vector<std::int64_t> ids = season.numbers(sOgr, marked);
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            const auto it = studentOf.constFind(ids[i] / platform::Decimal::kOne);
+            if (it == studentOf.constEnd()) continue;
+            (*student)[size_t(marked[i])] = *it;
+            kept.push_back(marked[i]);
+        }
+    } else if (const auto it = studentOf.constFind(0); it != studentOf.constEnd()) {
+        for (int r : marked) (*student)[size_t(r)] = *it;
+        kept = marked;
+    }
+    // ... and their classes and lessons.
     QSet<QString> classes, lessons;
-    for (int r = 0; r < season.rowCount(); ++r) {
-        if (season.isRemoved(r)) continue;
-        bool marked = false;
-        for (int h = 1; h <= kHours && !marked; ++h)
-            marked = sDev[h] >= 0 && !season.isNull(r, sDev[h]) && !season.text(r, sDev[h]).trimmed().isEmpty();
-        if (!marked) continue;
-        const qint64 id = sOgr >= 0 && !season.isNull(r, sOgr) ? season.number(r, sOgr).wholePart() : 0;
-        const auto it = studentOf.constFind(id);
-        if (it == studentOf.constEnd()) continue;
-        (*student)[size_t(r)] = *it;
-        classes.insert(sSinif >= 0 && !season.isNull(r, sSinif) ? platform::rtrim(season.text(r, sSinif)) : QString());
-        for (int h = 1; h <= kHours; ++h) {
-            if (sDers[h] < 0 || season.isNull(r, sDers[h])) continue;
-            const QString l = season.text(r, sDers[h]).trimmed();
-            if (!l.isEmpty()) lessons.insert(l);
+    auto insert = [](QSet<QString>& set, QString& last, QStringView v) {
+        if (!set.isEmpty() && v == last) return;
+        last = v.toString();
+        set.insert(last);
+    };
+    QString lastClass, lastLesson;
+    if (sSinif >= 0) {
+        const ResultSet::TextRun run = season.textRun(sSinif, kept);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            QStringView v = run.nulls[i] ? QStringView() : run[i];
+            while (!v.isEmpty() && v.back().isSpace()) v.chop(1);
+            insert(classes, lastClass, v);
+        }
+    } else if (!kept.empty()) {
+        classes.insert(QString());
+    }
+    for (int h = 1; h <= kHours; ++h) {
+        if (sDers[h] < 0) continue;
+        const ResultSet::TextRun run = season.textRun(sDers[h], kept);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (run.nulls[i]) continue;
+            const QStringView l = run[i].trimmed();
+            if (!l.isEmpty()) insert(lessons, lastLesson, l);
         }
     }
     season.setFilter([student](const ResultSet&, int row) { return (*student)[size_t(row)] >= 0; });
@@ -418,32 +456,87 @@ ResultSet lessonReportList(const LessonReportData& data, const LessonFilter& f)
         if (f.byName) return a.rank != b.rank ? a.rank < b.rank : a.day < b.day;
         return a.day != b.day ? a.day < b.day : a.rank < b.rank;
     });
-    out.reserve(int(lines.size()));
-    const int oDev = out.columnIndex(u"dev1"), oDers = out.columnIndex(u"ders1"), oMaz = out.columnIndex(u"maz1");
-    int n = 0;
-    for (const Line& l : lines) {
-        const int r = l.row;
-        const int s = (*data.student)[size_t(r)];
-        const int to = out.appendRow();
-        out.setValue(to, 0, ++n);
-        if (l.day) out.setValue(to, 1, QDate::fromJulianDay(l.day));
-        out.setValue(to, 2, data.no[s]);
-        out.setValue(to, 3, data.name[s]);
-        out.setValue(to, 4, data.cls[s]);
-        const QString rowClass = cSinif >= 0 && !rows.isNull(r, cSinif) ? platform::rtrim(rows.text(r, cSinif)) : QString();
-        if (rowClass != data.cls[s]) out.setValue(to, 5, rowClass);
-        int maz[7] = {0, 0, 0, 0, 0, 0, 0};
-        for (int h = 1; h <= kReportHours; ++h) {
-            if (dev[h] < 0 || rows.isNull(r, dev[h])) continue;
-            const QString kind = rows.text(r, dev[h]);
-            if (kind.trimmed().isEmpty()) continue;
-            out.setValue(to, oDev + h - 1, kind);
-            if (ders[h] >= 0 && !rows.isNull(r, ders[h])) out.setValue(to, oDers + h - 1, rows.text(r, ders[h]).left(10));
-            ++maz[kindIndex(kind)];
-        }
-        for (int k = 1; k <= 6; ++k) out.setValue(to, oMaz + k - 1, maz[k]);
-        out.setValue(to, oMaz + 6, qlonglong(cOgr >= 0 ? rows.number(r, cOgr).wholePart() : 0));
+    // The lines are written a column at a time.
+    const auto count = lines.size();
+    out.reserve(int(count));
+    out.appendRows(int(count));
+    std::vector<int> to(count), from(count);
+    std::vector<QString> no(count), name(count), present(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        to[i] = int(i);
+        from[i] = lines[i].row;
+        const int s = (*data.student)[size_t(lines[i].row)];
+        no[i] = data.no[s];
+        name[i] = data.name[s];
+        present[i] = data.cls[s];
     }
+    std::vector<std::int64_t> raw(count);
+    for (std::size_t i = 0; i < count; ++i) raw[i] = std::int64_t(i + 1) * platform::Decimal::kOne;
+    out.setNumbers(0, to, raw);
+    for (std::size_t i = 0; i < count; ++i)
+        if (lines[i].day) out.setValue(int(i), 1, QDate::fromJulianDay(lines[i].day));
+    out.setTexts(2, to, std::span<const QString>(no));
+    out.setTexts(3, to, std::span<const QString>(name));
+    out.setTexts(4, to, std::span<const QString>(present));
+    if (cSinif >= 0) {  // the row's class where it is not the student's present one
+        const ResultSet::TextRun run = rows.textRun(cSinif, from);
+        std::vector<int> at;
+        std::vector<QStringView> other;
+        for (std::size_t i = 0; i < count; ++i) {
+            QStringView v = run.nulls[i] ? QStringView() : run[i];
+            while (!v.isEmpty() && v.back().isSpace()) v.chop(1);
+            if (v != present[i]) {
+                at.push_back(int(i));
+                other.push_back(v);
+            }
+        }
+        out.setTexts(5, at, std::span<const QStringView>(other));
+    }
+    const int oDev = out.columnIndex(u"dev1"), oDers = out.columnIndex(u"ders1"), oMaz = out.columnIndex(u"maz1");
+    std::vector<std::array<std::int64_t, 7>> maz(count);
+    std::vector<std::pair<QString, int>> kinds;  // the kinds met so far and their counts' places
+    auto kindOf = [&kinds](QStringView mark) {
+        for (const auto& [k, i] : kinds)
+            if (k == mark) return i;
+        kinds.emplace_back(mark.toString(), kindIndex(mark.toString()));
+        return kinds.back().second;
+    };
+    for (int h = 1; h <= kReportHours; ++h) {
+        if (dev[h] < 0) continue;
+        const ResultSet::TextRun marks = rows.textRun(dev[h], from);
+        std::vector<int> at;
+        std::vector<QStringView> kind;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (marks.nulls[i] || marks[i].trimmed().isEmpty()) continue;
+            at.push_back(int(i));
+            kind.push_back(marks[i]);
+            ++maz[i][size_t(kindOf(marks[i]))];
+        }
+        out.setTexts(oDev + h - 1, at, std::span<const QStringView>(kind));
+        if (ders[h] < 0 || at.empty()) continue;
+        std::vector<int> marked;
+        for (int i : at) marked.push_back(from[size_t(i)]);
+        const ResultSet::TextRun lesson = rows.textRun(ders[h], marked);
+        std::vector<int> withLesson;
+        std::vector<QStringView> cut;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (lesson.nulls[i]) continue;
+            withLesson.push_back(at[i]);
+            cut.push_back(lesson[i].left(10));
+        }
+        out.setTexts(oDers + h - 1, withLesson, std::span<const QStringView>(cut));
+    }
+    for (int k = 1; k <= 6; ++k) {
+        for (std::size_t i = 0; i < count; ++i) raw[i] = maz[i][size_t(k)] * platform::Decimal::kOne;
+        out.setNumbers(oMaz + k - 1, to, raw);
+    }
+    if (cOgr >= 0) {
+        raw = rows.numbers(cOgr, from);
+        for (std::int64_t& v : raw) v = v / platform::Decimal::kOne * platform::Decimal::kOne;
+    } else {
+        std::fill(raw.begin(), raw.end(), 0);
+    }
+    out.setNumbers(oMaz + 6, to, raw);
     out.goFirst();
     return out;
 }

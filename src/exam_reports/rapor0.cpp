@@ -5,6 +5,8 @@
 #include "core/opf.h"
 #include "exams/model.h"
 #include "exams/question_index.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/table/table_file.h"
 #include "platform/table/table_stream.h"
 
@@ -141,6 +143,33 @@ void buildExams(int type, int level)
     s.goFirst();
 }
 
+// A merged column that is taken over from the result row of the same name; the others are
+// the exam's (its date, name and question counts) or the merged table's own.
+bool takenOver(QStringView name)
+{
+    return name != u"tarih" && name != u"sinavadi" && !name.startsWith(u"ssayi") && name != u"sinav_sira" && name != u"i";
+}
+
+// The columns of the result rows that are read when the hub opens: those the preparation
+// looks at (the type and the exam) and takes over into the merged table, and the answers
+// and the booklet that the topic report counts; of the rest of the row (the other points
+// and ranks, the photo, ...) nothing is read. In the table's order; empty (every column)
+// for a table that is not declared.
+QString resultFields(const QString& table)
+{
+    const platform::schema::Table* declared = platform::schema::find(table);
+    if (!declared) return {};
+    QSet<QString> wanted{u"ak_sinav_"_s, u"sinav_id"_s};
+    for (const ColumnDef& d : sele1_3Columns())
+        if (takenOver(d.name)) wanted.insert(d.name);
+    const platform::Connection* c = opf::db();
+    QStringList fields;
+    for (const platform::schema::Column& col : declared->columns)
+        if (wanted.contains(col.name) || col.name.startsWith(u"testcev"))
+            fields << (c ? c->dialect().quote(col.name) : col.name);
+    return fields.join(u", "_s);
+}
+
 // Appends the exam's rows of cur_sele1_2 to the merged table, columns by name, texts cut
 // to the merged widths, nulls as 0 or the empty text.
 void appendExam(ResultSet& m, const ResultSet& exam, int examRow, const std::vector<int>& rows)
@@ -155,9 +184,7 @@ void appendExam(ResultSet& m, const ResultSet& exam, int examRow, const std::vec
     for (int c = 0; c < m.columnCount(); ++c) {
         const ColumnDef& d = m.column(c);
         const int sc = src.columnIndex(d.name);
-        if (sc < 0 || d.name == u"tarih" || d.name == u"sinavadi" || d.name.startsWith(u"ssayi") ||
-            d.name == u"sinav_sira" || d.name == u"i")
-            continue;
+        if (sc < 0 || !takenOver(d.name)) continue;
         if (d.isNumeric()) {
             m.setNumbers(c, to, src.numbers(sc, rows));
         } else {
@@ -271,7 +298,8 @@ bool rapor0_oku()
         }
     }
     // The result rows of the institution's exams of the season, read once.
-    if (opf::sql_oku(QString(), G.sql_sele1.toString(), u"cur_sele1"_s, QString(),
+    const QString results = G.sql_sele1.toString();
+    if (opf::sql_oku(resultFields(results), results, u"cur_sele1"_s, QString(),
                      {u"sinav_id IN (SELECT rec_no FROM %1 WHERE %2)"_s.arg(exams, G.ak_kosul_c)}) < 1) {
         G.hata = u"Sele1 dosyası SQL hatası"_s;
         return false;

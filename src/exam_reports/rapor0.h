@@ -17,8 +17,9 @@ void dosyaolustur(platform::ResultSet& rs);
 // Where the merged table is kept: cur_sele1_3 in the working folder.
 QString mergedTablePath();
 
-// Loads cur_ogrenci, cur_tsinav (ticks cleared, in rec_no order) and cur_sele1; a read runs
-// only after the ones before it succeeded. False leaves the failed read's message in hata.
+// Loads cur_ogrenci, cur_tsinav (ticks cleared, in rec_no order) and cur_sele1 (of the
+// result rows the columns that the merge and the topic report read); a read runs only after
+// the ones before it succeeded. False leaves the failed read's message in hata.
 // Resets the flags of the preparation (dgs_sinav, dgs_secim 1, sinav_adet 0).
 bool rapor0_oku();
 

@@ -5,6 +5,7 @@
 #include "core/opf.h"
 #include "exam_reports/rapor0.h"
 #include "exams/model.h"
+#include "platform/db/schema.h"
 #include "platform/table/table_file.h"
 #include "platform/table/table_stream.h"
 #include "support/test_env.h"
@@ -150,6 +151,27 @@ TEST_F(Hub, FilterTicksAndMerge)
     ASSERT_TRUE(sinav::onhazirlik());
     EXPECT_EQ(QFileInfo(sinav::mergedTablePath()).lastModified(), written);
     EXPECT_EQ(cur(u"cur_sele1_3"_s).count(), 3);
+}
+
+TEST_F(Hub, TheResultRowsAreReadForWhatTheMergeAndTheTopicReportUse)
+{
+    result(exam(u"DENEME"_s, 1, 7, kFull), 1, u"ALİ"_s, u"7A"_s, u"K"_s);
+    ASSERT_TRUE(sinav::rapor0_oku()) << g().hata.toStdString();
+    const ResultSet& s = cur(u"cur_sele1"_s);
+    ASSERT_EQ(s.rowCount(), 1);
+    const platform::schema::Table* table = platform::schema::find(g().sql_sele1.toString());
+    ASSERT_TRUE(table);
+    // Every merged column the result row has, the type and the exam, the answers and the booklet.
+    QStringList missing;
+    for (const platform::ColumnDef& d : sinav::sele1_3Columns())
+        if (table->column(d.name) && s.columnIndex(d.name) < 0) missing << d.name;
+    for (const char16_t* n : {u"ak_sinav_", u"sinav_id", u"ca", u"testcev1", u"testcev6"})
+        if (s.columnIndex(QStringView(n)) < 0) missing << QString::fromUtf16(n);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    // Nothing else of the row: neither the other points and ranks nor the photo.
+    for (const char16_t* n : {u"puan11", u"sira15", u"kat_0", u"resimyer", u"gelokul2", u"id16", u"rec_no"})
+        EXPECT_LT(s.columnIndex(QStringView(n)), 0) << QString::fromUtf16(n).toStdString();
+    EXPECT_EQ(col(s, 0, u"isim"), u"ALİ"_s);
 }
 
 TEST_F(Hub, TheReportFormsSubtitleNamesTheLevelAndTheType)
