@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QTemporaryDir>
@@ -71,8 +72,9 @@ QList<platform::ColumnDef> resultColumns()
 }
 
 // The reader file: name, number, class, school, department, identity, phone, booklet and
-// four answer strings of 50, in code page 1254, CR LF after each line.
-QString makeReaderFile(const QString& dir, int count = kLines)
+// four answer strings of 50, in code page 1254, CR LF after each line; the names numbered
+// from `first`.
+QString makeReaderFile(const QString& dir, int count = kLines, int first = 0)
 {
     const QString path = QDir(dir).filePath(QStringLiteral("tyt.txt"));
     QFile f(path);
@@ -81,7 +83,7 @@ QString makeReaderFile(const QString& dir, int count = kLines)
     QByteArray line;
     for (int i = 0; i < count; ++i) {
         line.clear();
-        QByteArray name = QByteArray("\xDE\x45VVAL YILMAZ ") + QByteArray::number(i);
+        QByteArray name = QByteArray("\xDE\x45VVAL YILMAZ ") + QByteArray::number(first + i);
         line += name.leftJustified(20, ' ', true);
         line += QByteArray::number(i % 100000).rightJustified(5, '0');
         line += QByteArray("12-") + char('A' + i % 6) + ' ';
@@ -344,22 +346,50 @@ bench::Run referenceSave()
     return {seconds, storedRows(db.file) + show.text};
 }
 
-// The whole exam road of `sheets` reader lines, as the exam day runs it: the file read and cut,
-// the lines transferred, scored, saved and shown again. Its peak memory in MiB.
-double roadMiB(int sheets)
+// KURUM_BENCH_ROAD_PHASES=1: the resident memory and its high-water mark after each phase
+// of the road, on stderr.
+void phase(const char* what)
 {
-    // A reader file is at most 64 MB: a larger day comes in files of 200,000 sheets, each read,
-    // cut and transferred into the one set.
-    const int part = std::min(sheets, 200000);
+    if (!qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_PHASES")) return;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return;
+    QByteArray rss, hwm;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed();
+        if (line.startsWith("VmHWM:")) hwm = line.mid(6).trimmed();
+    }
+    std::fprintf(stderr, "road %-24s rss %s, peak %s\n", what, rss.constData(), hwm.constData());
+}
+
+// The whole exam road of `sheets` reader lines, as the exam day runs it: the files read and
+// cut, the lines transferred into one result set, scored, saved and shown again. A reader
+// file stays under 64 MB (the reader refuses a larger one), so a larger day comes as reader
+// files of 200,000 sheets each, as the readers write them a batch at a time.
+struct Road {
+    double mib = -1;      // peak memory
+    int files = 0, part = 0;
+    int held = 0, scored = 0, stored = 0, shown = 0;  // rows of the one set at each stage
+    bool whole(int sheets) const { return held == sheets && scored == sheets && stored == sheets && shown == sheets; }
+};
+
+Road runRoad(int sheets)
+{
+    Road road;
+    road.part = std::min(sheets, 200000);
     QTemporaryDir dir;
-    const QString path = makeReaderFile(dir.path(), part);
+    std::vector<QString> paths;
+    for (int first = 0; first < sheets; first += road.part) {
+        QDir(dir.path()).mkdir(QString::number(first));
+        paths.push_back(makeReaderFile(QDir(dir.path()).filePath(QString::number(first)), road.part, first));
+    }
+    road.files = int(paths.size());
     Db db;
     useTyt();
     core::g().baglanti = std::move(db.c);
-    int stored = 0;
-    const double mib = bench::peakMiB([&] {
+    road.mib = bench::peakMiB([&] {
+        phase("start");
         platform::ResultSet sele1(resultColumns());
-        for (int done = 0; done < sheets; done += part) {
+        for (const QString& path : paths) {
             const sinav::ReadFields fields = sinav::readFields(sinav::defaultReaderLayout());
             platform::ResultSet lines;
             QString error;
@@ -367,21 +397,65 @@ double roadMiB(int sheets)
             std::vector<int> all(size_t(lines.rowCount()));
             for (int r = 0; r < lines.rowCount(); ++r) all[size_t(r)] = r;
             lines.setNumbers(lines.columnIndex(u"secim"), all, 1);
+            phase("read and cut");
             sinav::transferLines(lines, fields, sele1);
+            phase("transferred");
         }
+        road.held = sele1.count();
+        phase("lines let go");
         using platform::ColumnDef;
         platform::ResultSet students({ColumnDef::numeric(QStringLiteral("rec_no"), 10, 0), ColumnDef::text(QStringLiteral("no"), 10),
                                       ColumnDef::text(QStringLiteral("adisoyadi"), 30), ColumnDef::text(QStringLiteral("sinif"), 15),
                                       ColumnDef::text(QStringLiteral("okul"), 8), ColumnDef::text(QStringLiteral("bolum"), 5),
                                       ColumnDef::text(QStringLiteral("ogkimno"), 12), ColumnDef::numeric(QStringLiteral("girmedi"), 1, 0)});
         sinav::hesapla(sele1, students, sinav::Setup::fromGlobals(), sinav::ByName);
+        road.scored = sele1.count();
+        phase("scored");
         const sinav::SaveOutcome out = sinav::writeResults(sele1);
-        stored = out.counts.succeeded;
-        sinav::reloadAfterSave(sele1, out.refused, {});
+        road.stored = out.counts.succeeded;
+        phase("saved");
+        if (sinav::reloadAfterSave(sele1, out.refused, {})) road.shown = sele1.count();
+        phase("shown again");
     });
-    if (stored != sheets) std::fprintf(stderr, "exam road: %d of %d rows stored\n", stored, sheets);
     core::resetGlobals();
-    return mib;
+    return road;
+}
+
+void reportRoad(int sheets, double boundMiB)
+{
+    const Road r = runRoad(sheets);
+    auto n = [](int v) {
+        QString t = QString::number(v);
+        for (qsizetype at = t.size() - 3; at > 0; at -= 3) t.insert(at, u',');
+        return t.toStdString();
+    };
+    const std::string read = r.files == 1 ? "one reader file of " + n(r.part) + " sheets read"
+                                          : "read as " + std::to_string(r.files) + " reader files of " + n(r.part) +
+                                                " (a reader file stays under 64 MB)";
+    bench::memory("exam_road_" + std::to_string(sheets), r.mib, boundMiB,
+                  read + ", cut, scored, saved and shown again in one set of " + n(r.shown) + " rows");
+    if (!r.whole(sheets)) {
+        std::fprintf(stderr, "exam road: of %d sheets %d held, %d scored, %d stored, %d shown again\n", sheets, r.held,
+                     r.scored, r.stored, r.shown);
+        ++bench::disagreements();
+    }
+}
+
+// The exam road's memory: 200,000 sheets within 1 GiB, a million (KURUM_BENCH_ROAD_MILLION=1,
+// some minutes) within 2.5 GiB. "bench_results road" runs it alone.
+int road()
+{
+    reportRoad(200000, 1024);
+    if (qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_MILLION")) reportRoad(1000000, 2560);
+    return bench::exitCode();
+}
+
+// The road in a process of its own, so that its figure is the road's alone and not what the
+// benchmarks before it left resident in this one.
+int roadApart()
+{
+    std::fflush(stdout);
+    return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("road")});
 }
 
 }  // namespace
@@ -390,6 +464,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const bool onlySave = argc > 1 && std::strcmp(argv[1], "save") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "road") == 0) return road();
     if (!onlySave) {
         QTemporaryDir dir;
         const QString path = makeReaderFile(dir.path());
@@ -401,10 +476,6 @@ int main(int argc, char** argv)
                    rows + ", written and shown again");
     bench::compare("save_all_refused", 2, [] { return ourSave(true); },
                    [] { return bench::Run{ourSave(false).seconds, {}}; }, rows + ": all refused against all stored");
-    // The exam road's memory: 200,000 sheets within 1 GiB, a million (KURUM_BENCH_ROAD_MILLION=1,
-    // some minutes) within 2.5 GiB.
-    bench::memory("exam_road_200000", roadMiB(200000), 1024, "read, cut, score, save, show");
-    if (qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_MILLION"))
-        bench::memory("exam_road_1000000", roadMiB(1000000), 2560, "read, cut, score, save, show");
-    return bench::exitCode();
+    const int roadCode = roadApart();
+    return roadCode != 0 ? 1 : bench::exitCode();
 }

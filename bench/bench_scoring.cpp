@@ -1,8 +1,9 @@
 // The scoring run of a TYT exam: 20,000 sheets in cur_sele1 matched by name against 20,000
 // students of the level, then booklet guess, counts, nets, points, averages, group sizes,
-// ranks and the numbering by name through the engine; against a plain run of the same work on
-// raw bytes and integer arrays (scoring_reference.h), whose values are compared with the
-// engine's before the timing. The same again at 200,000 sheets.
+// ranks and the numbering by name through the engine, as the first run of an opening (the
+// register's keys built in the run); against a plain run of the same work on raw bytes and
+// integer arrays (scoring_reference.h), whose values are compared with the engine's before
+// the timing. The same again at 200,000 sheets, and the time of a second run of an opening.
 // Ends with "RATIO scoring <engine / plain>" and "RATIO scoring_200k <engine / plain>", the
 // time per sheet and peak memory of each.
 
@@ -147,16 +148,43 @@ Data& data(int sheets)
 
 void compare(const platform::ResultSet& rs, const scoring_ref::Output& o);
 
+// The first run of an opening: the register's keys are built in the run, as the plain run
+// builds its own.
 double engineSeconds(int sheets, scoring_ref::Output* check = nullptr)
 {
     Data& d = data(sheets);
     platform::ResultSet sele1 = d.sele1;
     platform::ResultSet students = d.students;
+    sinav::forgetRegisterKeys();
     const auto t0 = std::chrono::steady_clock::now();
     sinav::hesapla(sele1, students, d.setup, sinav::ByName);
     const auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(sele1.rowCount());
     if (check) compare(sele1, *check);
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// A second run of the same opening on the sheets as read: the register's keys are the first
+// run's. Its values are compared as well.
+double secondRunSeconds(int sheets, const scoring_ref::Output& check)
+{
+    Data& d = data(sheets);
+    platform::ResultSet students = d.students;
+    sinav::forgetRegisterKeys();
+    {
+        platform::ResultSet first = d.sele1;
+        sinav::hesapla(first, students, d.setup, sinav::ByName);
+    }
+    platform::ResultSet sele1 = d.sele1;
+    const int built = sinav::registerKeyBuilds();
+    const auto t0 = std::chrono::steady_clock::now();
+    sinav::hesapla(sele1, students, d.setup, sinav::ByName);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (sinav::registerKeyBuilds() != built) {
+        std::fprintf(stderr, "the second run built the register's keys again\n");
+        std::exit(1);
+    }
+    compare(sele1, check);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -296,6 +324,9 @@ int main(int argc, char** argv)
             [&] { return bench::Run{engineSeconds(sheets), agreed}; }, [&] { return bench::Run{plainSeconds(sheets), agreed}; },
             std::to_string(sheets) + " sheets");
         std::printf("engine: %.2f us per sheet, plain %.2f us\n", c.ours / sheets * 1e6, c.reference / sheets * 1e6);
+        double again = 1e300;
+        for (int k = 0; k < 3; ++k) again = std::min(again, secondRunSeconds(sheets, plain));
+        std::printf("engine, second run of an opening (the register's keys kept): %.2f us per sheet\n", again / sheets * 1e6);
     }
     return bench::exitCode();
 }
