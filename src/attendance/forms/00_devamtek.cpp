@@ -49,8 +49,10 @@ Form_00_devamtek::Form_00_devamtek(QWidget* parent) : Form(parent)
                      rows.columnCount() ? cols : QList<platform::ui::GridColumn>{});
     body->addWidget(grid_, 3);
 
+    // The entry panel keeps the width it needs; the rest is the grid's, so that its date and
+    // hour columns stand whole.
     auto* right = new QVBoxLayout;
-    body->addLayout(right, 2);
+    body->addLayout(right, 0);
     auto* dateRow = new QHBoxLayout;
     right->addLayout(dateRow);
     dateRow->addWidget(new QLabel(QStringLiteral("Tarih : "), this));
