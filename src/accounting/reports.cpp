@@ -607,13 +607,14 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
 
 namespace {
 
-// What one row of muh0 adds to a sum: its student (numbered from 0 by StudentIds) and amounts.
+// What one row of muh0 adds to a sum: its student (numbered from 0) and amounts.
 struct RowAmounts {
     int student = 0;
     Decimal toplam, tahsil, odenen2, geciken;
 };
 
-// Students by rec_ogr, numbered in the order met, so that a sum counts its students by bits.
+// Students by rec_ogr, numbered in the order met, so that a sum counts its students by bits:
+// for record numbers too far apart to number by their place in their range.
 class StudentIds {
 public:
     int of(qint64 key)
@@ -626,12 +627,6 @@ public:
 private:
     QHash<qint64, int> ids_;
 };
-
-RowAmounts rowAmounts(const ResultSet& m, const Muh0Cols& M, int r, StudentIds& ids)
-{
-    return {ids.of(keyAt(m, r, M.rec_ogr)), kurus(amount(m, r, M.miktar)), kurus(amount(m, r, M.tahsil)),
-            amount(m, r, M.odenen2), amount(m, r, M.geciken)};
-}
 
 struct Sums {
     std::vector<std::uint64_t> seen;  // a bit a student
@@ -857,6 +852,12 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
         default: return true;
         }
     };
+    auto meeting = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < muh0.rowCount(); ++r)
+            if (!muh0.isRemoved(r) && meets(r)) rows.push_back(r);
+        return rows;
+    };
     QList<ColumnDef> cols{ColumnDef::text(QStringLiteral("kayit_grup"), 40), ColumnDef::text(QStringLiteral("ucret_grup"), 20)};
     if (listKind == 1) {
         cols << ColumnDef::text(QStringLiteral("no"), 12) << ColumnDef::text(QStringLiteral("sinif"), 15)
@@ -869,34 +870,79 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
         cols << ColumnDef::text(QStringLiteral("ogradr"), 122) << ColumnDef::numeric(QStringLiteral("rec_ogr"), 10)
              << ColumnDef::numeric(QStringLiteral("kes_sil_ad"), 2) << ColumnDef::text(QStringLiteral("ucret_id"), 10);
         sil2.setColumns(cols);
+        // The rows that meet the choice, summed a student and fee group at a time.
         struct Student {
             int first;
-            Sums s;
+            qint64 key;
+            int fee;
+            Decimal toplam, tahsil, geciken;
         };
-        std::map<std::pair<qint64, QString>, Student> by;
-        StudentIds ids;
-        for (int r = 0; r < muh0.rowCount(); ++r) {
-            if (muh0.isRemoved(r) || !meets(r)) continue;
-            auto [it, fresh] = by.try_emplace({keyAt(muh0, r, M.rec_ogr), cellText(muh0, r, M.ucret_id).trimmed()}, Student{r, {}});
-            it->second.s.add(rowAmounts(muh0, M, r, ids));
+        std::vector<Student> by;
+        QHash<std::pair<qint64, int>, int> at;  // (rec_ogr, fee group's text) -> entry of `by`
+        TextIds feeIds;
+        const std::vector<int> from = meeting();
+        for (std::size_t b = 0; b < from.size(); b += kBlock) {
+            const std::span<const int> rows = std::span<const int>(from).subspan(b, std::min(kBlock, from.size() - b));
+            std::vector<std::uint8_t> nulls;
+            auto column = [&](int col) { return col >= 0 ? muh0.numbers(col, rows) : std::vector<std::int64_t>(rows.size(), 0); };
+            const std::vector<std::int64_t> keys = M.rec_ogr >= 0 ? muh0.numbers(M.rec_ogr, rows, &nulls)
+                                                                  : std::vector<std::int64_t>(rows.size(), 0),
+                                            debt = column(M.miktar), paid = column(M.tahsil), late = column(M.geciken);
+            const ResultSet::TextRun fees = M.ucret_id >= 0 ? muh0.textRun(M.ucret_id, rows) : ResultSet::TextRun{};
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const qint64 key = M.rec_ogr >= 0 && !nulls[i] ? wholeKey(keys[i]) : 0;
+                const int fee = feeIds.of(fees.size() ? fees[i].trimmed() : QStringView());
+                auto e = at.constFind({key, fee});
+                if (e == at.constEnd()) {
+                    e = at.insert({key, fee}, int(by.size()));
+                    by.push_back({rows[i], key, fee, {}, {}, {}});
+                }
+                Student& st = by[size_t(*e)];
+                st.toplam += Decimal::fromRaw(centsRaw(debt[i]));
+                st.tahsil += Decimal::fromRaw(centsRaw(paid[i]));
+                st.geciken += Decimal::fromRaw(late[i]);
+            }
         }
-        std::vector<const Student*> rows;
-        for (const auto& [k, s] : by) rows.push_back(&s);
-        const QCollator& coll = platform::turkishCollator();
-        std::stable_sort(rows.begin(), rows.end(), [&](const Student* a, const Student* b) {
-            return coll.compare(cellText(muh0, a->first, M.adisoyadi), cellText(muh0, b->first, M.adisoyadi)) < 0;
+        // By student and fee group's text, then by name (the same names in that order).
+        std::vector<int> order(by.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const Student &x = by[size_t(a)], &y = by[size_t(b)];
+            return x.key != y.key ? x.key < y.key : feeIds.text(x.fee) < feeIds.text(y.fee);
         });
-        for (const Student* st : rows) {
-            const int o = sil2.appendRow();
+        std::vector<int> firsts(order.size());
+        for (size_t i = 0; i < order.size(); ++i) firsts[i] = by[size_t(order[i])].first;
+        const std::vector<QString> names = M.adisoyadi >= 0 ? muh0.texts(M.adisoyadi, firsts) : std::vector<QString>(firsts.size());
+        std::vector<int> place(order.size());
+        std::iota(place.begin(), place.end(), 0);
+        const QCollator& coll = platform::turkishCollator();
+        std::stable_sort(place.begin(), place.end(),
+                         [&](int a, int b) { return coll.compare(names[size_t(a)], names[size_t(b)]) < 0; });
+        if (!place.empty()) {
+            std::vector<int> to(place.size()), src(place.size());
+            std::iota(to.begin(), to.end(), 0);
+            for (size_t i = 0; i < place.size(); ++i) src[i] = firsts[size_t(place[i])];
+            sil2.reserve(int(to.size()));
+            sil2.appendRows(int(to.size()));
             for (const char* n : {"no", "sinif", "adisoyadi", "akraadi", "ogrtel2", "annetel2", "babatel2", "akratel2",
                                   "ogkimno", "ogradr", "rec_ogr", "kes_sil_ad", "ucret_id"}) {
                 const QString name = QString::fromLatin1(n);
-                sil2.setValue(o, sil2.columnIndex(name), muh0.value(st->first, muh0.columnIndex(name)));
+                const int sc = sil2.columnIndex(name), mc = muh0.columnIndex(name);
+                if (mc >= 0) copyColumn(sil2, sc, to, muh0, mc, src);
+                else sil2.setNulls(sc, to);
             }
-            setMoney(sil2, o, sil2.columnIndex(u"toplam"), st->s.toplam);
-            setMoney(sil2, o, sil2.columnIndex(u"odenen"), st->s.tahsil);
-            setMoney(sil2, o, sil2.columnIndex(u"kalan"), st->s.toplam - st->s.tahsil);
-            setMoney(sil2, o, sil2.columnIndex(u"geciken"), st->s.geciken);
+            std::vector<std::int64_t> toplam(to.size()), odenen(to.size()), kalan(to.size()), geciken(to.size());
+            for (size_t i = 0; i < to.size(); ++i) {
+                const Student& st = by[size_t(order[size_t(place[i])])];
+                toplam[i] = st.toplam.raw();
+                odenen[i] = st.tahsil.raw();
+                kalan[i] = (st.toplam - st.tahsil).raw();
+                geciken[i] = st.geciken.raw();
+            }
+            sil2.setNumbers(sil2.columnIndex(u"toplam"), to, std::span<const std::int64_t>(toplam));
+            sil2.setNumbers(sil2.columnIndex(u"odenen"), to, std::span<const std::int64_t>(odenen));
+            sil2.setNumbers(sil2.columnIndex(u"kalan"), to, std::span<const std::int64_t>(kalan));
+            sil2.setNumbers(sil2.columnIndex(u"geciken"), to, std::span<const std::int64_t>(geciken));
         }
     } else {
         if (listKind == 3) cols << ColumnDef::numeric(QStringLiteral("kalan"), kMoneyDigits, 2);
@@ -906,9 +952,7 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
         sil2.setColumns(cols);
         const int kalan = sil2.columnIndex(u"kalan");
         // The rows that meet the choice, their cells copied a column at a time.
-        std::vector<int> from;
-        for (int r = 0; r < muh0.rowCount(); ++r)
-            if (!muh0.isRemoved(r) && meets(r)) from.push_back(r);
+        const std::vector<int> from = meeting();
         if (!from.empty()) {
             std::vector<int> rows(from.size());
             std::iota(rows.begin(), rows.end(), 0);
@@ -958,22 +1002,51 @@ DetailTitles buildDetail(int table, const ResultSet& t, int row, int listKind, c
 
 void studentsWithoutAccount(const ResultSet& cur, const ResultSet& ogr0, ResultSet& out)
 {
-    QSet<qint64> with;
+    // The students by rec_no, each marked when a counting row names it.
+    const int oRec = ogr0.columnIndex(u"rec_no"), oName = ogr0.columnIndex(u"adisoyadi");
+    const std::vector<int> students = liveRows(ogr0);
+    std::vector<qint64> keys(students.size(), 0);
+    if (oRec >= 0) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = ogr0.numbers(oRec, students, &nulls);
+        for (size_t i = 0; i < students.size(); ++i) keys[i] = nulls[i] ? 0 : wholeKey(raw[i]);
+    }
+    std::vector<int> place(students.size());
+    std::iota(place.begin(), place.end(), 0);
+    // A key given twice marks every student of it: the index keeps one, the rest are found
+    // through the keys they share.
+    const KeyIndex byKey(keys, place);
+    std::vector<std::uint8_t> with(students.size(), 0);
+    const std::vector<int> rows = liveRows(cur);
     const int cOgr = cur.columnIndex(u"rec_ogr");
-    for (int r = 0; r < cur.rowCount(); ++r)
-        if (!cur.isRemoved(r)) with.insert(keyAt(cur, r, cOgr));
+    for (std::size_t at = 0; at < rows.size(); at += kBlock) {
+        const std::span<const int> block = std::span<const int>(rows).subspan(at, std::min(kBlock, rows.size() - at));
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> raw = cOgr >= 0 ? cur.numbers(cOgr, block, &nulls) : std::vector<std::int64_t>();
+        for (size_t i = 0; i < block.size(); ++i) {
+            const int s = byKey.find(cOgr >= 0 && !nulls[i] ? wholeKey(raw[i]) : 0);
+            if (s >= 0) with[size_t(s)] = 1;
+        }
+    }
     // BILGI rows were removed by step 1, so a fee calculation alone leaves a student listed.
     out.setColumns(ogr0.columns());
-    const int oRec = ogr0.columnIndex(u"rec_no"), oName = ogr0.columnIndex(u"adisoyadi");
-    std::vector<int> rows;
-    for (int r = 0; r < ogr0.rowCount(); ++r)
-        if (!ogr0.isRemoved(r) && !with.contains(keyAt(ogr0, r, oRec))) rows.push_back(r);
+    std::vector<int> without;
+    for (size_t i = 0; i < students.size(); ++i)
+        if (!with[size_t(byKey.find(keys[i]))]) without.push_back(students[i]);
+    const std::vector<QString> names =
+        oName >= 0 ? ogr0.texts(oName, without) : std::vector<QString>(without.size());
+    std::vector<int> order(without.size());
+    std::iota(order.begin(), order.end(), 0);
     const QCollator& coll = platform::turkishCollator();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](int a, int b) { return coll.compare(cellText(ogr0, a, oName), cellText(ogr0, b, oName)) < 0; });
-    for (int r : rows) {
-        const int o = out.appendRow();
-        for (int c = 0; c < ogr0.columnCount(); ++c) out.setValue(o, c, ogr0.value(r, c));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return coll.compare(names[size_t(a)], names[size_t(b)]) < 0; });
+    std::vector<int> from(order.size()), to(order.size());
+    for (size_t i = 0; i < order.size(); ++i) from[i] = without[size_t(order[i])];
+    std::iota(to.begin(), to.end(), 0);
+    if (!from.empty()) {
+        out.reserve(int(from.size()));
+        out.appendRows(int(from.size()));
+        for (int c = 0; c < ogr0.columnCount(); ++c) copyColumn(out, c, to, ogr0, c, from);
     }
     out.goFirst();
 }

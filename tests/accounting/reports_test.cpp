@@ -199,6 +199,27 @@ TEST_F(Reports, EmptySeasonAndStudentsWithoutRows)
     EXPECT_EQ(s.column(0).name, QStringLiteral("xsira"));
 }
 
+// Students with no counting row (none at all, or only a removed one) are listed by name in
+// Turkish order with their own cells; a student with a row is not.
+TEST_F(Reports, StudentsWithoutRowsByNameWithTheirCells)
+{
+    student("Zeynep", 0, 1, "11-C");
+    const qint64 ali = student("Ali");
+    student("Ömer", 0, 1, "9-B");
+    const qint64 gone = student("Oya");
+    student("Çağla", 0, 1, "12-A");
+    debt(ali, "TAXIT", "1", 100, "01/10/2023");
+    addFeeRow(conn(), "TAXIT", "1", {{"miktar", 50}, {"silindi", 1}, {"tarih", QStringLiteral("01/10/2023")}}, gone);
+    ASSERT_TRUE(loadAccountReport(0, 1, today));
+    platform::ResultSet s;
+    studentsWithoutAccount(cursor(QStringLiteral("cur_muhasebe")), cursor(QStringLiteral("ogr0")), s);
+    QStringList got;
+    for (int r = 0; r < s.rowCount(); ++r)
+        got << s.text(r, s.columnIndex(u"adisoyadi")) + u'/' + s.text(r, s.columnIndex(u"sinif")) + u'/' +
+                   s.number(r, s.columnIndex(u"xsira")).toString(0);
+    EXPECT_EQ(got.join(u' '), QStringLiteral("Çağla/12-A/5 Oya/10-A/4 Ömer/9-B/3 Zeynep/11-C/1"));
+}
+
 TEST_F(Reports, FailedReadBuildsNothing)
 {
     core::g().sql_ogrenci = QStringLiteral("yok_tablo");
