@@ -348,9 +348,21 @@ bench::Run referenceSave()
 
 // KURUM_BENCH_ROAD_PHASES=1: the resident memory and its high-water mark after each phase
 // of the road, on stderr.
-void phase(const char* what)
+// With a set, its bytes and its columns that hold no value in any row.
+void phase(const char* what, const platform::ResultSet* set = nullptr)
 {
     if (!qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_PHASES")) return;
+    if (set) {
+        std::vector<int> rows(size_t(set->rowCount()));
+        for (size_t r = 0; r < rows.size(); ++r) rows[r] = int(r);
+        int empty = 0;
+        for (int c = 0; c < set->columnCount(); ++c) {
+            const auto nulls = set->nulls(c, rows);
+            empty += std::all_of(nulls.begin(), nulls.end(), [](std::uint8_t n) { return n != 0; });
+        }
+        std::fprintf(stderr, "road %-24s set %.1f MiB, %d columns, %d of them null in every row\n", what,
+                     double(set->memoryUsed()) / (1 << 20), set->columnCount(), empty);
+    }
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return;
     QByteArray rss, hwm;
@@ -410,12 +422,12 @@ Road runRoad(int sheets)
                                       ColumnDef::text(QStringLiteral("ogkimno"), 12), ColumnDef::numeric(QStringLiteral("girmedi"), 1, 0)});
         sinav::hesapla(sele1, students, sinav::Setup::fromGlobals(), sinav::ByName);
         road.scored = sele1.count();
-        phase("scored");
+        phase("scored", &sele1);
         const sinav::SaveOutcome out = sinav::writeResults(sele1);
         road.stored = out.counts.succeeded;
         phase("saved");
         if (sinav::reloadAfterSave(sele1, out.refused, {})) road.shown = sele1.count();
-        phase("shown again");
+        phase("shown again", &sele1);
     });
     core::resetGlobals();
     return road;

@@ -156,8 +156,19 @@ double engineSeconds(int sheets, scoring_ref::Output* check = nullptr)
     platform::ResultSet sele1 = d.sele1;
     platform::ResultSet students = d.students;
     sinav::forgetRegisterKeys();
+    // KURUM_BENCH_STEPS=1: the time of each step, on stderr.
+    sinav::Progress steps;
+    std::chrono::steady_clock::time_point began;
+    if (qEnvironmentVariableIntValue("KURUM_BENCH_STEPS"))
+        steps = [&](int step, int current, int total, bool done) {
+            if (!done && current == 0) began = std::chrono::steady_clock::now();
+            if (done)
+                std::fprintf(stderr, "step %d: %.1f ms\n", step,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() * 1e3);
+            (void)total;
+        };
     const auto t0 = std::chrono::steady_clock::now();
-    sinav::hesapla(sele1, students, d.setup, sinav::ByName);
+    sinav::hesapla(sele1, students, d.setup, sinav::ByName, steps);
     const auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(sele1.rowCount());
     if (check) compare(sele1, *check);

@@ -27,10 +27,18 @@ namespace {
 
 }  // namespace
 
+// A thread takes its numbers a block at a time, so that a change, a cell written one at a
+// time included, costs no locked instruction.
 std::uint64_t detail::ChangeStamp::next()
 {
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    constexpr std::uint64_t kBlock = 1 << 16;
+    static std::atomic<std::uint64_t> taken{0};
+    thread_local std::uint64_t at = 0, end = 0;
+    if (at == end) {
+        at = taken.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+        end = at + kBlock;
+    }
+    return at++;
 }
 
 ResultSet::ResultSet(const QList<ColumnDef>& columns) { setColumns(columns); }
