@@ -453,12 +453,14 @@ void reportRoad(int sheets, double boundMiB)
     }
 }
 
-// The exam road's memory: 200,000 sheets within 1 GiB, a million (KURUM_BENCH_ROAD_MILLION=1,
-// some minutes) within 2.5 GiB. "bench_results road" runs it alone.
+// The exam road's memory: 200,000 sheets within 1 GiB, a million (about a minute and a half;
+// KURUM_BENCH_ROAD_MILLION=0 leaves it out) within 2.5 GiB. "bench_results road" runs it alone.
 int road()
 {
     reportRoad(200000, 1024);
-    if (qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_MILLION")) reportRoad(1000000, 2560);
+    bool set = false;
+    const int million = qEnvironmentVariableIntValue("KURUM_BENCH_ROAD_MILLION", &set);
+    if (!set || million != 0) reportRoad(1000000, 2560);
     return bench::exitCode();
 }
 
@@ -488,6 +490,6 @@ int main(int argc, char** argv)
                    rows + ", written and shown again");
     bench::compare("save_all_refused", 2, [] { return ourSave(true); },
                    [] { return bench::Run{ourSave(false).seconds, {}}; }, rows + ": all refused against all stored");
-    const int roadCode = roadApart();
+    const int roadCode = onlySave ? 0 : roadApart();
     return roadCode != 0 ? 1 : bench::exitCode();
 }
