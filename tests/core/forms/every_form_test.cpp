@@ -229,10 +229,11 @@ protected:
             at->show();
             QApplication::processEvents();
             for (const QString& button : road.presses[step].split(u'+')) {
-                // "list=text" picks the text in a drop-down list as the user does.
+                // "list=text" picks the text in a drop-down list as the user does ("list=#n" its n-th line).
                 if (button.contains(u'=')) {
                     auto* c = at->findChild<QComboBox*>(button.section(u'=', 0, 0));
-                    const int i = c ? c->findText(button.section(u'=', 1)) : -1;
+                    const QString item = button.section(u'=', 1);
+                    const int i = !c ? -1 : item.startsWith(u'#') ? item.mid(1).toInt() : c->findText(item);
                     if (i < 0) {
                         faults << QStringLiteral("%1: %2 has no %3 to pick").arg(road.shownAs, at->objectName(), button);
                         return;
@@ -392,6 +393,18 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
              {"sss_karne", "020201", "sinif=12.SINIF veya MEZUN+git|karneler"},
              {"sss_analizoz", "020201", "sinif=12.SINIF veya MEZUN+git|analiz"},
              {"sss_girmedi", "020201", "sinif=12.SINIF veya MEZUN+git|girmeyen"},
+             {"sss_puansira", "020201", "sinif=12.SINIF veya MEZUN+git|netpuan"},
+             {"sss_analizs", "020201", "sinif=12.SINIF veya MEZUN+git|karsilastir"},
+             {"sms2", "020201", "sinif=12.SINIF veya MEZUN+git|sms"},
+             {"ss_txtdosya", "020201", "sinif=12.SINIF veya MEZUN+git|txtal|optikform"},
+             {"ss_txtdosya2", "020201", "sinif=12.SINIF veya MEZUN+git|txtal|optikform|yeni"},
+             {"sss_rapor1 (karne)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+karne"},
+             {"sss_rapor1 (grafik)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+grafik"},
+             {"sss_rapor1 (ortalama)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+ortalama"},
+             {"sss_rapor1 (testgrafik)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+testgrafik"},
+             {"sss_rapor3", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+konu"},
+             {"00_rapor", "010100", "suz_babames"},
+             {"bb_ist2", "030800", "ogrenci"},
              {"dev_ders_giris", "050201", "#ogretmenler+#siniflar+brans1+saat1+devamsizlik"},
              {"dev_gun_sms", "050101", "sinifSms"},
              {"00_arapor2 (ODEV, picked)", "040100", "yeni|tumuIsaretli+islem"},
