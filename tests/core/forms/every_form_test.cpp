@@ -201,25 +201,26 @@ protected:
         sinav::selectTables(2);
     }
     // A form that reads what its opener filled (result sets, globals) is opened as the program
-    // opens it: its opener made on the seeded institution, then in each form of the road the
-    // opener's own buttons pressed (names joined by '+', the last one opens the next form through
-    // the registry); the last form is walked over the form that opened it.
+    // opens it: from a main menu entry ("menu 010100", run as the main form runs it) or from a
+    // form made on the seeded institution, then in each form of the road what the user does
+    // there (one text a form, steps joined by '+': a button's name pressed, "list=text" or
+    // "list=#n" picked in a drop-down list, "#list" a click on a list's first row, "@name" Enter
+    // in a drawn grid); the last step opens the next form through the registry, and the last
+    // form is walked over the form that opened it.
     struct Road {
-        Road(QString s, QString o, QStringList p, QString i = {}, std::function<void()> b = {})
-            : shownAs(std::move(s)), opener(std::move(o)), presses(std::move(p)), inside(std::move(i)), before(std::move(b))
+        Road(QString s, QString o, QStringList p, QString i = {})
+            : shownAs(std::move(s)), opener(std::move(o)), presses(std::move(p)), inside(std::move(i))
         {
         }
-        QString shownAs;              // the walked form's name, then its state
-        QString opener;               // the first form of the road
-        QStringList presses;
-        QString inside;               // pressed in the walked form before the walk
-        std::function<void()> before;  // what the menu sets before it opens the first form
+        QString shownAs;      // the walked form's name, then its state
+        QString opener;       // the menu entry or the first form of the road
+        QStringList presses;  // what the user does in each form of the road
+        QString inside;       // buttons pressed in the walked form before the walk
     };
     QStringList walkRoad(const Road& road, QWidget& screen)
     {
         const QString target = road.shownAs.section(u' ', 0, 0);
         QStringList faults;
-        if (road.before) road.before();
         const bool fromMenu = road.opener.startsWith(QStringLiteral("menu "));
         std::unique_ptr<QDialog> first(fromMenu ? nullptr : platform::ui::createForm(road.opener, &screen));
         if (!first && !fromMenu) return {road.shownAs + QStringLiteral(": no opener ") + road.opener};
@@ -228,7 +229,8 @@ protected:
         auto press = [&](QDialog* at) {
             at->show();
             QApplication::processEvents();
-            for (const QString& button : road.presses[step].split(u'+')) {
+            // The step is done before its last press opens the next form.
+            for (const QString& button : road.presses[step++].split(u'+')) {
                 // "list=text" picks the text in a drop-down list as the user does ("list=#n" its n-th line).
                 if (button.contains(u'=')) {
                     auto* c = at->findChild<QComboBox*>(button.section(u'=', 0, 0));
@@ -262,7 +264,6 @@ protected:
                         faults << QStringLiteral("%1: %2 has no %3").arg(road.shownAs, at->objectName(), button);
                         return;
                     }
-                    if (button == road.presses[step].section(u'+', -1)) ++step;
                     w->setFocus();
                     QTest::keyClick(w, Qt::Key_Return);
                     QApplication::processEvents();
@@ -273,7 +274,6 @@ protected:
                     faults << QStringLiteral("%1: %2 has no button %3 to press").arg(road.shownAs, at->objectName(), button);
                     return;
                 }
-                if (button == road.presses[step].section(u'+', -1)) ++step;
                 b->click();
                 QApplication::processEvents();
             }
@@ -323,7 +323,7 @@ protected:
     qint64 classId = 0, student = 0, exam = 0;
 };
 
-TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
+TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingState)
 {
     QStringList faults;
     QWidget opener;
@@ -474,8 +474,8 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
         return out;
     };
     std::printf("on the seeded institution: %d forms show no input, %d one\n"
-                "through their openers: %d forms show no input (%s), %d one (%s)\n",
-                int(few(alone, 0).size()), int(few(alone, 1).size()), int(few(atWork, 0).size()),
+                "with their openers and working states (%d walks): %d forms show no input (%s), %d one (%s)\n",
+                int(few(alone, 0).size()), int(few(alone, 1).size()), int(inputCount.size()), int(few(atWork, 0).size()),
                 qPrintable(few(atWork, 0).join(u' ')), int(few(atWork, 1).size()), qPrintable(few(atWork, 1).join(u' ')));
     // A form that shows so few inputs in real use too, and why; any other one needs a road
     // from its opener above.
