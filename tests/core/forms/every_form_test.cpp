@@ -483,7 +483,7 @@ TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingSt
         {"00_aaa", "the main form: its menu's buttons"},
         {"00_xana", "a panel of buttons"},
         {"dev_ders_pelu", "the teacher's lesson hours, one button each"},
-        {"dev_ders_prog", "the week's cells, clicked"},
+        {"dev_ders_prog", "the week's cells: one drawn grid, the arrows move in it and Enter opens a cell"},
         {"muh_tanim1", "the fee groups shown, each changed in its editor"},
         {"sss_hesap", "the progress of a scoring run"},
         {"sss_sqlkaydet", "the progress of a save, then the refused rows"},
