@@ -344,6 +344,8 @@ TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingSt
         {QStringLiteral("sms_excel2 (Düzenle)"), QStringLiteral("menu 070500"), {QStringLiteral("yapi")}, QStringLiteral("duzenle")},
         {QStringLiteral("dev_gun_giris"), QStringLiteral("menu 050101"), {QStringLiteral("sinifGiris")}},
         {QStringLiteral("00_kullan2"), QStringLiteral("00_kullan1"), {QStringLiteral("sifre1")}},
+        {QStringLiteral("grup1"), QStringLiteral("00_aaa"), {QStringLiteral("grup1")}},
+        {QStringLiteral("sezondegis (ana form)"), QStringLiteral("00_aaa"), {QStringLiteral("sezon")}},
         {QStringLiteral("00_kullan3"), QStringLiteral("00_kullan1"), {QStringLiteral("yetki1")}},
     };
     // The exam workbench over the seeded exam's results, and what it opens.
@@ -363,6 +365,8 @@ TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingSt
     // Further screens behind the menu's forms, each over the seeded rows.
     for (const auto& [form, code, presses] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"00_gorusmeyeni", "010100", "veliGorusmeleri|yeni"},
+             {"00_ogrenci_sor1 (yeni)", "010100", "yeniOgrenci"},
+             {"sozlesme", "010100", "muhasebeIslemleri|grup1_3|metin"},
              {"33_gg_islem (Gider)", "060100", "islemler"},
              {"33_gg_t (Gider)", "060100", "tanimlar"},
              {"33_gg_islem (Gelir)", "060300", "islemler"},
