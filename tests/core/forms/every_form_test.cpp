@@ -493,13 +493,17 @@ TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingSt
         {"sss_sqlkaydet", "the progress of a save, then the refused rows"},
         {"sss_pdftest", "a PDF shown"},
         {"00_ogrenci_sor3", "the student's card shown, each part changed in its editor"},
-        {"00_ogrenci_sifre", "a group of one field (burs, danisman, aytar)"},
         {"sezondegis", "the season to choose"},
         {"33_gg_ty", "the one name of a product"},
         {"ss_txtdosya2", "the one name of a layout"},
         {"00_xdosya", "the command box; its question shows when it asks"},
-        {"sss_anahtar", "the answer key typed in one box"},
     };
+    for (const auto& [form, why] : fewOnPurpose)
+        if (atWork.count(form) && atWork[form] > 1)
+            faults << QStringLiteral("%1 shows %2 inputs now: it is no longer one with few (%3)")
+                          .arg(form)
+                          .arg(atWork[form])
+                          .arg(QString::fromUtf8(why));
     for (const auto& [form, count] : atWork)
         if (count == 0 || count == 1) {
             if (fewOnPurpose.count(form)) continue;
