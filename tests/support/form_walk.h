@@ -37,9 +37,13 @@
 
 namespace testenv {
 
-// A widget the user types into or chooses in.
+// A widget the user types into or chooses in: Qt's inputs, and a widget of the program's own
+// that takes the focus (a drawn grid the arrows move in).
 inline bool isInputKind(const QWidget* w)
 {
+    if (!QByteArray(w->metaObject()->className()).startsWith('Q') && !qobject_cast<const QAbstractButton*>(w) &&
+        (w->focusPolicy() & Qt::TabFocus))
+        return true;
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
            qobject_cast<const QRadioButton*>(w) || qobject_cast<const QTextEdit*>(w) ||

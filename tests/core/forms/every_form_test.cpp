@@ -201,25 +201,26 @@ protected:
         sinav::selectTables(2);
     }
     // A form that reads what its opener filled (result sets, globals) is opened as the program
-    // opens it: its opener made on the seeded institution, then in each form of the road the
-    // opener's own buttons pressed (names joined by '+', the last one opens the next form through
-    // the registry); the last form is walked over the form that opened it.
+    // opens it: from a main menu entry ("menu 010100", run as the main form runs it) or from a
+    // form made on the seeded institution, then in each form of the road what the user does
+    // there (one text a form, steps joined by '+': a button's name pressed, "list=text" or
+    // "list=#n" picked in a drop-down list, "#list" a click on a list's first row, "@name" Enter
+    // in a drawn grid); the last step opens the next form through the registry, and the last
+    // form is walked over the form that opened it.
     struct Road {
-        Road(QString s, QString o, QStringList p, QString i = {}, std::function<void()> b = {})
-            : shownAs(std::move(s)), opener(std::move(o)), presses(std::move(p)), inside(std::move(i)), before(std::move(b))
+        Road(QString s, QString o, QStringList p, QString i = {})
+            : shownAs(std::move(s)), opener(std::move(o)), presses(std::move(p)), inside(std::move(i))
         {
         }
-        QString shownAs;              // the walked form's name, then its state
-        QString opener;               // the first form of the road
-        QStringList presses;
-        QString inside;               // pressed in the walked form before the walk
-        std::function<void()> before;  // what the menu sets before it opens the first form
+        QString shownAs;      // the walked form's name, then its state
+        QString opener;       // the menu entry or the first form of the road
+        QStringList presses;  // what the user does in each form of the road
+        QString inside;       // buttons pressed in the walked form before the walk
     };
     QStringList walkRoad(const Road& road, QWidget& screen)
     {
         const QString target = road.shownAs.section(u' ', 0, 0);
         QStringList faults;
-        if (road.before) road.before();
         const bool fromMenu = road.opener.startsWith(QStringLiteral("menu "));
         std::unique_ptr<QDialog> first(fromMenu ? nullptr : platform::ui::createForm(road.opener, &screen));
         if (!first && !fromMenu) return {road.shownAs + QStringLiteral(": no opener ") + road.opener};
@@ -228,11 +229,13 @@ protected:
         auto press = [&](QDialog* at) {
             at->show();
             QApplication::processEvents();
-            for (const QString& button : road.presses[step].split(u'+')) {
-                // "list=text" picks the text in a drop-down list as the user does.
+            // The step is done before its last press opens the next form.
+            for (const QString& button : road.presses[step++].split(u'+')) {
+                // "list=text" picks the text in a drop-down list as the user does ("list=#n" its n-th line).
                 if (button.contains(u'=')) {
                     auto* c = at->findChild<QComboBox*>(button.section(u'=', 0, 0));
-                    const int i = c ? c->findText(button.section(u'=', 1)) : -1;
+                    const QString item = button.section(u'=', 1);
+                    const int i = !c ? -1 : item.startsWith(u'#') ? item.mid(1).toInt() : c->findText(item);
                     if (i < 0) {
                         faults << QStringLiteral("%1: %2 has no %3 to pick").arg(road.shownAs, at->objectName(), button);
                         return;
@@ -261,7 +264,6 @@ protected:
                         faults << QStringLiteral("%1: %2 has no %3").arg(road.shownAs, at->objectName(), button);
                         return;
                     }
-                    if (button == road.presses[step].section(u'+', -1)) ++step;
                     w->setFocus();
                     QTest::keyClick(w, Qt::Key_Return);
                     QApplication::processEvents();
@@ -272,7 +274,6 @@ protected:
                     faults << QStringLiteral("%1: %2 has no button %3 to press").arg(road.shownAs, at->objectName(), button);
                     return;
                 }
-                if (button == road.presses[step].section(u'+', -1)) ++step;
                 b->click();
                 QApplication::processEvents();
             }
@@ -322,7 +323,7 @@ protected:
     qint64 classId = 0, student = 0, exam = 0;
 };
 
-TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
+TEST_F(EveryFormAtWork, EveryFormOnStoredRowsAndThroughItsOpenersInEachWorkingState)
 {
     QStringList faults;
     QWidget opener;
@@ -343,6 +344,8 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
         {QStringLiteral("sms_excel2 (Düzenle)"), QStringLiteral("menu 070500"), {QStringLiteral("yapi")}, QStringLiteral("duzenle")},
         {QStringLiteral("dev_gun_giris"), QStringLiteral("menu 050101"), {QStringLiteral("sinifGiris")}},
         {QStringLiteral("00_kullan2"), QStringLiteral("00_kullan1"), {QStringLiteral("sifre1")}},
+        {QStringLiteral("grup1"), QStringLiteral("00_aaa"), {QStringLiteral("grup1")}},
+        {QStringLiteral("sezondegis (ana form)"), QStringLiteral("00_aaa"), {QStringLiteral("sezon")}},
         {QStringLiteral("00_kullan3"), QStringLiteral("00_kullan1"), {QStringLiteral("yetki1")}},
     };
     // The exam workbench over the seeded exam's results, and what it opens.
@@ -362,6 +365,8 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
     // Further screens behind the menu's forms, each over the seeded rows.
     for (const auto& [form, code, presses] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"00_gorusmeyeni", "010100", "veliGorusmeleri|yeni"},
+             {"00_ogrenci_sor1 (yeni)", "010100", "yeniOgrenci"},
+             {"sozlesme", "010100", "muhasebeIslemleri|grup1_3|metin"},
              {"33_gg_islem (Gider)", "060100", "islemler"},
              {"33_gg_t (Gider)", "060100", "tanimlar"},
              {"33_gg_islem (Gelir)", "060300", "islemler"},
@@ -392,6 +397,18 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
              {"sss_karne", "020201", "sinif=12.SINIF veya MEZUN+git|karneler"},
              {"sss_analizoz", "020201", "sinif=12.SINIF veya MEZUN+git|analiz"},
              {"sss_girmedi", "020201", "sinif=12.SINIF veya MEZUN+git|girmeyen"},
+             {"sss_puansira", "020201", "sinif=12.SINIF veya MEZUN+git|netpuan"},
+             {"sss_analizs", "020201", "sinif=12.SINIF veya MEZUN+git|karsilastir"},
+             {"sms2", "020201", "sinif=12.SINIF veya MEZUN+git|sms"},
+             {"ss_txtdosya", "020201", "sinif=12.SINIF veya MEZUN+git|txtal|optikform"},
+             {"ss_txtdosya2", "020201", "sinif=12.SINIF veya MEZUN+git|txtal|optikform|yeni"},
+             {"sss_rapor1 (karne)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+karne"},
+             {"sss_rapor1 (grafik)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+grafik"},
+             {"sss_rapor1 (ortalama)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+ortalama"},
+             {"sss_rapor1 (testgrafik)", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+testgrafik"},
+             {"sss_rapor3", "021000", "sinav=#1+sinif=12.SINIF veya MEZUN+tumu+konu"},
+             {"00_rapor", "010100", "suz_babames"},
+             {"bb_ist2", "030800", "ogrenci"},
              {"dev_ders_giris", "050201", "#ogretmenler+#siniflar+brans1+saat1+devamsizlik"},
              {"dev_gun_sms", "050101", "sinifSms"},
              {"00_arapor2 (ODEV, picked)", "040100", "yeni|tumuIsaretli+islem"},
@@ -461,8 +478,8 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
         return out;
     };
     std::printf("on the seeded institution: %d forms show no input, %d one\n"
-                "through their openers: %d forms show no input (%s), %d one (%s)\n",
-                int(few(alone, 0).size()), int(few(alone, 1).size()), int(few(atWork, 0).size()),
+                "with their openers and working states (%d walks): %d forms show no input (%s), %d one (%s)\n",
+                int(few(alone, 0).size()), int(few(alone, 1).size()), int(inputCount.size()), int(few(atWork, 0).size()),
                 qPrintable(few(atWork, 0).join(u' ')), int(few(atWork, 1).size()), qPrintable(few(atWork, 1).join(u' ')));
     // A form that shows so few inputs in real use too, and why; any other one needs a road
     // from its opener above.
@@ -470,19 +487,23 @@ TEST_F(EveryFormAtWork, EveryFormAndEachModeOfTheBatchFormWalkedOnStoredRows)
         {"00_aaa", "the main form: its menu's buttons"},
         {"00_xana", "a panel of buttons"},
         {"dev_ders_pelu", "the teacher's lesson hours, one button each"},
-        {"dev_ders_prog", "the week's cells, clicked"},
+        {"dev_ders_prog", "the week's cells: one drawn grid, the arrows move in it and Enter opens a cell"},
         {"muh_tanim1", "the fee groups shown, each changed in its editor"},
         {"sss_hesap", "the progress of a scoring run"},
         {"sss_sqlkaydet", "the progress of a save, then the refused rows"},
         {"sss_pdftest", "a PDF shown"},
         {"00_ogrenci_sor3", "the student's card shown, each part changed in its editor"},
-        {"00_ogrenci_sifre", "a group of one field (burs, danisman, aytar)"},
         {"sezondegis", "the season to choose"},
         {"33_gg_ty", "the one name of a product"},
         {"ss_txtdosya2", "the one name of a layout"},
         {"00_xdosya", "the command box; its question shows when it asks"},
-        {"sss_anahtar", "the answer key typed in one box"},
     };
+    for (const auto& [form, why] : fewOnPurpose)
+        if (atWork.count(form) && atWork[form] > 1)
+            faults << QStringLiteral("%1 shows %2 inputs now: it is no longer one with few (%3)")
+                          .arg(form)
+                          .arg(atWork[form])
+                          .arg(QString::fromUtf8(why));
     for (const auto& [form, count] : atWork)
         if (count == 0 || count == 1) {
             if (fewOnPurpose.count(form)) continue;
