@@ -24,6 +24,7 @@ struct PairPlan {
     QStringList names;
     std::vector<int> cols;     // column of the set, -1 when none
     std::vector<int> textOnly; // 1: the row's value when it is text, else an empty text
+    std::vector<int> emptyText; // 1: the table keeps an empty text of the column as such
     int fixedAt = -1;          // first of sinav_id, ak_sinav_, ak_sinif_
 };
 
@@ -31,10 +32,17 @@ PairPlan planFor(const ResultSet& rs)
 {
     const auto& G = g();
     PairPlan p;
+    const platform::schema::Table* declared = platform::schema::find(G.sql_sele1.toString());
     auto add = [&](const QString& n, bool text = false) {
         p.names << n;
         p.cols.push_back(rs.columnIndex(n));
         p.textOnly.push_back(text ? 1 : 0);
+        // The writer stores an empty text of a text column (or one it does not know) as it is;
+        // other columns take their own empty value for it.
+        using platform::schema::SqlType;
+        const platform::schema::Column* c = declared ? declared->column(n) : nullptr;
+        p.emptyText.push_back(!c || !(c->type == SqlType::Identity || c->type == SqlType::Int || c->type == SqlType::Numeric ||
+                                      c->type == SqlType::DateTime || c->type == SqlType::Bit || c->type == SqlType::Image));
     };
     add(u"isim"_s);
     for (const char16_t* n : {u"ogno", u"okul", u"bolum", u"sinif", u"kimlikno", u"telefon", u"ca"})
@@ -87,6 +95,11 @@ void fillPairs(const PairPlan& p, const ResultSet& rs, int row, QList<QPair<QStr
             } else {
                 v = rs.value(row, c);
             }
+            // An empty text cell reads as a null text, which the writer would look up in the
+            // table's columns to store as the empty text: given as that text at once.
+            if (p.emptyText[size_t(i)] && v.typeId() == QMetaType::QString &&
+                static_cast<const QString*>(v.constData())->isNull())
+                v = QVariant(u""_s);
         }
         out.append({p.names[i], v});
     }
@@ -250,10 +263,14 @@ bool showAsStored(ResultSet& sele1, const SaveOutcome& saved)
 
     std::vector<int> all(static_cast<size_t>(n));
     std::iota(all.begin(), all.end(), 0);
+    // Rows already where the reload puts them: only the columns a stored row changes in are
+    // written.
+    const bool inPlace = order == all;
     std::vector<int> nullRows;
     const QString blank = u" "_s, empty = u""_s;
     for (int col = 0; col < sele1.columnCount(); ++col) {
         const Plan& p = plans[size_t(col)];
+        if (inPlace && (stored == 0 || p.cell == Cell::Kept)) continue;
         nullRows.clear();
         if (sele1.column(col).isNumeric()) {
             std::vector<std::uint8_t> nulls;
@@ -446,7 +463,12 @@ void orderByName(ResultSet& sele1)
 void numberRows(ResultSet& sele1)
 {
     const int sira = sele1.columnIndex(u"sira");
-    if (sira >= 0) {
+    if (sira >= 0 && sele1.column(sira).isNumeric()) {
+        const std::vector<int> rows = sele1.view();
+        std::vector<std::int64_t> numbers(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) numbers[i] = std::int64_t(i + 1) * platform::Decimal::kOne;
+        if (!rows.empty()) sele1.setNumbers(sira, rows, numbers);
+    } else if (sira >= 0) {
         const std::vector<int> rows = sele1.view();
         for (int i = 0; i < int(rows.size()); ++i) sele1.setValue(rows[size_t(i)], sira, i + 1);
     }

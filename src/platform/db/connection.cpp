@@ -232,10 +232,16 @@ bool Connection::isOpen() const
     return !name_.isEmpty() && QSqlDatabase::contains(name_) && database().isOpen();
 }
 
+void Connection::forgetNative()
+{
+    for (RecentNative& r : recentNative_) r = {};
+    native_.clear();
+}
+
 void Connection::dropPrepared()
 {
     prepared_.clear();
-    native_.clear();
+    forgetNative();
 }
 
 void Connection::close()
@@ -330,8 +336,20 @@ Connection::Native* Connection::nativeStatement(const QString& sql, const Params
         return nullptr;
     }
     Native* st = nullptr;
-    if (auto it = native_.find(sql); it != native_.end()) {
+    // The texts of a bulk path's few statements come again row after row as the same strings:
+    // they are known by their buffer without hashing them (a text held here cannot change, nor
+    // its buffer go to another text).
+    for (const RecentNative& r : recentNative_)
+        if (r.stmt && sql.constData() == r.sql.constData() && sql.size() == r.sql.size()) st = r.stmt;
+    auto remember = [this](const QString& text, Native* n) {
+        RecentNative& r = recentNative_[nextRecent_++ % recentNative_.size()];
+        r.sql = text;
+        r.stmt = n;
+    };
+    if (st) {
+    } else if (auto it = native_.find(sql); it != native_.end()) {
         st = it->second.get();
+        remember(sql, st);
     } else {
         auto n = std::make_unique<Native>();
         const QString positional = positionalSql(sql, &n->names);
@@ -351,8 +369,9 @@ Connection::Native* Connection::nativeStatement(const QString& sql, const Params
             return once.get();
         }
         if (keepPrepared(sql)) {
-            if (native_.size() >= 128) native_.clear();
+            if (native_.size() >= 128) forgetNative();
             st = native_.emplace(sql, std::move(n)).first->second.get();
+            remember(sql, st);
         } else {
             once = std::move(n);
             st = once.get();
@@ -724,9 +743,14 @@ bool Connection::savepointStatement(const QString& sql)
     if (sql.isEmpty()) return true;
     const QString error = lastError_;
     const int affected = rowsAffected_;
-    QSqlQuery* q = run(sql, {});
-    if (!q) return false;
-    q->finish();
+    if (handle_) {
+        // A statement a row in bulk saves: kept prepared on the embedded database's interface.
+        if (runNative(sql, {}) < 1) return false;
+    } else {
+        QSqlQuery* q = run(sql, {});
+        if (!q) return false;
+        q->finish();
+    }
     lastError_ = error;
     rowsAffected_ = affected;
     return true;

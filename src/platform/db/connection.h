@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -92,6 +93,7 @@ private:
     // `once`. Null on failure (message in lastError()).
     Native* nativeStatement(const QString& sql, const Params& params, bool inOrder, std::unique_ptr<Native>& once);
     void dropPrepared();
+    void forgetNative();
     bool refreshSchema();
     bool savepointStatement(const QString& sql);
 
@@ -105,6 +107,12 @@ private:
     std::unordered_map<QString, std::unique_ptr<Prepared>> prepared_;
     std::unique_ptr<Prepared> transient_;  // the last statement that is not kept prepared
     std::unordered_map<QString, std::unique_ptr<Native>> native_;
+    struct RecentNative {
+        QString sql;
+        Native* stmt = nullptr;
+    };
+    std::array<RecentNative, 4> recentNative_;  // kept statements run last, by their texts
+    unsigned nextRecent_ = 0;
     ::sqlite3* handle_ = nullptr;     // the embedded driver's database, null through ODBC
     struct {
         QString table;
