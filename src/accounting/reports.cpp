@@ -464,11 +464,13 @@ void buildMuh0(const ResultSet& cur, const ResultSet& ogr0, const QDate& today, 
             if (t >= 0 && !copyUniform(muh0, t, all, cur, c, from)) copyColumn(muh0, t, to, cur, c, from);
         }
     }
-    // A column no student has filled leaves the rows' cells blank (empty) as they are.
+    // A column no student has filled leaves the rows' cells blank (empty) as they are, unless
+    // the fee rows brought a column of that name.
     std::vector<int> everyStudent(size_t(ogr0.rowCount()));
     std::iota(everyStudent.begin(), everyStudent.end(), 0);
     auto studentText = [&](int mCol, int sCol) {
-        if (mCol < 0 || sCol < 0 || ogr0.textRun(sCol, everyStudent).chars.size() == 0) return;
+        if (mCol < 0 || sCol < 0) return;
+        if (cur.columnIndex(muh0.column(mCol).name) < 0 && ogr0.textRun(sCol, everyStudent).chars.size() == 0) return;
         muh0.copyTexts(mCol, all, ogr0, sCol, ogrRows, muh0.column(mCol).width);
     };
     studentText(M.adisoyadi, S.adisoyadi);
@@ -613,8 +615,7 @@ struct RowAmounts {
     Decimal toplam, tahsil, odenen2, geciken;
 };
 
-// Students by rec_ogr, numbered in the order met, so that a sum counts its students by bits:
-// for record numbers too far apart to number by their place in their range.
+// Students by rec_ogr, numbered in the order met, so that a sum counts its students by bits.
 class StudentIds {
 public:
     int of(qint64 key)
@@ -652,8 +653,8 @@ struct Sums {
 std::int64_t centsRaw(std::int64_t raw) { return raw % 100 == 0 ? raw : kurus(Decimal::fromRaw(raw)).raw(); }
 
 // What the tables read of muh0's live rows, a block of rows at a time: the students numbered
-// from 0 (by their place in the range of rec_ogr when the numbers lie close together, else in
-// the order met) and each row's amounts.
+// from 0 in the order met (through a table over the range of rec_ogr when the numbers lie
+// close together, else a hash) and each row's amounts.
 class TableRows {
 public:
     TableRows(const ResultSet& m, const Muh0Cols& M) : m_(m), M_(M), rows_(liveRows(m))
@@ -667,7 +668,8 @@ public:
                 first = false;
             }
         });
-        dense_ = static_cast<unsigned long long>(hi) - static_cast<unsigned long long>(lo) < 4 * rows_.size() + 1024;
+        const auto range = static_cast<unsigned long long>(hi) - static_cast<unsigned long long>(lo);
+        if (!rows_.empty() && range < 4 * rows_.size() + 1024) idOf_.assign(std::size_t(range) + 1, -1);
         low_ = lo;
     }
     bool empty() const { return rows_.empty(); }
@@ -682,13 +684,20 @@ public:
                                             paid2 = column(M_.odenen2, rows), late = column(M_.geciken, rows);
             a.resize(rows.size());
             for (size_t i = 0; i < rows.size(); ++i)
-                a[i] = {dense_ ? int(k[i] - low_) : ids_.of(k[i]), Decimal::fromRaw(centsRaw(debt[i])),
-                        Decimal::fromRaw(centsRaw(paid[i])), Decimal::fromRaw(paid2[i]), Decimal::fromRaw(late[i])};
+                a[i] = {student(k[i]), Decimal::fromRaw(centsRaw(debt[i])), Decimal::fromRaw(centsRaw(paid[i])),
+                        Decimal::fromRaw(paid2[i]), Decimal::fromRaw(late[i])};
             use(rows, std::span<const RowAmounts>(a));
         });
     }
 
 private:
+    int student(qint64 key)
+    {
+        if (idOf_.empty()) return ids_.of(key);
+        int& id = idOf_[std::size_t(key - low_)];
+        if (id < 0) id = next_++;
+        return id;
+    }
     template <class F>
     void forBlocks(F&& f) const
     {
@@ -711,11 +720,11 @@ private:
     const ResultSet& m_;
     const Muh0Cols& M_;
     std::vector<int> rows_;
-    bool dense_ = true;
     qint64 low_ = 0;
+    std::vector<int> idOf_;  // by rec_ogr - low_, -1 before the student is met
+    int next_ = 0;
     StudentIds ids_;
 };
-
 
 void setSums(ResultSet& t, int row, const Sums& s, bool general)
 {
