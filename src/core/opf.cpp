@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/notify.h"
 #include "platform/db/schema.h"
+#include "platform/text/formats.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -83,6 +84,21 @@ QVariant storedValue(const QVariant& v, const QString& column, const platform::s
     if (!col || col->type != SqlType::Varchar) return v;
     QDate d = v.toDate();
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("  /  /    ");
+}
+
+// A form shows a date text of the row as a day and writes the day back in full form: where
+// the stored text of a text column reads as that same day ("7/8/2008" for "07/08/2008"), the
+// value is no change.
+bool sameStoredDay(const QVariant& v, const QString& stored, const QString& column, const platform::schema::Table* table)
+{
+    using platform::schema::SqlType;
+    if (!table || v.metaType().id() != QMetaType::QString) return false;
+    const auto* col = table->column(column);
+    if (!col || col->type != SqlType::Varchar) return false;
+    const QString text = v.toString();
+    if (text == stored) return false;
+    const QDate day = platform::parseDateText(text);
+    return day.isValid() && platform::parseDateText(stored) == day;
 }
 
 // A value as a form writes an empty, unticked or zero box: no text but blanks, zeros and the
@@ -321,7 +337,7 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
     }
     // A form shows a NULL cell as an empty box, an unticked box or a zero, and writes that back
     // on save: over a NULL (or an empty text) such a value is no change, and the cell is left
-    // as it is stored.
+    // as it is stored; so is a day written back in another form than its stored text's.
     QStringList columns;
     for (const auto& field : alanlar) columns << c->dialect().quote(field.first);
     ResultSet storedRow;
@@ -337,6 +353,10 @@ void sql_yaz(const QString& table, const QVariant& cursor, bool required)
     for (int i = 0; i < alanlar.size(); ++i) {
         if (haveStored && readsAsEmpty(alanlar[i].second) &&
             (storedRow.isNull(0, i) || storedRow.text(0, i).isEmpty())) {
+            leftAsStored << alanlar[i].first;
+            continue;
+        }
+        if (haveStored && !storedRow.isNull(0, i) && sameStoredDay(alanlar[i].second, storedRow.text(0, i), alanlar[i].first, decl)) {
             leftAsStored << alanlar[i].first;
             continue;
         }

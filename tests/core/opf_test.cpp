@@ -133,6 +133,11 @@ TEST_P(OpfTest, AnUpdateLeavesANullCellNullWhenTheFormWritesItsEmptyValue)
         {"a zero over a number", {{QStringLiteral("uu11"), 0}}, u"uu11", "0.00"},
         {"an empty text over a text", {{QStringLiteral("uu1"), QString()}}, u"uu1", ""},
         {"a date over NULL", {{QStringLiteral("uu2"), QStringLiteral("05/10/2023")}}, u"uu2", "05/10/2023"},
+        // A day stored in a short form is no change when written back in full form.
+        {"another day in short form", {{QStringLiteral("uu2"), QStringLiteral("6/10/2023")}}, u"uu2", "6/10/2023"},
+        {"the same day in full form", {{QStringLiteral("uu2"), QStringLiteral("06/10/2023")}}, u"uu2", "6/10/2023"},
+        {"another day in full form", {{QStringLiteral("uu2"), QStringLiteral("07/10/2023")}}, u"uu2", "07/10/2023"},
+        {"a text that is no day", {{QStringLiteral("uu2"), QStringLiteral("7/10")}}, u"uu2", "7/10"},
         {"a number over NULL", {{QStringLiteral("uu12"), 3}}, u"uu12", "3.00"},
     };
     for (const auto& c : cases) {

@@ -197,7 +197,7 @@ bool Form_33_gg_islem_yeni::save()
     b.vade = platform::parseDateText(vade_->text());
     b.toplam = toplam_->value();
     b.odenen = odenen_->value();
-    b.odemetur = odeme_->currentText();
+    b.odemetur = platform::ui::chosenText(odeme_);
     b.aciklama = aciklama_->text();
     b.belgeno = belgeno_->text();
     if (ledger::saveBooking(b)) return true;

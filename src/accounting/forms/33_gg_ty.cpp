@@ -165,7 +165,7 @@ Form_33_gg_ty::Form_33_gg_ty(QWidget* parent) : Form(parent)
         if (urun6_) urun6_->setText(cellOf(rs, u"urun6"));
         storedUrun2_ = cellOf(rs, u"urun2");
         storedUrun3_ = cellOf(rs, u"urun3");
-        if (duty_) storedDuty_ = platform::ui::selectStoredText(duty_, storedUrun3_);
+        if (duty_) platform::ui::selectStoredText(duty_, storedUrun3_);
         if (il_) {
             // The town stands in the first 15 characters, the district after it.
             const QString both = platform::rtrim(storedUrun3_);
@@ -190,11 +190,7 @@ bool Form_33_gg_ty::save()
     if (urun5_) d.urun5 = entered(urun5_);
     if (urun6_) d.urun6 = entered(urun6_);
     // A duty nobody chose again, or a town and district nobody edited, stay as stored.
-    if (duty_) {
-        d.urun3 = duty_->currentIndex() == storedDuty_ ? platform::Entered::kept(storedUrun3_)
-                  : duty_->currentIndex() < 0       ? QString()
-                                                    : duty_->currentText();
-    }
+    if (duty_) d.urun3 = platform::ui::chosen(duty_);
     if (il_) {
         d.urun3 = !il_->isModified() && !ilce_->isModified()
                       ? platform::Entered::kept(storedUrun3_)

@@ -27,5 +27,4 @@ private:
     QComboBox* duty_ = nullptr;
     // urun3 as stored (the duty, or the town and district), and the duty shown for it.
     QString storedUrun2_, storedUrun3_;
-    int storedDuty_ = -1;
 };

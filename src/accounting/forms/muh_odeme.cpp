@@ -52,8 +52,8 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
         const int r = hesap.current();
         stored_.tarih = platform::parseDateText(textAt(hesap, r, u"tarih"));
         stored_.tahsil = kurus(amountAt(hesap, r, u"tahsil"));
-        stored_.borctur = platform::rtrim(textAt(hesap, r, u"borctur")).trimmed();
-        stored_.banka = platform::rtrim(textAt(hesap, r, u"banka"));
+        stored_.borctur = textAt(hesap, r, u"borctur");
+        stored_.banka = textAt(hesap, r, u"banka");
         stored_.belgeno = textAt(hesap, r, u"belgeno");
         stored_.kayitalan = textAt(hesap, r, u"kayitalan");
         stored_.aciklama = textAt(hesap, r, u"aciklama");
@@ -110,9 +110,8 @@ Form_muh_odeme::Form_muh_odeme(QWidget* parent) : Form(parent)
     QStringList banks{QString()};
     const auto& banka = platform::cursor(QStringLiteral("banka"));
     for (int p = 0; p < banka.count(); ++p) banks << platform::rtrim(textAt(banka, banka.rowAt(p), u"urun"));
-    if (!banks.contains(stored_.banka)) banks << stored_.banka;
     bank_->addItems(banks);
-    bank_->setCurrentIndex(int(banks.indexOf(stored_.banka)));
+    platform::ui::selectStoredText(bank_, stored_.banka);
     line(QStringLiteral("Banka Adı"), bank_);
     belge_ = new QLineEdit(stored_.belgeno, this);
     belge_->setObjectName(QStringLiteral("makbuzno"));
@@ -179,8 +178,8 @@ PaymentEntry Form_muh_odeme::entry() const
     PaymentEntry e;
     e.tarih = platform::parseDateText(tarih_->text());
     e.tahsil = miktar_->value();
-    e.borctur = kind_->currentText();
-    e.banka = bank_->currentText();
+    e.borctur = platform::ui::chosenText(kind_);
+    e.banka = platform::ui::chosenText(bank_);
     e.belgeno = belge_->text();
     e.kayitalan = payer_->text();
     e.aciklama = note_->text();
@@ -190,7 +189,8 @@ PaymentEntry Form_muh_odeme::entry() const
 bool Form_muh_odeme::changed() const
 {
     const PaymentEntry e = entry();
-    const QString storedKind = core::g().odeme.contains(stored_.borctur) ? stored_.borctur : core::g().odeme.value(0);
+    // A change shows the stored kind, a new payment the first of the list.
+    const QString storedKind = change_ ? stored_.borctur : core::g().odeme.value(0);
     return e.tarih != stored_.tarih || e.tahsil != stored_.tahsil || e.borctur != storedKind || e.banka != stored_.banka ||
            e.belgeno != stored_.belgeno || e.kayitalan != stored_.kayitalan ||
            e.aciklama != stored_.aciklama;

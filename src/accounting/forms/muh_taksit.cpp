@@ -314,7 +314,7 @@ void Form_muh_taksit::fillGrid()
         });
         grid_->setCellWidget(r, ColBank, bank);
         grid_->setItem(r, ColNote, item(in.aciklama, true));
-        plan_.rows[r].borctur = kind->currentText();
+        plan_.rows[r].borctur = platform::ui::chosenText(kind);
     }
     filling_ = false;
     // The drop-downs join the tab chain after their grid, row by row.

@@ -106,7 +106,7 @@ void Form_00_devamtek::selectRow(int row)
     const int hours = std::clamp(g().maxsaat, 1, 20);
     for (int h = 1; h <= hours; ++h) {
         lessons_[h - 1]->setText(platform::rtrim(text(rows, row, QStringLiteral("ders%1").arg(h))));
-        platform::ui::selectStoredText(kinds_[h - 1], text(rows, row, QStringLiteral("dev%1").arg(h)).trimmed());
+        platform::ui::selectStoredText(kinds_[h - 1], text(rows, row, QStringLiteral("dev%1").arg(h)));
     }
 }
 
@@ -115,7 +115,7 @@ void Form_00_devamtek::save()
     platform::ResultSet& rows = platform::cursor(kCurDevam);
     if (!rows.hasCurrent()) return;
     QStringList kinds;
-    for (QComboBox* box : kinds_) kinds << box->currentText();
+    for (QComboBox* box : kinds_) kinds << platform::ui::chosenText(box);
     if (number(rows, rows.current(), u"rec_no") <= 0) return;
     if (saveEditorRow(rows, rows.current(), kinds)) {
         model_->refresh();

@@ -139,7 +139,7 @@ void Form_00_xmusteri_sor1::save()
         if (isDateColumn(it.key())) v[it.key()] = platform::dateText(platform::parseDateText(it.value()->text()));
         else v[it.key()] = it.value()->text();
     }
-    v[QStringLiteral("kurumtur")] = kind_->currentText();
+    v[QStringLiteral("kurumtur")] = platform::ui::chosenText(kind_);
     v[QStringLiteral("smsfiyat")] = price_->value();
     int renk = 0;
     for (int i = 0; i < status_.size(); ++i)

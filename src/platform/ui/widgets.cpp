@@ -9,6 +9,9 @@ namespace platform::ui {
 namespace {
 constexpr const char* kPicked = "kurumPicked";
 constexpr const char* kStored = "kurumStored";
+constexpr const char* kStoredText = "kurumStoredText";
+constexpr const char* kStoredAt = "kurumStoredAt";
+constexpr const char* kWatched = "kurumWatched";
 }  // namespace
 
 QPushButton* plainButton(QWidget* parent, const QString& text, const QString& name)
@@ -44,21 +47,40 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text)
 
 int selectStoredText(QComboBox* box, const QString& stored)
 {
-    if (stored.trimmed().isEmpty()) {
-        box->setCurrentIndex(-1);
-        return -1;
-    }
-    int i = box->findText(stored, Qt::MatchExactly);
-    if (i < 0) i = box->findText(stored.trimmed(), Qt::MatchExactly);
-    if (i < 0) {
-        box->addItem(stored);
-        i = box->count() - 1;
+    int i = -1;
+    if (!stored.trimmed().isEmpty()) {
+        i = box->findText(stored, Qt::MatchExactly);
+        if (i < 0) i = box->findText(stored.trimmed(), Qt::MatchExactly);
+        if (i < 0) {
+            box->addItem(stored);
+            i = box->count() - 1;
+        }
     }
     box->setCurrentIndex(i);
+    // The entry shows the stored text without the blanks at its ends; until the user picks,
+    // the save is given the text as it was stored.
+    box->setProperty(kStoredText, stored);
+    box->setProperty(kStoredAt, i);
+    if (!box->property(kWatched).toBool()) {
+        box->setProperty(kWatched, true);
+        QObject::connect(box, &QComboBox::activated, box, [box] { box->setProperty(kStoredText, QVariant()); });
+    }
     return i;
 }
 
-QString chosenText(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentText(); }
+QString chosenText(const QComboBox* box)
+{
+    const QVariant stored = box->property(kStoredText);
+    if (stored.isValid() && box->currentIndex() == box->property(kStoredAt).toInt()) return stored.toString();
+    return box->currentIndex() < 0 ? QString() : box->currentText();
+}
+
+platform::Entered chosen(const QComboBox* box)
+{
+    const QVariant stored = box->property(kStoredText);
+    if (stored.isValid() && box->currentIndex() == box->property(kStoredAt).toInt()) return Entered::kept(stored.toString());
+    return box->currentIndex() < 0 ? Entered() : Entered(box->currentText());
+}
 
 ListDelegate::ListDelegate(QObject* parent, std::function<QStringList()> entries)
     : QStyledItemDelegate(parent), entries_(std::move(entries))

@@ -1,6 +1,8 @@
 #pragma once
 // Small widget makers that every form uses the same way.
 
+#include "platform/text/entered.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -26,12 +28,16 @@ QLineEdit* displayField(QWidget* parent, const QString& name);
 // the combo as it is. Returns the index made current, -1 when none.
 int selectStored(QComboBox* box, const QVariant& data, const QString& text);
 // The same for a combo whose entries are the stored texts themselves (a payment kind, an
-// institution type): the entry reading `stored` is made current, a text the list no longer
-// holds is added as stored, and an empty `stored` leaves no entry current, so the combo
-// saves it back empty. Returns the index made current, -1 when none.
+// institution type): the entry reading `stored` (or reading it without the blanks at its
+// ends) is made current, a text the list no longer holds is added as stored, and a blank
+// `stored` leaves no entry current. Returns the index made current, -1 when none.
 int selectStoredText(QComboBox* box, const QString& stored);
-// The text of the combo's current entry; empty when no entry is current.
+// What the save writes of a combo: the stored text selectStoredText() showed, as it was
+// stored (blanks and all), while that entry is current and the user has not picked one;
+// else the text of the current entry, empty when no entry is current.
 QString chosenText(const QComboBox* box);
+// The same for a save that trims what was typed: the stored text as kept, a picked entry as typed.
+platform::Entered chosen(const QComboBox* box);
 
 // Edits a grid cell with a drop-down of fixed entries. The drop-down opens on the stored
 // value (a value missing from the list is shown as stored, an empty cell on no entry), and

@@ -167,7 +167,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
         combo->addItem(QString());
         for (const QString& n : names) combo->addItem(n.left(30));
         platform::ui::selectStoredText(combo, v.value(QStringLiteral("danisman")));
-        getters_.insert(QStringLiteral("danisman"), [combo] { return combo->currentText(); });
+        getters_.insert(QStringLiteral("danisman"), [combo] { return platform::ui::chosenText(combo); });
         auto* x = clearButton(page, QStringLiteral("temizle_danisman"));
         connect(x, &QPushButton::clicked, combo, [combo] { combo->setCurrentIndex(0); });
         auto* row = new QHBoxLayout;
@@ -194,7 +194,7 @@ QWidget* Form_00_ogrenci_sifre::buildPage()
             c->addItem(QString());
             c->addItems(items);
             platform::ui::selectStoredText(c, v.value(column));
-            getters_.insert(column, [c] { return c->currentText(); });
+            getters_.insert(column, [c] { return platform::ui::chosenText(c); });
             return c;
         };
         QComboBox* second = combo(QStringLiteral("sinif2"), secondClassList(classes, v.value(QStringLiteral("sinif2"))));

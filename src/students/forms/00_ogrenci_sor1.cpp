@@ -272,15 +272,15 @@ StudentEntry Form_00_ogrenci_sor1::entry() const
     e.bolum = t("bolum");
     e.okul = t("okul");
     e.kayittar = kayittar_->date();
-    e.kayittur = kayittur_->currentIndex() >= 0 ? kayittur_->currentText() : QString();
+    e.kayittur = platform::ui::chosenText(kayittur_);
     e.ogrtel1 = t("ogrtel1");
     e.ogrtel2 = t("ogrtel2");
     e.ogradr1 = t("ogradr1");
     e.ogradr2 = t("ogradr2");
     e.ogradr3 = t("ogradr3");
     e.ogrmail = t("ogrmail");
-    e.cins = cins_->currentIndex() >= 0 ? cins_->currentText() : QString();
-    e.ogrkan = ogrkan_->currentIndex() >= 0 ? ogrkan_->currentText() : QString();
+    e.cins = platform::ui::chosenText(cins_);
+    e.ogrkan = platform::ui::chosenText(ogrkan_);
     e.ogkimno = t("ogkimno");
     e.dogyer = t("dogyer");
     e.dogtar = dogtar_->date();

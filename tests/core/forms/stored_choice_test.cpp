@@ -1,6 +1,6 @@
 // Forms with drop-downs bound to a stored value, opened on a stored row whose value the list
 // no longer offers (a payment kind or institution type renamed since), and on one whose value
-// it offers: the user walks every field and grid cell without choosing (focus, Tab, arrow
+// it offers, and on one that holds an entry of the list with blanks at its ends: the user walks every field and grid cell without choosing (focus, Tab, arrow
 // keys, clicks into cells) and saves. The drop-down shows the stored value, and the stored row
 // must come back cell by cell as it was, but for what the save stamps.
 
@@ -184,6 +184,9 @@ struct Case {
     QString absent = {}, shown = {};
     // A stored value the list offers, and what a drop-down shows of it; no such run when empty.
     QString present = {}, presentShown = {};
+    // An entry of the list stored with blanks at its ends (by a transfer or an older version),
+    // shown as that entry; no such run when empty.
+    QString padded = {};
 };
 
 qint64 insertRow(platform::Connection& c, const QString& table, const platform::Params& p)
@@ -239,7 +242,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              const qint64 key = insertRow(conn(),
                  G.sql_muh, {{"rec_ogr", 7}, {"rec_veli", 2}, {"islem", "ODEME"}, {"ucret_id", "1"},
                              {"darum_a", 1}, {"sezon", G.ak_sezon}, {"tarih", QStringLiteral("02/10/2023")},
-                             {"tahsil", 400}, {"borctur", choice}, {"banka", QStringLiteral("Eski Banka")},
+                             {"tahsil", 400}, {"borctur", choice}, {"banka", QStringLiteral(" Eski Banka ")},
                              {"belgeno", "A-17"}, {"kayitalan", QStringLiteral("Veli Şükrü")}});
              return std::pair{G.sql_muh, key};
          },
@@ -252,7 +255,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              ASSERT_GE(gridRow, 0);
              account.statementButton(gridRow, 10);
          },
-         {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}, {}, {}, g().odeme.value(1)},
+         {QStringLiteral("kullanici2"), QStringLiteral("tarsaat2")}, {}, {}, g().odeme.value(1), {}, u' ' + g().odeme.value(1) + u' '},
         {"33_gg_islem_yeni",
          [this] {
              auto& G = g();
@@ -274,7 +277,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().sql_yer = key;
              platform::ui::doForm(QStringLiteral("33_gg_islem_yeni"), nullptr);
          },
-         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, g().odeme.value(0)},
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, g().odeme.value(0), {}, QStringLiteral("  ") + g().odeme.value(0)},
         {"00_xmusteri_sor1",
          [this] {
              platform::Params p{{"okuladi", QStringLiteral("Çınar Kurs")}, {"kurumtur", choice},
@@ -289,7 +292,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().ak_renk = 2;
              platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
          },
-         {}, {}, {}, QStringLiteral("KURS MERKEZİ")},
+         {}, {}, {}, QStringLiteral("KURS MERKEZİ"), {}, QStringLiteral(" KURS MERKEZİ  ")},
         {"dev_ders_giris",
          [this] {
              auto& G = g();
@@ -308,7 +311,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              return std::pair{QStringLiteral("wwdevam"), key};
          },
          [](qint64) { platform::ui::doForm(QStringLiteral("dev_ders_giris"), nullptr); },
-         {}, {}, {}, g().devamsiz.value(1)},
+         {}, {}, {}, g().devamsiz.value(1), {}, u' ' + g().devamsiz.value(1) + u' '},
         {"00_devamtek",
          [this] {
              auto& G = g();
@@ -333,7 +336,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              EXPECT_EQ(attendance::readLessonClassDay(QStringLiteral("9-B"), testatt::kDay), 1);
              platform::ui::doForm(QStringLiteral("00_devamtek"), nullptr);
          },
-         {}, {}, {}, g().devamsiz.value(1)},
+         {}, {}, {}, g().devamsiz.value(1), {}, u' ' + g().devamsiz.value(1) + u' '},
         {"33_gg_ty",
          [this] {
              g().mf_adsoy = QStringLiteral("Kasa");
@@ -352,7 +355,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              g().sql_yer = key;
              platform::ui::doForm(QStringLiteral("33_gg_ty"), nullptr);
          },
-         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, accounting::ledger::duties().value(0)},
+         {QStringLiteral("kayitalan"), QStringLiteral("kayittar")}, {}, {}, accounting::ledger::duties().value(0), {}, accounting::ledger::duties().value(0) + u' '},
         {"00_sinif2",
          [this] {
              auto& G = g();
@@ -360,7 +363,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              G.sql_yer = 0;
              opf::sql_yaz(G.sql_ogretmen);
              const qint64 teacher = opf::lastInsertKey();
-             if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice}});  // the lesson list offers it
+             if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice.trimmed()}});  // the lesson list offers it
              const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
                                           {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
                                            {"ogretmenid", teacher}, {"rez1", choice}, {"rez2", QStringLiteral("FİZİK")},
@@ -377,7 +380,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              definitions::forms::Form_00_sinif list;
              click(&list, QStringLiteral("degistir"));
          },
-         {}, {}, {}, QStringLiteral("MATEMATİK")},
+         {}, {}, {}, QStringLiteral("MATEMATİK"), {}, QStringLiteral(" MATEMATİK ")},
         {"00_ogretmen2",
          [this] {
              // The only teacher of the list (the class card's teacher left).
@@ -395,7 +398,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              click(&list, QStringLiteral("degistir"));
          },
          {},
-         QStringLiteral("BAY"), {}, QStringLiteral("KIZ")},
+         QStringLiteral("BAY"), {}, QStringLiteral("KIZ"), {}, QStringLiteral(" KIZ ")},
         // A student card whose registration kind and class are no longer offered (the first of
         // the register by name, so the card opens on it).
         {"00_ogrenci_sor1",
@@ -420,7 +423,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              students::forms::Form_00_ogrenci_ana ana;
              click(&ana, QStringLiteral("ogrenciDegis"));
          },
-         {QStringLiteral("kayitalan")}, {}, {}, students::registrationKinds().value(0)},
+         {QStringLiteral("kayitalan")}, {}, {}, students::registrationKinds().value(0), {}, u' ' + students::registrationKinds().value(0) + u' '},
         // The parents' popup: the guardian's relation is the father, as the popup writes it.
         {"00_ogrenci_sor2",
          [this] {
@@ -451,7 +454,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
                  {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("10-A")},
                   {"no", "         5"}, {"ograd", QStringLiteral("Aaaa")}, {"ogrsoy", QStringLiteral("Ünlü")},
                   {"adisoyadi", QStringLiteral("Aaaa Ünlü")}, {"danisman", choice}, {"sinif2", QString()},
-                  {"sinif3", choice == kGone ? kGone : QStringLiteral("10-A")},
+                  {"sinif3", choice == kGone ? kGone : choice.startsWith(u' ') ? QStringLiteral(" 10-A ") : QStringLiteral("10-A")},
                   {"anneoz", 0}, {"annesag", 0}, {"babaoz", 0}, {"babasag", 0}, {"evliler", 0}});
              return std::pair{G.sql_ogrenci, key};
          },
@@ -466,7 +469,9 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
          {QStringLiteral("kayitalan")},
          {},
          {},
-         QStringLiteral("Zehra Şahin")},
+         QStringLiteral("Zehra Şahin"),
+         {},
+         QStringLiteral(" Zehra Şahin ")},
         // A topic-bank exam whose lesson position lies beyond the lesson list.
         {"sss_yenisnv",
          [this] {
@@ -501,6 +506,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
         const QString absent = c.absent.isEmpty() ? kGone : c.absent;
         runs.push_back({&c, absent, c.shown.isEmpty() ? absent : c.shown});
         if (!c.present.isEmpty()) runs.push_back({&c, c.present, c.presentShown.isEmpty() ? c.present : c.presentShown});
+        if (!c.padded.isEmpty()) runs.push_back({&c, c.padded, c.padded.trimmed()});
     }
     for (const auto& [cp, stored, shownText] : runs) {
         const Case& c = *cp;

@@ -265,17 +265,25 @@ TEST_F(UntouchedSave, TheCustomerEditorLeavesNullDatesAndProductsNull)
 {
     g().ak_renk = 2;
     g().sql_yer = 0;
-    // Installation dates and product ticks never given, as rows from the old list come.
-    const qint64 key = insertWide(g().sqlmusteri, {{"renk", 2}, {"smsfiyat", 5}, {"kayittar", QVariant()}, {"verstar", QVariant()}});
-    const Row before = stored(g().sqlmusteri, key);
-    ASSERT_EQ(before.at("prog1"), QStringLiteral("<NULL>"));
-    drive[QStringLiteral("00_xmusteri")] = [](QDialog* d) { click(d, QStringLiteral("degisiklik")); };
-    drive[QStringLiteral("00_xmusteri_sor1")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
-    platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
-    ASSERT_TRUE(opened.contains(QStringLiteral("00_xmusteri_sor1")));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-    const QStringList diff = differences(before, stored(g().sqlmusteri, key), {});
-    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    // Installation dates and product ticks never given, as rows from the old list come; or
+    // the dates in the short form an older version wrote.
+    for (const bool shortDates : {false, true}) {
+        SCOPED_TRACE(shortDates ? "short dates" : "NULL dates");
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(g().sqlmusteri));
+        opened.clear();
+        const QVariant installed = shortDates ? QVariant(QStringLiteral("5/3/2021")) : QVariant();
+        const QVariant updated = shortDates ? QVariant(QStringLiteral(" 6/ 4/2022")) : QVariant();
+        const qint64 key = insertWide(g().sqlmusteri, {{"renk", 2}, {"smsfiyat", 5}, {"kayittar", installed}, {"verstar", updated}});
+        const Row before = stored(g().sqlmusteri, key);
+        ASSERT_EQ(before.at("prog1"), QStringLiteral("<NULL>"));
+        drive[QStringLiteral("00_xmusteri")] = [](QDialog* d) { click(d, QStringLiteral("degisiklik")); };
+        drive[QStringLiteral("00_xmusteri_sor1")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
+        platform::ui::doForm(QStringLiteral("00_xmusteri"), nullptr);
+        ASSERT_TRUE(opened.contains(QStringLiteral("00_xmusteri_sor1")));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        const QStringList diff = differences(before, stored(g().sqlmusteri, key), {});
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(UntouchedSave, APaymentKeepsItsReceiptNumberAndPayer)
@@ -293,7 +301,7 @@ TEST_F(UntouchedSave, APaymentKeepsItsReceiptNumberAndPayer)
                                           {"ucret_id", "1"},
                                           {"darum_a", 1},
                                           {"sezon", G.ak_sezon},
-                                          {"tarih", QStringLiteral("02/10/2023")},
+                                          {"tarih", QStringLiteral("2/10/2023")},  // as an older version wrote it
                                           {"tahsil", 400},
                                           {"borctur", G.odeme.value(1)},
                                           {"banka", QString()}});
@@ -371,7 +379,8 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
     const auto classId = conn().insertRow(G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
     ASSERT_TRUE(classId);
     // The names with blanks at their ends, the full name their trimmed join as the card writes
-    // it; dates as dates, the parents' ticks given; every other text as wide as its column.
+    // it; dates as dates (some in the short form an older version wrote), the parents' ticks
+    // given; every other text as wide as its column.
     const QString first = wide(14, QStringLiteral("ad")), last = wide(15, QStringLiteral("soyad"));
     const qint64 key = insertWide(G.sql_ogrenci, {{"darum_a", 1},
                                                   {"kes_sil_ad", 0},
@@ -381,13 +390,13 @@ TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
                                                   {"seviye", 10},
                                                   {"sezon23", 1},
                                                   {"no", "         3"},
-                                                  {"dogtar", "07/08/2008"},
+                                                  {"dogtar", "7/8/2008"},
                                                   {"kayittar", "01/09/2023"},
                                                   {"ograd", u' ' + first + u' '},
                                                   {"ogrsoy", u' ' + last + u' '},
                                                   {"adisoyadi", first + u' ' + last},
                                                   {"akradt", "01/02/1975"},
-                                                  {"annedt", "03/04/1976"},
+                                                  {"annedt", "3/4/1976"},
                                                   {"babadt", "05/06/1974"},
                                                   {"anneoz", 0},
                                                   {"annesag", 0},
@@ -426,9 +435,10 @@ TEST_F(UntouchedSave, TheClassEditorKeepsItsListsRow)
     g().snfgrp = QStringLiteral("SINIF");
     const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", wide(30, QStringLiteral("hoca"))}, {"darum_a", 1}});
     ASSERT_TRUE(teacher);
-    // Dates, lesson days and hours as the editor writes them, or never given (NULL, as an
-    // older version or a transfer left them); the teacher one of the list.
-    const platform::Params given{{"seviye", 10}, {"bastar", "01/09/2023"}, {"bittar", "30/06/2024"},
+    // Dates, lesson days and hours as the editor writes them (a date in the short form an older
+    // version wrote), or never given (NULL, as an older version or a transfer left them); the
+    // teacher one of the list.
+    const platform::Params given{{"seviye", 10}, {"bastar", "1/9/2023"}, {"bittar", "30/06/2024"},
                                  {"sintar", "15/06/2024"}, {"dersgun", "1010100"}, {"saat", "  2"}};
     for (const bool nulls : {false, true}) {
         SCOPED_TRACE(nulls ? "NULL cells" : "given cells");
