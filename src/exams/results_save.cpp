@@ -196,7 +196,9 @@ bool showAsStored(ResultSet& sele1, const SaveOutcome& saved)
 {
     const auto& G = g();
     platform::Connection* c = opf::db();
-    if (!saved.onlyRowsOfExam || !c) return false;
+    // The embedded database keeps a text as it was given; the server's varchar columns keep
+    // it in their code page, so that what it reads back may differ: there the rows are read.
+    if (!saved.onlyRowsOfExam || !c || c->dialect().kind() != platform::DialectKind::Sqlite) return false;
     {
         ResultSet probe;
         if (readStored(*c, probe, true) < 1 || probe.columns() != sele1.columns()) return false;
