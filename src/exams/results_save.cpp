@@ -196,7 +196,9 @@ bool showAsStored(ResultSet& sele1, const SaveOutcome& saved)
 {
     const auto& G = g();
     platform::Connection* c = opf::db();
-    if (!saved.onlyRowsOfExam || !c) return false;
+    // The embedded database keeps a text as it was given; the server's varchar columns keep
+    // it in their code page, so that what it reads back may differ: there the rows are read.
+    if (!saved.onlyRowsOfExam || !c || c->dialect().kind() != platform::DialectKind::Sqlite) return false;
     {
         ResultSet probe;
         if (readStored(*c, probe, true) < 1 || probe.columns() != sele1.columns()) return false;
@@ -305,6 +307,36 @@ bool showAsStored(ResultSet& sele1, const SaveOutcome& saved)
         sele1.setNulls(col, nullRows);
     }
     return true;
+}
+
+// Copies the cells of `fromRows` of column `fromCol` of `from` into `toRows` of column `toCol`
+// of `to`, as setValue with each cell's value stores them (a null cell null): a column at a
+// time where both columns are numbers or both texts.
+void copyColumn(const ResultSet& from, int fromCol, const std::vector<int>& fromRows, ResultSet& to, int toCol,
+                const std::vector<int>& toRows)
+{
+    if (fromRows.empty()) return;
+    const ColumnDef &a = from.column(fromCol), &b = to.column(toCol);
+    auto isText = [](const ColumnDef& d) { return d.type == platform::ColumnType::Text || d.type == platform::ColumnType::Memo; };
+    std::vector<int> nullRows;
+    if (a.isNumeric() && b.isNumeric()) {
+        std::vector<std::uint8_t> nulls;
+        const std::vector<std::int64_t> v = from.numbers(fromCol, fromRows, &nulls);
+        to.setNumbers(toCol, toRows, v);
+        for (size_t i = 0; i < nulls.size(); ++i)
+            if (nulls[i]) nullRows.push_back(toRows[i]);
+        to.setNulls(toCol, nullRows);
+    } else if (isText(a) && isText(b)) {
+        const ResultSet::TextRun run = from.textRun(fromCol, fromRows);
+        std::vector<QStringView> v(run.size());
+        for (size_t i = 0; i < run.size(); ++i) v[i] = run[i];
+        to.setTexts(toCol, toRows, v);
+        for (size_t i = 0; i < run.size(); ++i)
+            if (run.nulls[i]) nullRows.push_back(toRows[i]);
+        to.setNulls(toCol, nullRows);
+    } else {
+        for (size_t i = 0; i < fromRows.size(); ++i) to.setValue(toRows[i], toCol, from.value(fromRows[i], fromCol));
+    }
 }
 
 }  // namespace
@@ -488,10 +520,13 @@ bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const Re
     // apart and the rest of the set is let go before the stored rows are read, so that the
     // rows are not held twice.
     ResultSet kept(sele1.columns());
-    for (int row : refused) {
-        if (row < 0 || row >= sele1.rowCount()) continue;
-        const int r = kept.appendRow();
-        for (int col = 0; col < sele1.columnCount(); ++col) kept.setValue(r, col, sele1.value(row, col));
+    {
+        std::vector<int> from;
+        for (int row : refused)
+            if (row >= 0 && row < sele1.rowCount()) from.push_back(row);
+        std::vector<int> to(from.size());
+        std::iota(to.begin(), to.end(), kept.appendRows(int(from.size())));
+        for (int col = 0; col < sele1.columnCount(); ++col) copyColumn(sele1, col, from, kept, col, to);
     }
     sele1 = ResultSet();
     ResultSet fresh;
@@ -513,12 +548,18 @@ bool reloadAfterSave(ResultSet& sele1, const std::vector<int>& refused, const Re
     if (freshKey >= 0 && key >= 0 && kept.rowCount() > 0)
         for (int r = 0; r < fresh.rowCount(); ++r)
             if (const qint64 k = fresh.number(r, freshKey).wholePart(); k > 0) byKey.emplace(k, r);  // null reads 0
+    std::vector<int> from(static_cast<size_t>(kept.rowCount())), into(from.size());
+    std::iota(from.begin(), from.end(), 0);
+    int added = 0;
     for (int row = 0; row < kept.rowCount(); ++row) {
         const qint64 k = key >= 0 ? kept.number(row, key).wholePart() : 0;
         const auto it = k > 0 ? byKey.find(k) : byKey.end();
-        const int r = it != byKey.end() ? it->second : fresh.appendRow();
-        for (const auto& [to, from] : map) fresh.setValue(r, to, kept.value(row, from));
+        into[size_t(row)] = it != byKey.end() ? it->second : -1 - added++;
     }
+    const int first = fresh.appendRows(added);
+    for (int& r : into)
+        if (r < 0) r = first + (-1 - r);
+    for (const auto& [to, col] : map) copyColumn(kept, col, from, fresh, to, into);
     sele1 = std::move(fresh);
     orderByName(sele1);
     if (filter) sele1.setFilter(filter);

@@ -1,7 +1,8 @@
 #pragma once
 // Saving an exam's result rows (cur_sele1) into the season's result table and loading them
 // back: the write pass runs in one batch of the row writer, a savepoint a row, so a row the
-// database refuses is undone alone while the others are stored together.
+// database refuses is undone alone while the others are stored together. A new exam's rows,
+// which the set holds as they were stored, are shown again without reading them back.
 
 #include "platform/table/resultset.h"
 
@@ -67,7 +68,8 @@ bool reloadAfterSave(platform::ResultSet& sele1, const std::vector<int>& refused
 // (SaveOutcome::onlyRowsOfExam) they are not read again: the set is made in place what the
 // reload would make of it (the stored rows as the table holds them, in the order of their
 // keys, then the refused rows as they were), then ordered, filtered and numbered as above.
-// Otherwise, or when the set's columns are not those the table gives, the reload above.
+// Otherwise, on the server (its varchar columns keep texts in their code page), or when the
+// set's columns are not those the table gives, the reload above.
 bool showAfterSave(platform::ResultSet& sele1, const SaveOutcome& saved,
                    const platform::ResultSet::RowPredicate& filter);
 

@@ -313,9 +313,14 @@ TEST_F(ResultsForms, TheRowsShownAfterASaveAreTheRowsReadAgain)
         ResultSet was = before;
         was.clearFilter();
         const int isim = was.columnIndex(u"isim");
+        const int key = was.columnIndex(u"rec_no");
         for (int r : was.view()) {
             if (was.text(r, isim).size() <= 25) continue;  // wider than isim: refused
-            const int e = expected.appendRow();
+            // A refused update stands in place of its stored version.
+            int e = -1;
+            for (int x = 0; x < expected.rowCount(); ++x)
+                if (!was.isNull(r, key) && expected.number(x, key) == was.number(r, key)) e = x;
+            if (e < 0) e = expected.appendRow();
             for (int c = 0; c < was.columnCount(); ++c) expected.setValue(e, expected.columnIndex(was.column(c).name), was.value(r, c));
         }
         sinav::orderByName(expected);
@@ -356,11 +361,16 @@ TEST_F(ResultsForms, TheRowsShownAfterASaveAreTheRowsReadAgain)
         saveAndCompare(w, what.c_str());
         EXPECT_EQ(refusedText.isEmpty(), !k.refused) << refusedText.toStdString();
         if (!k.refused) continue;
-        // The refused row mended and saved again beside the stored ones.
+        // The refused row mended and saved again beside the stored ones, one of which is now
+        // refused as an update.
         for (int r = 0; r < rs().rowCount(); ++r)
             if (rs().text(r, rs().columnIndex(u"isim")).size() == 30) rs().setValue(r, rs().columnIndex(u"isim"), u8("YAŞAR UZ"));
+        const int changed = rs().rowAt(0);
+        ASSERT_FALSE(rs().isNull(changed, rs().columnIndex(u"rec_no")));
+        rs().setValue(changed, rs().columnIndex(u"isim"), QString(30, u'W'));
+        rs().setValue(changed, rs().columnIndex(u"skayit"), 1);
         saveAndCompare(w, "a save beside stored rows");
-        EXPECT_TRUE(refusedText.isEmpty()) << refusedText.toStdString();
+        EXPECT_TRUE(refusedText.startsWith(QString(30, u'W'))) << refusedText.toStdString();
         EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sele_1_2023 WHERE sinav_id = 59"))->toInt(), 5);
     }
 }
