@@ -622,7 +622,7 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
         QString table;
         platform::Params given;
         const char* editor;  // the form the list opens, saved at once; empty: the list saves
-        const char* save;    // the editor's save button
+        const char* save;    // the editor's buttons pressed in turn, the last its save
         std::function<void()> open;
     };
     auto fromList = [](const char* list, const char* button) {
@@ -650,6 +650,9 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
          {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
           {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
          "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
+        // Its sentence parts, the first opened in the part editor and stored unchanged.
+        {"SMS template parts", g().sql_excel, {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}}, "sms_excel2",
+         "duzenle parcaKaydet degisiklikleriKaydet", fromList("sms_excel", "yapi")},
         // The institution's address on the constants screen.
         {"institution address", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 10}, {"uu13", "1"}}, "", "",
          [] {
@@ -674,7 +677,10 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
         opened.clear();
         const qint64 key = insertWide(e.table, e.given);
         const Row before = stored(e.table, key);
-        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) { click(d, QString::fromLatin1(e.save)); };
+        if (*e.editor)
+            drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) {
+                for (const QString& b : QString::fromLatin1(e.save).split(u' ')) click(d, b);
+            };
         e.open();
         if (*e.editor) {
             ASSERT_TRUE(opened.contains(QString::fromLatin1(e.editor)));
