@@ -708,7 +708,7 @@ TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
                                                   {"ogrenci", "AYŞE ÇINAR"},
                                                   {"sinif", "10-A"},
                                                   {"no", "3"},
-                                                  {"tarih", "05/10/2023"},
+                                                  {"tarih", "5/10/2023"},  // as an older version wrote it
                                                   {"telefon", QVariant()}});
     const Row before = stored(G.sql_gorusme, key);
     drive[QStringLiteral("00_gorusmeyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
