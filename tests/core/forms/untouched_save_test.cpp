@@ -22,14 +22,20 @@
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "support/typing.h"
+#include "timetable/forms/birebir3.h"
+#include "timetable/forms/week_grid.h"
+#include "timetable/template_model.h"
+#include "timetable/position.h"
 #include "accounting/fee_account_rows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -722,6 +728,56 @@ TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
     EXPECT_EQ(stored(G.sql_gorusme, key).at("gorusen"), QStringLiteral("Deniz"));  // it was saved
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+
+// The timetable's template editor opened on a teacher and class with a stored hour between
+// them (its names as wide as their columns, with blanks at their ends), the hour clicked
+// and "Kaydet" pressed without a change: the row stays as it was.
+TEST_F(UntouchedSave, TheTimetableTemplateEditorKeepsItsRows)
+{
+    auto& G = g();
+    const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", QStringLiteral("Ali Veli")}, {"brans", QStringLiteral("Matematik")},
+                                                                          {"nbrans", 3}, {"darum_a", 1}, {"sezon", G.ak_sezon}});
+    const auto klass = conn().insertRow(QStringLiteral("wwsinif1"), {{"sinifadi", QStringLiteral("9A")}, {"darum_a", 1}, {"sezon", G.ak_sezon}});
+    ASSERT_TRUE(teacher && klass);
+    const int position = timetable::butonno(2, 3);
+    const qint64 key = insertWide(QStringLiteral("wwdersprog"), {{"ogret_id", *teacher},
+                                                                 {"ogretmen", QStringLiteral(" Ali Veli ")},
+                                                                 {"sinifadi", QStringLiteral("9A")},
+                                                                 {"sinif_id", *klass},
+                                                                 {"ders_id", 3},
+                                                                 {"butonno", position},
+                                                                 {"dersgun", 2},
+                                                                 {"saat2", 3},
+                                                                 {"saat1", QStringLiteral("10:00")},
+                                                                 {"darum_a", 1},
+                                                                 {"sezon", G.ak_sezon}});
+    const Row before = stored(QStringLiteral("wwdersprog"), key);
+    drive[QStringLiteral("birebir3")] = [position](QDialog* d) {
+        auto* f = dynamic_cast<timetable::forms::Form_birebir3*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        for (const char* list : {"ogretmen", "sinif"}) {
+            auto* box = d->findChild<QComboBox*>(QString::fromLatin1(list));
+            ASSERT_TRUE(box && box->count() > 0) << list;
+            box->setCurrentIndex(0);
+            Q_EMIT box->activated(0);
+        }
+        QApplication::processEvents();
+        timetable::forms::WeekGrid* grid = f->grid(timetable::kTeacherGrid);
+        ASSERT_TRUE(grid->isVisible());
+        EXPECT_EQ(grid->caption(position).trimmed(), QStringLiteral("9A"));  // the stored hour is shown
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(position).center());
+        click(d, QStringLiteral("kaydet"));
+        f->hide();
+    };
+    G.degisken5 = 2;
+    platform::ui::doForm(QStringLiteral("birebir3"), nullptr);
+    ASSERT_TRUE(opened.contains(QStringLiteral("birebir3")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QStringList diff = differences(before, stored(QStringLiteral("wwdersprog"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
 }
 
 }  // namespace
