@@ -358,7 +358,7 @@ QList<QPair<QString, QVariant>> BookingModel::lessonFields() const
             s("derstur", 1),
             s("ucret1", ogr.bbucret1),
             s("ucret2", ogr.bbucret2),
-            s("aciklama", box.description.trimmed().left(30)),
+            s("aciklama", box.description.left(30)),
             s("sonuc", 1)};
 }
 

@@ -384,7 +384,7 @@ QString checkHomeworkDate(const QDate& date, const QDate& today)
 
 QString checkHomeworkEntry(const HomeworkEntry& e)
 {
-    if (e.topic.trimmed().size() > kTopicWidth) return QStringLiteral("Konu en çok 150 karakter olabilir");
+    if (e.topic.value().size() > kTopicWidth) return QStringLiteral("Konu en çok 150 karakter olabilir");
     if (e.count < 0 || e.count > kMaxCountScore) return QStringLiteral("Soru sayısı en çok 999 olabilir");
     if (e.score < 0 || e.score > kMaxCountScore) return QStringLiteral("Başarı puanı en çok 999 olabilir");
     return {};
@@ -403,11 +403,11 @@ QList<QPair<QString, QVariant>> homeworkColumns(const HomeworkEntry& e, int kind
         {QStringLiteral("ks_oid"), wholeOf(picked, row, u"ogr_id")},
         {QStringLiteral("ks_tel1"), cell(picked, row, u"akratel2").trimmed().left(15)},
         {QStringLiteral("ks_tar"), QDateTime(e.date, QTime(0, 0))},
-        {QStringLiteral("ks_mekan"), solving ? e.hall.trimmed().left(25) : QString()},
-        {QStringLiteral("ks_ders"), e.lesson.trimmed().left(25)},
-        {QStringLiteral("ks_konu"), e.topic.trimmed().left(kTopicWidth)},
+        {QStringLiteral("ks_mekan"), solving ? e.hall.value().left(25) : QString()},
+        {QStringLiteral("ks_ders"), e.lesson.value().left(25)},
+        {QStringLiteral("ks_konu"), e.topic.value().left(kTopicWidth)},
         {QStringLiteral("kessilad"), kind},
-        {QStringLiteral("ks_hoca"), e.teacher.trimmed().left(30)},
+        {QStringLiteral("ks_hoca"), e.teacher.value().left(30)},
         {QStringLiteral("ks_hid"), e.teacherId},
         {QStringLiteral("ks_mid"), solving ? e.hallId : qint64(0)},
         {QStringLiteral("ks_did"), e.lessonId},

@@ -4,6 +4,7 @@
 // list, the SMS text merge and the homework and question-solving rows.
 
 #include "platform/table/resultset.h"
+#include "platform/text/entered.h"
 
 #include <QDate>
 #include <QList>
@@ -90,13 +91,15 @@ bool buildMessageBatch(const platform::ResultSet& picked, const QString& text);
 
 struct HomeworkEntry {
     QDate date;
-    QString teacher;
+    // The texts as the entry gives them: typed (saved without blanks at their ends), or kept
+    // as stored while the user left their field alone.
+    platform::Entered teacher;
     qint64 teacherId = 0;
-    QString lesson;
+    platform::Entered lesson;
     int lessonId = 0;
-    QString topic;
+    platform::Entered topic;
     qint64 topicId = 0;
-    QString hall;
+    platform::Entered hall;
     qint64 hallId = 0;
     int hour1 = 0, minute1 = 0, hour2 = 0, minute2 = 0;
     int count = 0;    // questions

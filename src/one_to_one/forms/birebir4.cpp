@@ -4,6 +4,7 @@
 #include "core/opf.h"
 #include "one_to_one/prints.h"
 #include "one_to_one/sheets.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widgets.h"
@@ -477,7 +478,8 @@ void Form_birebir4::takeBox()
     ResultBox& b = model_.box;
     if (topicBox_->text() != b.topic) b.topic = topicBox_->text();
     b.room = roomBox_->currentText();
-    b.description = descriptionBox_->text();
+    // A description nobody edited goes back as stored; a typed one without the blanks at its ends.
+    b.description = platform::ui::entered(descriptionBox_).value();
 }
 
 void Form_birebir4::chooseTeacher()

@@ -1,5 +1,6 @@
 #include "platform/ui/widgets.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,17 +32,39 @@ QLineEdit* displayField(QWidget* parent, const QString& name)
     return e;
 }
 
+namespace {
+// Remembers the stored text a combo was opened on, until the user picks an entry or the
+// list changes under it.
+void rememberStored(QComboBox* box, const QVariant& stored, int at)
+{
+    box->setProperty(kStoredText, stored);
+    box->setProperty(kStoredAt, at);
+    if (box->property(kWatched).toBool()) return;
+    box->setProperty(kWatched, true);
+    auto forget = [box] { box->setProperty(kStoredText, QVariant()); };
+    QObject::connect(box, &QComboBox::activated, box, forget);
+    QObject::connect(box->model(), &QAbstractItemModel::modelReset, box, forget);
+    QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, box, forget);
+    QObject::connect(box->model(), &QAbstractItemModel::rowsRemoved, box, forget);
+}
+}  // namespace
+
 int selectStored(QComboBox* box, const QVariant& data, const QString& text)
 {
     const QString key = data.toString().trimmed();
     const bool none = !data.isValid() || data.isNull() || key.isEmpty() || key == u"0";
-    if (none) return -1;
+    if (none) {
+        rememberStored(box, QVariant(), -1);
+        return -1;
+    }
     int i = box->findData(data);
     if (i < 0) {
         box->addItem(text, data);
         i = box->count() - 1;
     }
     box->setCurrentIndex(i);
+    // Until the user picks, the save is given the entry's stored name as it was stored.
+    rememberStored(box, text, i);
     return i;
 }
 
@@ -59,12 +82,7 @@ int selectStoredText(QComboBox* box, const QString& stored)
     box->setCurrentIndex(i);
     // The entry shows the stored text without the blanks at its ends; until the user picks,
     // the save is given the text as it was stored.
-    box->setProperty(kStoredText, stored);
-    box->setProperty(kStoredAt, i);
-    if (!box->property(kWatched).toBool()) {
-        box->setProperty(kWatched, true);
-        QObject::connect(box, &QComboBox::activated, box, [box] { box->setProperty(kStoredText, QVariant()); });
-    }
+    rememberStored(box, stored, i);
     return i;
 }
 

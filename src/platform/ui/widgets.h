@@ -24,17 +24,19 @@ QLineEdit* displayField(QWidget* parent, const QString& name);
 
 // Makes the entry of a combo whose data is `data` current. A stored value the list no longer
 // holds (a teacher who left, a hall that was removed) is added as it was stored, with `text`,
-// so that saving without choosing writes it back unchanged. An empty or zero `data` leaves
-// the combo as it is. Returns the index made current, -1 when none.
+// so that saving without choosing writes it back unchanged; chosen() gives `text` as stored
+// until the user picks. An empty or zero `data` leaves the combo as it is. Returns the index
+// made current, -1 when none.
 int selectStored(QComboBox* box, const QVariant& data, const QString& text);
 // The same for a combo whose entries are the stored texts themselves (a payment kind, an
 // institution type): the entry reading `stored` (or reading it without the blanks at its
 // ends) is made current, a text the list no longer holds is added as stored, and a blank
 // `stored` leaves no entry current. Returns the index made current, -1 when none.
 int selectStoredText(QComboBox* box, const QString& stored);
-// What the save writes of a combo: the stored text selectStoredText() showed, as it was
-// stored (blanks and all), while that entry is current and the user has not picked one;
-// else the text of the current entry, empty when no entry is current.
+// What the save writes of a combo: the stored text selectStoredText() or selectStored() was
+// given, as it was stored (blanks and all), while that entry is current, the user has not
+// picked one and the list has not changed; else the text of the current entry, empty when
+// no entry is current.
 QString chosenText(const QComboBox* box);
 // The same for a save that trims what was typed: the stored text as kept, a picked entry as typed.
 platform::Entered chosen(const QComboBox* box);

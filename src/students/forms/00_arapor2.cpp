@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/table/resultset.h"
 #include "platform/text/formats.h"
+#include "platform/ui/entered_text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/resultset_model.h"
 #include "platform/ui/widgets.h"
@@ -305,6 +306,11 @@ QWidget* Form_00_arapor2::homeworkPage()
         const int col = list.columnIndex(QString::fromLatin1(c));
         return entry >= 0 && col >= 0 && !list.isNull(entry, col) ? list.text(entry, col).trimmed() : QString();
     };
+    // A text as stored, blanks and all: what an untouched field gives the save back.
+    auto asStored = [&](const char* c) {
+        const int col = list.columnIndex(QString::fromLatin1(c));
+        return entry >= 0 && col >= 0 && !list.isNull(entry, col) ? list.text(entry, col) : QString();
+    };
     auto number = [&](const char* c) -> qint64 {
         const int col = list.columnIndex(QString::fromLatin1(c));
         return entry >= 0 && col >= 0 && !list.isNull(entry, col) ? list.number(entry, col).wholePart() : 0;
@@ -410,7 +416,7 @@ QWidget* Form_00_arapor2::homeworkPage()
             const int nc = halls.columnIndex(u"sqlc1"), rc = halls.columnIndex(u"rec_no");
             hall->addItem(nc >= 0 ? halls.text(r, nc).trimmed() : QString(), rc >= 0 ? halls.number(r, rc).wholePart() : qint64(0));
         }
-        if (entry >= 0) platform::ui::selectStored(hall, number("ks_mid"), text("ks_mekan"));
+        if (entry >= 0) platform::ui::selectStored(hall, number("ks_mid"), asStored("ks_mekan"));
         auto* hallClear = platform::ui::plainButton(w, QStringLiteral("x"), QStringLiteral("mekanSil"));
         connect(hallClear, &QPushButton::clicked, hall, [hall] { hall->setCurrentIndex(0); });
         auto* hr = new QHBoxLayout;
@@ -475,9 +481,9 @@ QWidget* Form_00_arapor2::homeworkPage()
         return code >= 1 && code <= all.size() ? all[int(code - 1)] : QString();
     };
     if (entry >= 0) {
-        platform::ui::selectStored(teacher, number("ks_hid"), text("ks_hoca"));
-        topic->setText(text("ks_konu"));
-        const QString stored = text("ks_ders");
+        platform::ui::selectStored(teacher, number("ks_hid"), asStored("ks_hoca"));
+        topic->setText(asStored("ks_konu"));
+        const QString stored = asStored("ks_ders");
         fillLessonList(number("ks_hid"), number("ks_did"), stored.isNull() ? QStringLiteral("") : stored);
     } else {
         fillLessonList(0, 0, QString());
@@ -527,10 +533,16 @@ QWidget* Form_00_arapor2::homeworkPage()
         HomeworkEntry e;
         e.date = date->date();
         e.teacherId = teacher->currentData().toLongLong();
-        e.teacher = e.teacherId > 0 ? teacher->currentText().section(QStringLiteral(" - "), 0, 0) : QString();
+        // A teacher, lesson or hall nobody chose again keeps its stored name as stored where
+        // that is the name the list shows (blanks at its ends aside); else the list's name.
+        auto named = [](const QComboBox* box, const QString& shown) {
+            const platform::Entered c = platform::ui::chosen(box);
+            return !c.typed() && c.text().trimmed() == shown.trimmed() ? c : platform::Entered(shown);
+        };
+        e.teacher = e.teacherId > 0 ? named(teacher, teacher->currentText().section(QStringLiteral(" - "), 0, 0)) : platform::Entered();
         e.lessonId = int(lesson->currentData().toLongLong());
-        e.lesson = e.lessonId > 0 ? lesson->currentText() : QString();
-        e.topic = topic->text();
+        e.lesson = e.lessonId > 0 ? named(lesson, lesson->currentText()) : platform::Entered();
+        e.topic = platform::ui::entered(topic);
         e.topicId = *topicId;
         if (solving) {
             e.hour1 = h1->value();
@@ -539,7 +551,7 @@ QWidget* Form_00_arapor2::homeworkPage()
             e.minute2 = m2->value();
             e.count = count->value();
             e.hallId = hall->currentData().toLongLong();
-            e.hall = e.hallId > 0 ? hall->currentText() : QString();
+            e.hall = e.hallId > 0 ? named(hall, hall->currentText()) : platform::Entered();
         } else {
             e.days = days->value();
         }

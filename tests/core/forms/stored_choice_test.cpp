@@ -208,13 +208,18 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              G.ogrencitur = QStringLiteral("kayitli");
              G.sql_konusoru = QStringLiteral("konusoru2023");
              const qint64 ali = testrows::addStudent(conn(), QStringLiteral("Ali Kaya"), {{"sinif", "9-A"}, {"no", "7"}});
+             // The teacher, lesson and hall gone from the lists; or the listed ones with
+             // blanks at the ends of their stored names, as the topic.
+             const bool listed = choice.startsWith(u' ');
              const qint64 key = insertRow(
                  conn(), QStringLiteral("konusoru2023"),
                  {{"ks_oad", QStringLiteral("Ali Kaya")}, {"ks_ono", "7"}, {"ks_osinif", "9-A"}, {"ks_oid", ali},
                   {"ks_tar", QDateTime(QDate::currentDate(), QTime())}, {"ks_saat1", "14:00"}, {"ks_saat2", "15:30"},
-                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", 60}, {"ks_hid", 9}, {"ks_hoca", choice}, {"ks_mid", 5}, {"ks_ders", QStringLiteral("ESKİ DERS")}, {"ks_kid", 0},
-                  {"ks_mekan", QStringLiteral("Kapanan Salon")}, {"ks_konu", "Paragraf"}, {"kessilad", 1},
-                  {"darum_a", 1}, {"sezon", 2023}});
+                  {"ks_adet", 20}, {"ks_puan", 65}, {"ks_did", listed ? 12 : 60}, {"ks_hid", listed ? 4 : 9},
+                  {"ks_hoca", listed ? QStringLiteral(" Deniz Hoca ") : choice}, {"ks_mid", listed ? 2 : 5},
+                  {"ks_ders", listed ? QStringLiteral("Fizik  ") : QStringLiteral("ESKİ DERS")}, {"ks_kid", 0},
+                  {"ks_mekan", listed ? choice : QStringLiteral("Kapanan Salon")}, {"ks_konu", listed ? " Paragraf " : "Paragraf"},
+                  {"kessilad", 1}, {"darum_a", 1}, {"sezon", 2023}});
              return std::pair{QStringLiteral("konusoru2023"), key};
          },
          [](qint64 key) {
@@ -229,7 +234,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              buildPicked(platform::cursor(kPickerStudents), platform::cursor(kPicked));
              platform::ui::doForm(QStringLiteral("00_arapor2"), nullptr);
          },
-         {}},
+         {}, {}, {}, {}, {}, QStringLiteral(" Etüt Salonu ")},
         {"muh_odeme",
          [this] {
              auto& G = g();

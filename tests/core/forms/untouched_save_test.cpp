@@ -22,14 +22,20 @@
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "support/typing.h"
+#include "timetable/forms/birebir3.h"
+#include "timetable/forms/week_grid.h"
+#include "timetable/template_model.h"
+#include "timetable/position.h"
 #include "accounting/fee_account_rows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -622,7 +628,7 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
         QString table;
         platform::Params given;
         const char* editor;  // the form the list opens, saved at once; empty: the list saves
-        const char* save;    // the editor's save button
+        const char* save;    // the editor's buttons pressed in turn, the last its save
         std::function<void()> open;
     };
     auto fromList = [](const char* list, const char* button) {
@@ -650,6 +656,9 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
          {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}, {"ex_isim", sms::columnLabel(1)}, {"ex_ogr", sms::columnLabel(2)},
           {"ex_anne", sms::columnLabel(3)}, {"ex_baba", QVariant()}, {"ex_veli", sms::columnLabel(52)}},
          "sms_excel3", "kaydet", fromList("sms_excel", "bilgi")},
+        // Its sentence parts, the first opened in the part editor and stored unchanged.
+        {"SMS template parts", g().sql_excel, {{"darum_a", 1}, {"sezon", 2023}, {"ex_basla", 2}}, "sms_excel2",
+         "duzenle parcaKaydet degisiklikleriKaydet", fromList("sms_excel", "yapi")},
         // The institution's address on the constants screen.
         {"institution address", g().sql_demir, {{"darum_a", 1}, {"sezon", 2023}, {"kes_sil_ad", 10}, {"uu13", "1"}}, "", "",
          [] {
@@ -674,7 +683,10 @@ TEST_F(UntouchedSave, TheListAndSettingEditorsKeepTheirRows)
         opened.clear();
         const qint64 key = insertWide(e.table, e.given);
         const Row before = stored(e.table, key);
-        if (*e.editor) drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) { click(d, QString::fromLatin1(e.save)); };
+        if (*e.editor)
+            drive[QString::fromLatin1(e.editor)] = [&e](QDialog* d) {
+                for (const QString& b : QString::fromLatin1(e.save).split(u' ')) click(d, b);
+            };
         e.open();
         if (*e.editor) {
             ASSERT_TRUE(opened.contains(QString::fromLatin1(e.editor)));
@@ -702,7 +714,7 @@ TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
                                                   {"ogrenci", "AYŞE ÇINAR"},
                                                   {"sinif", "10-A"},
                                                   {"no", "3"},
-                                                  {"tarih", "05/10/2023"},
+                                                  {"tarih", "5/10/2023"},  // as an older version wrote it
                                                   {"telefon", QVariant()}});
     const Row before = stored(G.sql_gorusme, key);
     drive[QStringLiteral("00_gorusmeyeni")] = [](QDialog* d) { click(d, QStringLiteral("kaydet")); };
@@ -716,6 +728,56 @@ TEST_F(UntouchedSave, TheInterviewEditorKeepsATwoPartText)
     EXPECT_EQ(stored(G.sql_gorusme, key).at("gorusen"), QStringLiteral("Deniz"));  // it was saved
     EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+
+// The timetable's template editor opened on a teacher and class with a stored hour between
+// them (its names as wide as their columns, with blanks at their ends), the hour clicked
+// and "Kaydet" pressed without a change: the row stays as it was.
+TEST_F(UntouchedSave, TheTimetableTemplateEditorKeepsItsRows)
+{
+    auto& G = g();
+    const auto teacher = conn().insertRow(QStringLiteral("wwogretmen"), {{"adisoyadi", QStringLiteral("Ali Veli")}, {"brans", QStringLiteral("Matematik")},
+                                                                          {"nbrans", 3}, {"darum_a", 1}, {"sezon", G.ak_sezon}});
+    const auto klass = conn().insertRow(QStringLiteral("wwsinif1"), {{"sinifadi", QStringLiteral("9A")}, {"darum_a", 1}, {"sezon", G.ak_sezon}});
+    ASSERT_TRUE(teacher && klass);
+    const int position = timetable::butonno(2, 3);
+    const qint64 key = insertWide(QStringLiteral("wwdersprog"), {{"ogret_id", *teacher},
+                                                                 {"ogretmen", QStringLiteral(" Ali Veli ")},
+                                                                 {"sinifadi", QStringLiteral("9A")},
+                                                                 {"sinif_id", *klass},
+                                                                 {"ders_id", 3},
+                                                                 {"butonno", position},
+                                                                 {"dersgun", 2},
+                                                                 {"saat2", 3},
+                                                                 {"saat1", QStringLiteral("10:00")},
+                                                                 {"darum_a", 1},
+                                                                 {"sezon", G.ak_sezon}});
+    const Row before = stored(QStringLiteral("wwdersprog"), key);
+    drive[QStringLiteral("birebir3")] = [position](QDialog* d) {
+        auto* f = dynamic_cast<timetable::forms::Form_birebir3*>(d);
+        ASSERT_TRUE(f);
+        f->show();
+        for (const char* list : {"ogretmen", "sinif"}) {
+            auto* box = d->findChild<QComboBox*>(QString::fromLatin1(list));
+            ASSERT_TRUE(box && box->count() > 0) << list;
+            box->setCurrentIndex(0);
+            Q_EMIT box->activated(0);
+        }
+        QApplication::processEvents();
+        timetable::forms::WeekGrid* grid = f->grid(timetable::kTeacherGrid);
+        ASSERT_TRUE(grid->isVisible());
+        EXPECT_EQ(grid->caption(position).trimmed(), QStringLiteral("9A"));  // the stored hour is shown
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(position).center());
+        click(d, QStringLiteral("kaydet"));
+        f->hide();
+    };
+    G.degisken5 = 2;
+    platform::ui::doForm(QStringLiteral("birebir3"), nullptr);
+    ASSERT_TRUE(opened.contains(QStringLiteral("birebir3")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QStringList diff = differences(before, stored(QStringLiteral("wwdersprog"), key), {});
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST_F(OneToOneForms, AFailedBookingWriteShowsTheWritersMessageAndDrawsNothing)
 // Lessons of the pair stored with a lesson the teacher's branches no longer read (and one
 // they do): selecting them in any order shows each stored lesson in the drop-down (the pair's
 // own, though another student of the teacher shares the hour), and "Değiştir" without
-// choosing writes every stored row back as it was; a free cell then books
+// choosing writes every stored row back as it was (its description with blanks at its ends
+// too); a free cell then books
 // the branch the drop-down held, not the stored lesson shown before.
 TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
 {
@@ -216,7 +217,7 @@ TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
                               {QStringLiteral("mekan"), room}, {QStringLiteral("ogr_id"), studentId}, {QStringLiteral("ogt_id"), teacherId},
                               {QStringLiteral("konu"), QStringLiteral("Mol Kavramı")}, {QStringLiteral("konu_id"), QStringLiteral("K-4")},
                               {QStringLiteral("derstur"), 1}, {QStringLiteral("ucret1"), 0}, {QStringLiteral("ucret2"), 0},
-                              {QStringLiteral("aciklama"), QStringLiteral("Tekrar dersi")}, {QStringLiteral("sonuc"), 1},
+                              {QStringLiteral("aciklama"), QStringLiteral(" Tekrar dersi ")}, {QStringLiteral("sonuc"), 1},
                               {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), g().ak_sezon}});
     };
     const qint64 gone = stored(3, 2, QStringLiteral("KİMYA ESKİ"), 9, QStringLiteral("Eski Salon Ç"));
