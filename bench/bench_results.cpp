@@ -426,7 +426,7 @@ Road runRoad(int sheets)
         const sinav::SaveOutcome out = sinav::writeResults(sele1);
         road.stored = out.counts.succeeded;
         phase("saved");
-        if (sinav::reloadAfterSave(sele1, out.refused, {})) road.shown = sele1.count();
+        if (sinav::showAfterSave(sele1, out, {})) road.shown = sele1.count();
         phase("shown again", &sele1);
     });
     core::resetGlobals();
