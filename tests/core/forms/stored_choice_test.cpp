@@ -417,7 +417,8 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              insertRow(conn(), G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"darum_a", 1}, {"sezon", 2023}});
              const qint64 key = insertRow(
                  conn(), G.sql_ogrenci,
-                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("11-Ç KAPANDI")},
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1},
+                  {"sinif", choice.startsWith(u' ') ? QStringLiteral(" 10-A ") : QStringLiteral("11-Ç KAPANDI")},
                   {"sinifid", 99}, {"seviye", 11}, {"no", "         3"}, {"dogtar", "07/08/2008"}, {"kayittar", "01/09/2023"},
                   {"ograd", QStringLiteral("Abbas")}, {"ogrsoy", QStringLiteral("Öztürk")}, {"adisoyadi", QStringLiteral("Abbas Öztürk")},
                   {"kayittur", choice}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},
