@@ -370,7 +370,8 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              const qint64 teacher = opf::lastInsertKey();
              if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice.trimmed()}});  // the lesson list offers it
              const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
-                                          {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
+                                          {{"sinifadi", QStringLiteral("10-A")},
+                                           {"ogretmen", choice.startsWith(u' ') ? QStringLiteral(" Ayşe Kaya ") : QStringLiteral("Ayşe Kaya")},
                                            {"ogretmenid", teacher}, {"rez1", choice}, {"rez2", QStringLiteral("FİZİK")},
                                            {"bastar", "11/09/2023"}, {"bittar", "14/06/2024"}, {"sintar", "01/06/2024"},
                                            {"dersgun", "1010100"}, {"saat", "  4"}, {"seviye", 10},
