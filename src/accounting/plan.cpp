@@ -54,10 +54,11 @@ Plan loadPlan(const ResultSet& ogrtum, const QString& uid, Decimal debt, const Q
             i.taksit = platform::rtrim(textAt(ogrtum, r, u"taksit"));
             i.vade = platform::parseDateText(textAt(ogrtum, r, u"tarih"));
             i.miktar = kurus(amountAt(ogrtum, r, u"miktar"));
-            i.borctur = platform::rtrim(textAt(ogrtum, r, u"borctur"));
-            i.banka = platform::rtrim(textAt(ogrtum, r, u"banka"));
-            i.aciklama = platform::rtrim(textAt(ogrtum, r, u"aciklama"));
-            i.belgeno = platform::rtrim(textAt(ogrtum, r, u"belgeno"));
+            // As stored: a plan saved without a change writes them back unchanged.
+            i.borctur = textAt(ogrtum, r, u"borctur");
+            i.banka = textAt(ogrtum, r, u"banka");
+            i.aciklama = textAt(ogrtum, r, u"aciklama");
+            i.belgeno = textAt(ogrtum, r, u"belgeno");
             p.rows.append(i);
         } else if (k == u"ODEME") {
             p.ode += kurus(amountAt(ogrtum, r, u"tahsil"));

@@ -169,12 +169,7 @@ void Form_00_ogretmen2::fill(const TeacherInput& t)
     setStoredText(name_, t.name.text(), limits::kTeacherName);
     setStoredText(identity_, t.identityNo, limits::kIdentityNo);
     for (int i = 0; i < 4; ++i) branches_[i]->setCurrentIndex(t.branches[size_t(i)] - 1);
-    const int s = sex_->findText(t.sex);
-    if (s >= 0) sex_->setCurrentIndex(s);
-    else {
-        sex_->addItem(t.sex);
-        sex_->setCurrentIndex(sex_->count() - 1);
-    }
+    platform::ui::selectStoredText(sex_, t.sex);
     setStoredText(mobile_, t.mobile, limits::kMobile);
     setStoredText(address1_, t.address1, limits::kAddress1);
     setStoredText(address2_, t.address2, limits::kAddress2);
@@ -194,7 +189,7 @@ TeacherInput Form_00_ogretmen2::input() const
     t.name = platform::ui::entered(name_);
     t.identityNo = identity_->text();
     for (int i = 0; i < 4; ++i) t.branches[size_t(i)] = branches_[i]->currentIndex() + 1;
-    t.sex = sex_->currentText();
+    t.sex = platform::ui::chosenText(sex_);
     t.mobile = mobile_->text();
     t.address1 = address1_->text();
     t.address2 = address2_->text();

@@ -177,6 +177,7 @@ void Form_00_sinif2::fill(const ClassInput& c)
             i = teacher_->count() - 1;
         }
         teacher_->setCurrentIndex(i);
+        platform::ui::markStored(teacher_, c.teacherName);
     }
     room_->setText(c.room);
     start_->setDate(c.start);
@@ -184,10 +185,7 @@ void Form_00_sinif2::fill(const ClassInput& c)
     exam_->setDate(c.exam);
     hours_->setValue(c.hours);
     for (int i = 0; i < 7; ++i) days_[i]->setChecked(c.days[size_t(i)]);
-    for (int i = 0; i < 3; ++i) {
-        if (c.lessons[size_t(i)].isEmpty()) lessons_[i]->setCurrentIndex(-1);
-        else platform::ui::selectStoredText(lessons_[i], c.lessons[size_t(i)]);
-    }
+    for (int i = 0; i < 3; ++i) platform::ui::selectStoredText(lessons_[i], c.lessons[size_t(i)]);
 }
 
 ClassInput Form_00_sinif2::input() const
@@ -198,7 +196,7 @@ ClassInput Form_00_sinif2::input() const
     c.fieldCode = platform::ui::chosenText(fieldCode_);
     c.timeOfDay = platform::ui::chosenText(timeOfDay_);
     if (teacher_->currentIndex() >= 0) {
-        c.teacherName = teacher_->currentText();
+        c.teacherName = platform::ui::chosenText(teacher_);
         c.teacherId = teacher_->currentData().toLongLong();
     }
     c.room = room_->text();

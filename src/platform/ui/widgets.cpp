@@ -86,6 +86,8 @@ int selectStoredText(QComboBox* box, const QString& stored)
     return i;
 }
 
+void markStored(QComboBox* box, const QString& stored) { rememberStored(box, stored, box->currentIndex()); }
+
 QString chosenText(const QComboBox* box)
 {
     const QVariant stored = box->property(kStoredText);

@@ -33,10 +33,14 @@ int selectStored(QComboBox* box, const QVariant& data, const QString& text);
 // ends) is made current, a text the list no longer holds is added as stored, and a blank
 // `stored` leaves no entry current. Returns the index made current, -1 when none.
 int selectStoredText(QComboBox* box, const QString& stored);
-// What the save writes of a combo: the stored text selectStoredText() or selectStored() was
-// given, as it was stored (blanks and all), while that entry is current, the user has not
-// picked one and the list has not changed; else the text of the current entry, empty when
-// no entry is current.
+// For a combo a form fills its own way: its current entry shows `stored` (perhaps without
+// the blanks at its ends), and chosenText()/chosen() give `stored` as stored until the user
+// picks or the list changes.
+void markStored(QComboBox* box, const QString& stored);
+// What the save writes of a combo: the stored text selectStoredText(), selectStored() or
+// markStored() was given, as it was stored (blanks and all), while that entry is current,
+// the user has not picked one and the list has not changed; else the text of the current
+// entry, empty when no entry is current.
 QString chosenText(const QComboBox* box);
 // The same for a save that trims what was typed: the stored text as kept, a picked entry as typed.
 platform::Entered chosen(const QComboBox* box);

@@ -223,6 +223,7 @@ void Form_00_ogrenci_sor1::showEntry(const StudentEntry& e)
         }
         sinif_->setCurrentIndex(i);
     }
+    platform::ui::markStored(sinif_, e.sinif);
 }
 
 void Form_00_ogrenci_sor1::chooseClass(int index)
@@ -266,7 +267,7 @@ StudentEntry Form_00_ogrenci_sor1::entry() const
     e.no = t("no");
     e.ograd = t("ograd");
     e.ogrsoy = t("ogrsoy");
-    e.sinif = sinif_->currentIndex() >= 0 ? sinif_->currentText() : QString();
+    e.sinif = platform::ui::chosenText(sinif_);
     e.sinifid = classKey_;
     e.seviye = seviye_->value();
     e.bolum = t("bolum");

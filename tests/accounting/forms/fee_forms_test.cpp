@@ -259,6 +259,10 @@ TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
                                             {{"miktar", 1000}, {"tarih", QStringLiteral("01/10/2023")}, {"borctur", QStringLiteral("Eski Tür")}});
     const qint64 none = testrows::addFeeRow(conn(), "TAXIT", "1",
                                             {{"miktar", 500}, {"tarih", QStringLiteral("01/11/2023")}, {"borctur", QString()}});
+    // A listed kind, a bank and a note stored with blanks at their ends.
+    const qint64 padded = testrows::addFeeRow(conn(), "TAXIT", "1",
+                                              {{"miktar", 250}, {"tarih", QStringLiteral("01/12/2023")}, {"borctur", u' ' + g().odeme.value(0) + u' '},
+                                               {"banka", QStringLiteral("Ziraat ")}, {"aciklama", QStringLiteral(" Son taksit ")}});
     auto rowOf = [&](qint64 key) {
         QSqlQuery q(conn().database());
         q.prepare(QStringLiteral("SELECT * FROM wwmuhasebe WHERE rec_no = :k"));
@@ -273,7 +277,7 @@ TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
     drive[QStringLiteral("muh_taksit")] = [&](QDialog* d) {
         driven = true;
         auto* f = static_cast<Form_muh_taksit*>(d);
-        ASSERT_EQ(f->plan().rows.size(), 2);
+        ASSERT_EQ(f->plan().rows.size(), 3);
         EXPECT_EQ(f->plan().rows[0].borctur, QStringLiteral("Eski Tür"));
         auto* grid = f->findChild<QTableWidget*>(QStringLiteral("taksitler"));
         auto* kind = qobject_cast<QComboBox*>(grid->cellWidget(0, 5));
@@ -297,11 +301,12 @@ TEST_F(FeeForms, PlanKeepsAPaymentKindMissingFromTheList)
         f->findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
         EXPECT_EQ(f->result(), QDialog::Accepted) << messages.join(u'\n').toStdString();
     };
-    const QStringList goneBefore = rowOf(gone), noneBefore = rowOf(none);
+    const QStringList goneBefore = rowOf(gone), noneBefore = rowOf(none), paddedBefore = rowOf(padded);
     ana.groupButton(0, 1);
     EXPECT_TRUE(driven);
     EXPECT_EQ(rowOf(gone), goneBefore);
     EXPECT_EQ(rowOf(none), noneBefore);
+    EXPECT_EQ(rowOf(padded), paddedBefore);
 }
 
 TEST_F(FeeForms, NoConnectionAndAFailedRead)

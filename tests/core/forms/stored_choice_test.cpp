@@ -370,7 +370,8 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              const qint64 teacher = opf::lastInsertKey();
              if (choice != kGone) insertRow(conn(), G.sql_ders, {{"dersadi", choice.trimmed()}});  // the lesson list offers it
              const qint64 key = insertRow(conn(), QStringLiteral("wwsinif1"),
-                                          {{"sinifadi", QStringLiteral("10-A")}, {"ogretmen", QStringLiteral("Ayşe Kaya")},
+                                          {{"sinifadi", QStringLiteral("10-A")},
+                                           {"ogretmen", choice.startsWith(u' ') ? QStringLiteral(" Ayşe Kaya ") : QStringLiteral("Ayşe Kaya")},
                                            {"ogretmenid", teacher}, {"rez1", choice}, {"rez2", QStringLiteral("FİZİK")},
                                            {"bastar", "11/09/2023"}, {"bittar", "14/06/2024"}, {"sintar", "01/06/2024"},
                                            {"dersgun", "1010100"}, {"saat", "  4"}, {"seviye", 10},
@@ -417,7 +418,8 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
              insertRow(conn(), G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"darum_a", 1}, {"sezon", 2023}});
              const qint64 key = insertRow(
                  conn(), G.sql_ogrenci,
-                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1}, {"sinif", QStringLiteral("11-Ç KAPANDI")},
+                 {{"darum_a", 1}, {"kes_sil_ad", 0}, {"sezon", 2023}, {"sezon23", 1},
+                  {"sinif", choice.startsWith(u' ') ? QStringLiteral(" 10-A ") : QStringLiteral("11-Ç KAPANDI")},
                   {"sinifid", 99}, {"seviye", 11}, {"no", "         3"}, {"dogtar", "07/08/2008"}, {"kayittar", "01/09/2023"},
                   {"ograd", QStringLiteral("Abbas")}, {"ogrsoy", QStringLiteral("Öztürk")}, {"adisoyadi", QStringLiteral("Abbas Öztürk")},
                   {"kayittur", choice}, {"cins", QStringLiteral("KIZ")}, {"ogrkan", QStringLiteral("0 Rh+")},

@@ -28,6 +28,42 @@ TEST(ListChoice, AStoredValueMissingFromTheListIsKept)
     EXPECT_EQ(box.count(), 3);
 }
 
+// A stored text with blanks at its ends shows as the list's entry and goes back as stored
+// until the user picks: by the keyboard, or the same entry again by the popup; a list filled
+// anew forgets it.
+TEST(ListChoice, APaddedStoredTextIsSavedAsStoredUntilAnEntryIsPicked)
+{
+    auto fresh = [](QComboBox& box) {
+        box.clear();
+        box.addItems({QStringLiteral("Nakit"), QStringLiteral("Kredi kart"), QStringLiteral("Havale")});
+    };
+    QComboBox box;
+    fresh(box);
+    EXPECT_EQ(ui::selectStoredText(&box, QStringLiteral(" Kredi kart ")), 1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Kredi kart"));
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral(" Kredi kart "));
+    EXPECT_FALSE(ui::chosen(&box).typed());
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral("Havale"));
+    QTest::keyClick(&box, Qt::Key_Up);
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral("Kredi kart"));  // picked: the entry
+    EXPECT_TRUE(ui::chosen(&box).typed());
+
+    ui::selectStoredText(&box, QStringLiteral("Nakit "));
+    Q_EMIT box.activated(0);  // the same entry picked from the popup
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral("Nakit"));
+
+    // Blanks only: no entry current, and the blanks go back.
+    EXPECT_EQ(ui::selectStoredText(&box, QStringLiteral("   ")), -1);
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral("   "));
+
+    ui::selectStoredText(&box, QStringLiteral(" Havale"));
+    fresh(box);
+    box.setCurrentIndex(2);
+    EXPECT_EQ(ui::chosenText(&box), QStringLiteral("Havale"));
+}
+
 TEST(ListChoice, AGridCellChangesOnlyWhenAnEntryIsPicked)
 {
     ResultSet rs({ColumnDef::text(QStringLiteral("adi"), 20), ColumnDef::text(QStringLiteral("tur"), 12)});
