@@ -85,20 +85,7 @@ Db& db()
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// A 64-bit FNV-1a digest of what is fed to it.
-struct Digest {
-    std::uint64_t h = 1469598103934665603ull;
-    void add(const void* p, std::size_t n)
-    {
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
-    }
-    void text(std::string_view s)
-    {
-        add(s.data(), s.size());
-        add("\t", 1);
-    }
-    void number(std::int64_t v) { add(&v, sizeof v); }
-};
+using bench::Digest;
 
 std::string oursOutput, bareOutput;
 

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <malloc.h>
 #include <vector>
 
@@ -220,6 +222,22 @@ inline std::string pdfPages(const QString& path)
 }
 
 // What main returns: 1 when any comparison's outputs differed.
+// A 64-bit FNV-1a digest of what is fed to it, for comparing two sides' outputs without
+// holding both.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+    void text(std::string_view s)
+    {
+        add(s.data(), s.size());
+        add("\t", 1);
+    }
+    void number(std::int64_t v) { add(&v, sizeof v); }
+};
+
 inline int exitCode() { return disagreements() ? 1 : 0; }
 
 }  // namespace bench

@@ -32,4 +32,16 @@ inline const QString kCandidates = QStringLiteral("darum_a = :ak_kurum_a AND kes
 inline const QString kDeleted = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 8 AND sezon = :ak_sezon");
 inline const QString kDeletedForGood = QStringLiteral("darum_a = :ak_kurum_e AND sezon = :ak_sezon");
 
+// What the menu entry of the registered students sets before the register opens, for a user
+// "Deniz" who may edit (flag three).
+inline void openRegisteredAsEditor()
+{
+    auto& G = core::g();
+    G.matfen[3] = 1;
+    G.mf_adsoy = QStringLiteral("Deniz");
+    G.a_kessilada = QString::fromUtf8("KAYITLI ÖĞRENCİLER");
+    G.ogrencitur = QStringLiteral("kayitli");
+    G.ak_kosul_a_s = kRegistered;
+}
+
 }  // namespace testrows

@@ -410,11 +410,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
         {"00_ogrenci_sor1",
          [this] {
              auto& G = g();
-             G.matfen[3] = 1;
-             G.mf_adsoy = QStringLiteral("Deniz");
-             G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
-             G.ogrencitur = QStringLiteral("kayitli");
-             G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
+             testrows::openRegisteredAsEditor();
              insertRow(conn(), G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"darum_a", 1}, {"sezon", 2023}});
              const qint64 key = insertRow(
                  conn(), G.sql_ogrenci,

@@ -19,6 +19,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "sms/templates.h"
+#include "students/student_rows.h"
 #include "students/forms/00_ogrenci_ana.h"
 #include "support/test_env.h"
 #include "support/typing.h"
@@ -377,11 +378,7 @@ TEST_F(UntouchedSave, TheManualSheetEntryKeepsItsSchoolAndClassWhenOnlyAnAnswerI
 TEST_F(UntouchedSave, TheStudentAndParentEditorsKeepTheRegistersRow)
 {
     auto& G = g();
-    G.matfen[3] = 1;
-    G.mf_adsoy = QStringLiteral("Deniz");
-    G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
-    G.ogrencitur = QStringLiteral("kayitli");
-    G.ak_kosul_a_s = QStringLiteral("darum_a = :ak_kurum_a AND kes_sil_ad = 0 AND sezon = :ak_sezon");
+    testrows::openRegisteredAsEditor();
     const auto classId = conn().insertRow(G.sql_sinif, {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
     ASSERT_TRUE(classId);
     // The names with blanks at their ends, the full name their trimmed join as the card writes

@@ -62,11 +62,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        auto& G = g();
-        G.matfen[3] = 1;
-        G.mf_adsoy = QStringLiteral("Deniz");
-        G.a_kessilada = QStringLiteral("KAYITLI ÖĞRENCİLER");
-        G.ak_kosul_a_s = testrows::kRegistered;
+        testrows::openRegisteredAsEditor();
         conn().insertRow("wwsinif1", {{"sinifadi", "10-A"}, {"seviye", 10}, {"bolum", "SAY"}, {"darum_a", 1}, {"sezon", 2023}});
         conn().insertRow("wwsinif1", {{"sinifadi", "9-B"}, {"seviye", 9}, {"bolum", "EA"}, {"darum_a", 1}, {"sezon", 2023}});
         ahmet_ = testrows::addStudent(conn(), "AHMET YILMAZ", {{"sinif", "10-A"}, {"no", "         3"}, {"sezon23", 1}});
