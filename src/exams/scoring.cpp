@@ -1197,32 +1197,35 @@ std::array<std::optional<i64>, 7> puanla(const PointInput& in)
     return out;
 }
 
-i64 leadingNumber(QStringView text)
+// The whole number after leading blanks and a sign, its digits read while the value stays
+// at most `most`; `i` is left after them.
+static i64 leadingDigits(QStringView text, qsizetype& i, bool& negative, i64 most)
 {
-    qsizetype i = 0;
+    i = 0;
     while (i < text.size() && text[i].isSpace()) ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     i64 v = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (v > (INT64_MAX - 9) / 10) break;
+        if (v > (most - 9) / 10) break;
         v = v * 10 + (text[i].unicode() - u'0');
     }
+    return v;
+}
+
+i64 leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    const i64 v = leadingDigits(text, i, negative, INT64_MAX);
     return negative ? -v : v;
 }
 
 i64 numericValue(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace()) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    i64 v = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (v > (INT64_MAX / Decimal::kOne - 9) / 10) break;
-        v = v * 10 + (text[i].unicode() - u'0');
-    }
-    v *= Decimal::kOne;
+    i64 v = leadingDigits(text, i, negative, INT64_MAX / Decimal::kOne) * Decimal::kOne;
     if (i < text.size() && text[i] == u'.') {
         i64 unit = Decimal::kOne;
         for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && unit > 1; ++i) {

@@ -26,4 +26,17 @@ inline qint64 addFeeRow(platform::Connection& c, const char* islem, const char* 
     return key.value_or(0);
 }
 
+// What the register's "Muhasebe İşlemleri" hands over: the student (7, "123"), her guardian
+// (2) and the cashier at the desk.
+inline void handOverAccount()
+{
+    auto& G = core::g();
+    G.ak_oid = 7;
+    G.ak_oad = QString::fromUtf8("Ayşe Çınar");
+    G.ak_ono = QStringLiteral("123");
+    G.ak_vid = 2;
+    G.ak_vad = QString::fromUtf8("Fatma Çınar");
+    G.mf_adsoy = QString::fromUtf8("Kasa Görevlisi");
+}
+
 }  // namespace testrows

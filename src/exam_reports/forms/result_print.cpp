@@ -3,6 +3,7 @@
 #include "core/install_settings.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "platform/table/resultset.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report_preview.h"
 
@@ -44,6 +45,15 @@ QButtonGroup* cardKindChooser(QWidget* parent, QBoxLayout* into)
     group->button(1)->setChecked(true);
     into->addWidget(kinds);
     return group;
+}
+
+QList<platform::ui::GridColumn> tickedExamColumns(const platform::ResultSet& exams, const QString& fourthHeading)
+{
+    if (!exams.hasColumn(u"tarih")) return {};
+    return {{QStringLiteral("tarih"), QStringLiteral("Tarih"), 90},
+            {QStringLiteral("sinavadi"), QString::fromUtf8("Sınav Adı"), 200},
+            {QStringLiteral("aciklama"), QString::fromUtf8("Açıklama"), 200},
+            {QStringLiteral("katilim"), fourthHeading, 60}};
 }
 
 }  // namespace exam_reports::forms

@@ -1,6 +1,7 @@
 #include "exam_reports/forms/sss_rapor3.h"
 
 #include "core/globals.h"
+#include "exam_reports/forms/result_print.h"
 #include "core/install_settings.h"
 #include "exam_reports/rapor0.h"
 #include "exam_reports/rapor3.h"
@@ -124,11 +125,7 @@ Form_sss_rapor3::Form_sss_rapor3(QWidget* parent) : Form(parent)
     // The ticked exams the topic rows were counted from.
     examModel_ = new ui::ResultSetModel(this);
     ResultSet& exams = cur(u"cur_sinav"_s);
-    examModel_->setResultSet(&exams, exams.hasColumn(u"tarih") ? QList<ui::GridColumn>{{u"tarih"_s, u"Tarih"_s, 90},
-                                                                                       {u"sinavadi"_s, u"Sınav Adı"_s, 200},
-                                                                                       {u"aciklama"_s, u"Açıklama"_s, 200},
-                                                                                       {u"katilim"_s, u"Sınav Id"_s, 60}}
-                                                               : QList<ui::GridColumn>{});
+    examModel_->setResultSet(&exams, exam_reports::forms::tickedExamColumns(exams, u"Sınav Id"_s));
     exams_ = grid(this, u"sinavlar"_s, examModel_);
     exams_->setMaximumHeight(120);
     layout->addWidget(exams_);

@@ -3,6 +3,7 @@
 #include "accounting/forms/muh_ana.h"
 #include "accounting/forms/muh_odeme.h"
 #include "accounting/forms/muh_taksit.h"
+#include "accounting/fee_account_rows.h"
 #include "core/globals.h"
 #include "platform/ui/amount_edit.h"
 #include "platform/ui/form.h"
@@ -22,7 +23,6 @@
 
 using platform::Decimal;
 using platform::ui::AmountEdit;
-using core::g;
 
 namespace {
 
@@ -52,13 +52,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        auto& G = g();
-        G.ak_oid = 7;
-        G.ak_oad = QStringLiteral("Ayşe Çınar");
-        G.ak_ono = QStringLiteral("123");
-        G.ak_vid = 2;
-        G.ak_vad = QStringLiteral("Fatma Çınar");
-        G.mf_adsoy = QStringLiteral("Kasa Görevlisi");
+        testrows::handOverAccount();
         platform::ui::setFormHook([this](const QString& name, QDialog* d) {
             if (auto it = drive.find(name); it != drive.end()) it->second(d);
             return false;

@@ -43,14 +43,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // What the register's "Muhasebe İşlemleri" hands over.
-        auto& G = g();
-        G.ak_oid = 7;
-        G.ak_oad = QStringLiteral("Ayşe Çınar");
-        G.ak_ono = QStringLiteral("123");
-        G.ak_vid = 2;
-        G.ak_vad = QStringLiteral("Fatma Çınar");
-        G.mf_adsoy = QStringLiteral("Kasa Görevlisi");
+        testrows::handOverAccount();
         platform::ui::setFormHook([this](const QString& name, QDialog* d) {
             opened << name;
             if (auto it = drive.find(name); it != drive.end()) it->second(d);
