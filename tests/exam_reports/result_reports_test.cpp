@@ -488,11 +488,8 @@ TEST_F(Lists, ResultMessages)
 TEST_F(Results, AbsenteeTicksAndThePrint)
 {
     ResultSet& sill = platform::cursor("sill");
-    using platform::ColumnDef;
-    sill.setColumns({ColumnDef::numeric("secim", 1), ColumnDef::text("adisoyadi", 30), ColumnDef::text("no", 10),
-                     ColumnDef::text("sinif", 15), ColumnDef::text("okul", 10), ColumnDef::numeric("rec_no", 10),
-                     ColumnDef::numeric("ogr_id", 10)});
-    const QStringList n{"secim", "adisoyadi", "no", "sinif", "okul", "rec_no", "ogr_id"};
+    examtest::makeAbsenteeSet(sill);
+    const QStringList& n = examtest::kAbsenteeColumns;
     examtest::addRow(sill, n, {"1", "Ali Can", "1", "9-B ", "M", "5", "5"});
     examtest::addRow(sill, n, {"1", "Ali Can", "2", "9-A", "M", "6", "6"});
     examtest::addRow(sill, n, {"1", "Zeki Ak", "3", "9-B", "M", "7", "7"});

@@ -43,6 +43,17 @@ inline void makeStudentSet(platform::ResultSet& rs)
                    ColumnDef::text(QStringLiteral("ogkimno"), 12), ColumnDef::numeric(QStringLiteral("girmedi"), 1, 0)});
 }
 
+// The absentee list as the absentee walk makes it (sill): a tick, the student and the keys.
+inline const QStringList kAbsenteeColumns{"secim", "adisoyadi", "no", "sinif", "okul", "rec_no", "ogr_id"};
+inline void makeAbsenteeSet(platform::ResultSet& rs)
+{
+    using platform::ColumnDef;
+    rs.setColumns({ColumnDef::numeric(QStringLiteral("secim"), 1), ColumnDef::text(QStringLiteral("adisoyadi"), 30),
+                   ColumnDef::text(QStringLiteral("no"), 10), ColumnDef::text(QStringLiteral("sinif"), 15),
+                   ColumnDef::text(QStringLiteral("okul"), 10), ColumnDef::numeric(QStringLiteral("rec_no"), 10),
+                   ColumnDef::numeric(QStringLiteral("ogr_id"), 10)});
+}
+
 // Appends a row with the named values; an empty text leaves a numeric column null.
 inline int addRow(platform::ResultSet& rs, const QStringList& names, const QStringList& values)
 {

@@ -24,6 +24,7 @@
 #include "students/forms/00_ogrenci_ana.h"
 #include "students/student_entry.h"
 #include "students/student_rows.h"
+#include "support/stored_row.h"
 #include "support/test_env.h"
 
 #include <QAbstractItemView>
@@ -45,7 +46,7 @@ using platform::ResultSet;
 
 namespace {
 
-using Row = std::map<QString, QString>;
+using Row = testenv::StoredRow;
 
 const QString kGone = QStringLiteral("ESKİ TÜR Ç");
 
@@ -154,16 +155,7 @@ protected:
         platform::ui::setInteractionHook({});
         AttendanceTest::TearDown();
     }
-    Row row(const QString& table, qint64 key)
-    {
-        Row out;
-        QSqlQuery q(conn().database());
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
-        q.bindValue(QStringLiteral(":k"), key);
-        EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
-        for (int i = 0; i < q.record().count(); ++i) out[q.record().fieldName(i)] = q.value(i).toString();
-        return out;
-    }
+    Row row(const QString& table, qint64 key) { return testenv::storedRow(conn(), table, key); }
 
     QStringList messages, opened;
     QString target, shown, saveButton = QStringLiteral("kaydet");
@@ -525,13 +517,7 @@ TEST_F(StoredChoice, SavedWithoutChoosingKeepEveryStoredValue)
         EXPECT_TRUE(shownAsStored) << "the stored value is not the one shown";
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         const Row after = row(table, key);
-        QStringList diff;
-        for (const auto& [column, value] : before) {
-            if (c.stamped.contains(column)) continue;
-            const auto it = after.find(column);
-            if (it == after.end() || it->second != value)
-                diff << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(column, value, it == after.end() ? QString() : it->second);
-        }
+        const QStringList diff = testenv::rowDifferences(before, after, c.stamped);
         EXPECT_TRUE(diff.isEmpty()) << diff.join(u'\n').toStdString();
         messages.clear();
         // The next run opens its form on its own row.

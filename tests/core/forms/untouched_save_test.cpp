@@ -21,6 +21,7 @@
 #include "sms/templates.h"
 #include "students/student_rows.h"
 #include "students/forms/00_ogrenci_ana.h"
+#include "support/stored_row.h"
 #include "support/test_env.h"
 #include "support/typing.h"
 #include "timetable/forms/birebir3.h"
@@ -59,7 +60,7 @@ QString wide(int width, const QString& seed)
 // As wide, with a blank at both ends (as a transfer or an older version left it).
 QString padded(int width, const QString& seed) { return u' ' + wide(width - 2, seed) + u' '; }
 
-using Row = std::map<QString, QString>;
+using Row = testenv::StoredRow;
 
 class UntouchedSave : public testenv::DbTest {
 protected:
@@ -101,29 +102,10 @@ protected:
         EXPECT_TRUE(key) << conn().lastError().toStdString();
         return key.value_or(0);
     }
-    Row stored(const QString& table, qint64 key)
-    {
-        Row row;
-        QSqlQuery q(conn().database());
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
-        q.bindValue(QStringLiteral(":k"), key);
-        EXPECT_TRUE(q.exec() && q.next()) << table.toStdString();
-        // A NULL is told apart from an empty text.
-        for (int i = 0; i < q.record().count(); ++i)
-            row[q.record().fieldName(i)] = q.isNull(i) ? QStringLiteral("<NULL>") : q.value(i).toString();
-        return row;
-    }
-    // The cells that differ, but for those the save stamps.
+    Row stored(const QString& table, qint64 key) { return testenv::storedRow(conn(), table, key); }
     static QStringList differences(const Row& before, const Row& after, const QStringList& stamped)
     {
-        QStringList out;
-        for (const auto& [column, value] : before) {
-            if (stamped.contains(column)) continue;
-            const auto it = after.find(column);
-            const QString now = it == after.end() ? QStringLiteral("<yok>") : it->second;
-            if (now != value) out << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(column, value, now);
-        }
-        return out;
+        return testenv::rowDifferences(before, after, stamped);
     }
 
     QStringList messages, opened;

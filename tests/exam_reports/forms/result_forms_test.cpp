@@ -154,11 +154,8 @@ TEST_F(ResultForms, TheResultSmsHandsItsBatchToTheComposer)
 TEST_F(ResultForms, TheAbsenteeListPrintsAndSendsTheTickedRows)
 {
     ResultSet& sill = platform::cursor("sill");
-    using platform::ColumnDef;
-    sill.setColumns({ColumnDef::numeric("secim", 1), ColumnDef::text("adisoyadi", 30), ColumnDef::text("no", 10),
-                     ColumnDef::text("sinif", 15), ColumnDef::text("okul", 10), ColumnDef::numeric("rec_no", 10),
-                     ColumnDef::numeric("ogr_id", 10)});
-    const QStringList n{"secim", "adisoyadi", "no", "sinif", "okul", "rec_no", "ogr_id"};
+    examtest::makeAbsenteeSet(sill);
+    const QStringList& n = examtest::kAbsenteeColumns;
     examtest::addRow(sill, n, {"1", "Deniz Ay", "7", "9-A", "M", "5", "5"});
     examtest::addRow(sill, n, {"1", "Ece Su", "8", "9-B", "M", "6", "6"});
     g().mesajkim = QStringLiteral("girmedi");
@@ -178,11 +175,8 @@ TEST_F(ResultForms, TheAbsenteeListPrintsAndSendsTheTickedRows)
 TEST_F(ResultForms, TheAbsenteeListTicksByMouseAndSpaceAndFadesUntickedText)
 {
     ResultSet& sill = platform::cursor("sill");
-    using platform::ColumnDef;
-    sill.setColumns({ColumnDef::numeric("secim", 1), ColumnDef::text("adisoyadi", 30), ColumnDef::text("no", 10),
-                     ColumnDef::text("sinif", 15), ColumnDef::text("okul", 10), ColumnDef::numeric("rec_no", 10),
-                     ColumnDef::numeric("ogr_id", 10)});
-    const QStringList n{"secim", "adisoyadi", "no", "sinif", "okul", "rec_no", "ogr_id"};
+    examtest::makeAbsenteeSet(sill);
+    const QStringList& n = examtest::kAbsenteeColumns;
     examtest::addRow(sill, n, {"1", "Deniz Ay", "7", "9-A", "M", "5", "5"});
     examtest::addRow(sill, n, {"1", "Ece Su", "8", "9-B", "M", "6", "6"});
     exam_reports::forms::Form_sss_girmedi f;

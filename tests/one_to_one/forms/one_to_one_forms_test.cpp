@@ -15,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "support/disk_full.h"
+#include "support/stored_row.h"
 #include "platform/ui/report_preview.h"
 #include "timetable/forms/week_grid.h"
 #include "timetable/timetable_fixture.h"
@@ -229,16 +230,8 @@ TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
                    {QStringLiteral("mekan"), QStringLiteral("Salon 9")}, {QStringLiteral("konu"), QStringLiteral("Türev")},
                    {QStringLiteral("ogr_id"), studentId + 50}, {QStringLiteral("ogt_id"), teacherId}, {QStringLiteral("derstur"), 1},
                    {QStringLiteral("sonuc"), 1}, {QStringLiteral("darum_a"), 1}, {QStringLiteral("sezon"), g().ak_sezon}});
-    auto row = [&](qint64 key) {
-        QSqlQuery q(conn().database());
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rec_no = :k").arg(table));
-        q.bindValue(QStringLiteral(":k"), key);
-        EXPECT_TRUE(q.exec() && q.next());
-        QStringList out;
-        for (int i = 0; i < q.record().count(); ++i) out << q.record().fieldName(i) + u'=' + q.value(i).toString();
-        return out;
-    };
-    const QStringList goneBefore = row(gone), keptBefore = row(kept);
+    auto row = [&](qint64 key) { return testenv::storedRow(conn(), table, key); };
+    const testenv::StoredRow goneBefore = row(gone), keptBefore = row(kept);
     bool ran = false;
     drivers["birebir4"] = [&](QDialog* d) {
         auto* f = dynamic_cast<Form_birebir4*>(d);
@@ -275,8 +268,8 @@ TEST_F(OneToOneForms, BookingKeepsTheStoredLessonOfEachSelectedLesson)
     Host host;
     core::menu::run(QStringLiteral("030100"), host);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(row(gone), goneBefore);
-    EXPECT_EQ(row(kept), keptBefore);
+    EXPECT_EQ(testenv::rowDifferences(goneBefore, row(gone)), QStringList{});
+    EXPECT_EQ(testenv::rowDifferences(keptBefore, row(kept)), QStringList{});
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT ders || '/' || ders_id FROM %1 WHERE derstar = :d AND saat1 = 2").arg(table),
                           {{QStringLiteral("d"), monday.addDays(3)}})
